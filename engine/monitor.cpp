@@ -1,0 +1,24 @@
+// The stop request, the free-memory line and the held progress numbers.
+#include "monitor.h"
+
+#include <algorithm>
+
+#include "conversions.h"
+
+bool StopRequested = false;
+
+std::string FreeMemoryText(std::uint32_t sample)
+{
+    return "RAM disponible: " + IntToStr(sample >> 10) + " KB";
+}
+
+void HeldProgress::SetMax(std::int32_t max)
+{
+    max_ = std::max<std::int32_t>(max, 0);
+    position_ = std::min(position_, max_);
+}
+
+void HeldProgress::SetPosition(std::int32_t position)
+{
+    position_ = std::clamp<std::int32_t>(position, 0, max_);
+}

@@ -1,0 +1,48 @@
+// How the cut and the restore report while they work, and how they learn of
+// a stop: the engines see nothing of the window but this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The program's one stop request: the Stop buttons set it, an operation
+// clears it when it starts, the engines test it between blocks.
+extern bool StopRequested;
+
+// The free-memory line of the memory panel: "RAM disponible: N KB", N being
+// the sample in bytes divided by 1024.
+std::string FreeMemoryText(std::uint32_t sample);
+
+// The three status panels (0 step, 1 message, 2 memory), the progress bar and
+// the event pump. The window binds them to its controls; tests record them.
+class ProgressMonitor {
+public:
+    virtual ~ProgressMonitor() = default;
+
+    virtual void SetStepText(const std::string& text) = 0;
+    virtual void SetMessageText(const std::string& text) = 0;
+    virtual void SetMemoryText(const std::string& text) = 0;
+    virtual std::uint32_t SampleFreeMemory() = 0;
+    // Memory panel := FreeMemoryText(sample).
+    virtual void ShowFreeMemory(std::uint32_t sample) = 0;
+    virtual void SetProgressMax(std::int32_t max) = 0;
+    virtual void SetProgressPosition(std::int32_t position) = 0;
+    // The position as the bar holds it, never above the maximum.
+    virtual std::int32_t GetProgressPosition() = 0;
+    // Handles every waiting window event, then returns.
+    virtual void PumpEvents() = 0;
+};
+
+// A progress bar's numbers: the minimum is 0, the position is held within
+// 0 and the maximum, and a maximum set below the position brings it down.
+class HeldProgress {
+public:
+    std::int32_t Max() const { return max_; }
+    std::int32_t Position() const { return position_; }
+    void SetMax(std::int32_t max);
+    void SetPosition(std::int32_t position);
+
+private:
+    std::int32_t max_ = 100;
+    std::int32_t position_ = 0;
+};

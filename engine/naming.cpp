@@ -1,0 +1,107 @@
+// Piece-set naming: families are told apart by the chosen piece's extension
+// alone, and every name is cut by position, never parsed.
+#include "naming.h"
+
+#include "conversions.h"
+#include "platform.h"
+
+namespace {
+
+const char* const kOwnExtension = ".cut";
+const char* const kSandMFirstExtension = ".0001";
+
+// The index just after the last delimiter, 0 when there is none.
+std::size_t AfterLastDelimiter(const std::string& path)
+{
+    for (std::size_t i = path.size(); i > 0; --i)
+        if (platform::IsPathDelimiter(path[i - 1]))
+            return i;
+    return 0;
+}
+
+// Drops the last `count` characters; nothing is left when there are fewer.
+std::string DropLast(const std::string& text, std::size_t count)
+{
+    return count >= text.size() ? std::string() : text.substr(0, text.size() - count);
+}
+
+PieceFamily FamilyOf(const std::string& extension)
+{
+    if (extension == kOwnExtension)
+        return PieceFamily::Own;
+    switch (extension.size()) {
+    case 5: return PieceFamily::SandM;
+    case 4: return PieceFamily::Kfk;
+    default: return PieceFamily::Hacha;
+    }
+}
+
+}  // namespace
+
+const char* const kPieceSetFileFilter =
+    "Archivos cortados|*.cut;*.0;*.kk0;*.0001|"
+    "Archivos talvados(*.cut)|*.cut|"
+    "Archivos Hacha, Otros (*.0)|*.0|"
+    "Archivos KFK(*.kk0)|*.kk0|"
+    "Archivos S&M(*.0001)|*.0001";
+
+std::string ExtractFileName(const std::string& path) { return path.substr(AfterLastDelimiter(path)); }
+
+std::string ExtractFileDir(const std::string& path)
+{
+    std::string dir = path.substr(0, AfterLastDelimiter(path));
+    // A final separator goes, unless it is a root's: "C:\" or a lone "\".
+    if (dir.size() >= 2 && dir.back() == platform::kDirSeparator && !platform::IsPathDelimiter(dir[dir.size() - 2]))
+        dir.pop_back();
+    return dir;
+}
+
+std::string ExtractFileExt(const std::string& path)
+{
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < AfterLastDelimiter(path))
+        return std::string();
+    return path.substr(dot);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name)
+{
+    if (!directory.empty() && directory.back() == platform::kDirSeparator)
+        return directory + name;
+    return directory + platform::kDirSeparator + name;
+}
+
+std::string CutPieceName(const std::string& sourceName, std::int32_t k)
+{
+    return IntToStr(k) + sourceName + kOwnExtension;
+}
+
+PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
+{
+    const std::string extension = ExtractFileExt(chosenName);
+    const PieceFamily family = FamilyOf(extension);
+    if (family == PieceFamily::Own) {
+        // Keep L - 5 characters from the second: drop the digit and ".cut".
+        const std::size_t keep = chosenName.size() > 5 ? chosenName.size() - 5 : 0;
+        return {family, chosenName.substr(1, keep), 1};
+    }
+    return {family, DropLast(chosenName, 1), extension == kSandMFirstExtension ? 1 : 0};
+}
+
+std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n)
+{
+    if (pattern.family == PieceFamily::Own)
+        return IntToStr(n) + pattern.baseName + kOwnExtension;
+    return pattern.baseName + IntToStr(n);
+}
+
+std::string RestoredFileName(const std::string& chosenName)
+{
+    switch (FamilyOf(ExtractFileExt(chosenName))) {
+    case PieceFamily::Own: return PieceSetPatternOf(chosenName).baseName;
+    case PieceFamily::Hacha: return DropLast(chosenName, 2);
+    case PieceFamily::Kfk: return DropLast(chosenName, 4);
+    case PieceFamily::SandM: return DropLast(chosenName, 5);
+    }
+    return std::string();
+}

@@ -1,0 +1,40 @@
+// Every file-name rule of the piece sets, as pure string functions: they
+// open and test no file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The file name part: everything after the last directory delimiter.
+std::string ExtractFileName(const std::string& path);
+// The directory part, without its final separator unless it is a root (C:\).
+std::string ExtractFileDir(const std::string& path);
+// From the last "." to the end, unless a delimiter follows it; else empty.
+std::string ExtractFileExt(const std::string& path);
+// The directory, a separator unless it already ends in one, the name.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// The families of piece sets: this program's own (".cut") and the three
+// foreign splitters recognised by the chosen piece's extension.
+enum class PieceFamily { Own, Hacha, Kfk, SandM };
+
+// What identifies a set: its family, the part of every piece name that does
+// not change, and the number of its first piece.
+struct PieceSetPattern {
+    PieceFamily family;
+    std::string baseName;
+    std::int32_t firstNumber;
+};
+
+// Piece k of an own set cut from `sourceName`: "2video.avi.cut".
+std::string CutPieceName(const std::string& sourceName, std::int32_t k);
+// The set that a chosen piece (its file name) belongs to.
+PieceSetPattern PieceSetPatternOf(const std::string& chosenName);
+// The name of piece n of a set.
+std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
+// The name of the file that the chosen piece's set restores.
+std::string RestoredFileName(const std::string& chosenName);
+
+// The file-open dialog's filter for picking a piece: descriptions and
+// patterns alternating, joined by "|".
+extern const char* const kPieceSetFileFilter;

@@ -1,0 +1,73 @@
+// The little the engine needs of the operating system: byte files, file
+// existence, free physical memory, the locale's decimal separator and the
+// system's error texts. platform_win32.cpp and platform_posix.cpp implement it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Separator written between a directory and a name ("\" on Windows, "/" on POSIX).
+extern const char kDirSeparator;
+
+// True for the characters that end a directory part: "\" and ":" on Windows
+// (a drive is written "C:"), "/" on POSIX.
+bool IsPathDelimiter(char c);
+
+// One open file read or written in bytes. Every failure raises FileError with
+// the file's name and the system's text. Reading and writing share the file
+// with other programs, as the splitters it meets expect.
+class ByteFile {
+public:
+    ByteFile() = default;
+    ByteFile(ByteFile&& other) noexcept;
+    ByteFile& operator=(ByteFile&& other) noexcept;
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+    ~ByteFile();  // closes quietly: a way out that is already failing
+
+    static ByteFile OpenForReading(const std::string& path);
+    // Creates the file empty, replacing a file of the same name.
+    static ByteFile Create(const std::string& path);
+
+    bool IsOpen() const { return handle_ != kNoHandle; }
+    const std::string& Path() const { return path_; }
+
+    std::int64_t Size() const;
+    // Up to `count` bytes; fewer, or none, only at the end of the file.
+    std::size_t Read(void* buffer, std::size_t count);
+    // All `count` bytes, retrying partial writes, or raises: a write that
+    // stores nothing is a full disk, never a silent short count.
+    void Write(const void* buffer, std::size_t count);
+    // Moves the read position to `offset` bytes from the start.
+    void SeekTo(std::int64_t offset);
+    // Raises when the system reports that the data could not be stored.
+    void Close();
+
+private:
+    static constexpr std::intptr_t kNoHandle = -1;
+    ByteFile(std::intptr_t handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    void CloseQuietly() noexcept;
+
+    std::intptr_t handle_ = kNoHandle;
+    std::string path_;
+};
+
+// A file of that name exists and is not a directory.
+bool IsPresentFile(const std::string& path);
+
+// Deletes a file; raises FileError when it cannot.
+void DeleteFileAt(const std::string& path);
+
+// Available physical memory in bytes, held to 32 bits.
+std::uint32_t AvailablePhysicalMemory();
+
+// The user's decimal separator, as the system's locale settings give it.
+char LocaleDecimalSeparator();
+
+// The system's own message for an error number, in the user's language.
+std::string SystemErrorText(unsigned long code);
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+// The engine's platform layer on POSIX, for the native build and its tests.
+#include "platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "errors.h"
+
+namespace platform {
+
+const char kDirSeparator = '/';
+
+bool IsPathDelimiter(char c) { return c == '/'; }
+
+namespace {
+
+[[noreturn]] void RaiseErrno(const std::string& what, const std::string& path, int code = errno)
+{
+    throw FileError(what + " \"" + path + "\": " + SystemErrorText(code), code);
+}
+
+int AsFd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+ByteFile::ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
+{
+    other.handle_ = kNoHandle;
+}
+
+ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
+{
+    if (this != &other) {
+        CloseQuietly();
+        handle_ = other.handle_;
+        path_ = std::move(other.path_);
+        other.handle_ = kNoHandle;
+    }
+    return *this;
+}
+
+ByteFile::~ByteFile() { CloseQuietly(); }
+
+void ByteFile::CloseQuietly() noexcept
+{
+    if (handle_ != kNoHandle)
+        ::close(AsFd(handle_));
+    handle_ = kNoHandle;
+}
+
+ByteFile ByteFile::OpenForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseErrno("No se puede abrir el archivo", path);
+    ByteFile file(fd, path);
+    // Linux opens directories for reading; Windows does not, nor does the engine.
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        RaiseErrno("No se puede abrir el archivo", path, EISDIR);
+    return file;
+}
+
+ByteFile ByteFile::Create(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        RaiseErrno("No se puede crear el archivo", path);
+    return ByteFile(fd, path);
+}
+
+std::int64_t ByteFile::Size() const
+{
+    struct stat info;
+    if (::fstat(AsFd(handle_), &info) != 0)
+        RaiseErrno("No se puede leer el tama\xF1o de", path_);
+    return info.st_size;
+}
+
+std::size_t ByteFile::Read(void* buffer, std::size_t count)
+{
+    for (;;) {
+        const ssize_t got = ::read(AsFd(handle_), buffer, count);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            RaiseErrno("Error al leer", path_);
+    }
+}
+
+void ByteFile::Write(const void* buffer, std::size_t count)
+{
+    const char* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+        const ssize_t put = ::write(AsFd(handle_), bytes, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            RaiseErrno("Error al escribir", path_);
+        if (put == 0)
+            RaiseErrno("Error al escribir", path_, ENOSPC);
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+}
+
+void ByteFile::SeekTo(std::int64_t offset)
+{
+    if (::lseek(AsFd(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
+        RaiseErrno("Error al leer", path_);
+}
+
+void ByteFile::Close()
+{
+    const int fd = AsFd(handle_);
+    handle_ = kNoHandle;
+    if (::close(fd) != 0)
+        RaiseErrno("Error al cerrar", path_);
+}
+
+bool IsPresentFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void DeleteFileAt(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        RaiseErrno("No se puede borrar el archivo", path);
+}
+
+std::uint32_t AvailablePhysicalMemory()
+{
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages < 0 || pageSize < 0)
+        return 0;
+    const unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+    return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFu));
+}
+
+char LocaleDecimalSeparator()
+{
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && point[0] != '\0' ? point[0] : '.';
+}
+
+std::string SystemErrorText(unsigned long code) { return std::strerror(static_cast<int>(code)); }
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// The engine's platform layer on the Win32 API (narrow "A" calls).
+#include "platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "errors.h"
+
+namespace platform {
+
+const char kDirSeparator = '\\';
+
+bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+[[noreturn]] void RaiseLastError(const std::string& what, const std::string& path)
+{
+    const DWORD code = GetLastError();
+    throw FileError(what + " \"" + path + "\": " + SystemErrorText(code), code);
+}
+
+// ReadFile and WriteFile take 32-bit counts; the engine's blocks are far smaller.
+DWORD Count32(std::size_t count) { return static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000)); }
+
+}  // namespace
+
+ByteFile::ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
+{
+    other.handle_ = kNoHandle;
+}
+
+ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
+{
+    if (this != &other) {
+        CloseQuietly();
+        handle_ = other.handle_;
+        path_ = std::move(other.path_);
+        other.handle_ = kNoHandle;
+    }
+    return *this;
+}
+
+ByteFile::~ByteFile() { CloseQuietly(); }
+
+void ByteFile::CloseQuietly() noexcept
+{
+    if (handle_ != kNoHandle)
+        CloseHandle(AsHandle(handle_));
+    handle_ = kNoHandle;
+}
+
+ByteFile ByteFile::OpenForReading(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        RaiseLastError("No se puede abrir el archivo", path);
+    return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
+}
+
+ByteFile ByteFile::Create(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        RaiseLastError("No se puede crear el archivo", path);
+    return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
+}
+
+std::int64_t ByteFile::Size() const
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(AsHandle(handle_), &size))
+        RaiseLastError("No se puede leer el tama\xF1o de", path_);
+    return size.QuadPart;
+}
+
+std::size_t ByteFile::Read(void* buffer, std::size_t count)
+{
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(handle_), buffer, Count32(count), &got, nullptr))
+        RaiseLastError("Error al leer", path_);
+    return got;
+}
+
+void ByteFile::Write(const void* buffer, std::size_t count)
+{
+    const char* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+        DWORD put = 0;
+        if (!WriteFile(AsHandle(handle_), bytes, Count32(count), &put, nullptr))
+            RaiseLastError("Error al escribir", path_);
+        if (put == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            RaiseLastError("Error al escribir", path_);
+        }
+        bytes += put;
+        count -= put;
+    }
+}
+
+void ByteFile::SeekTo(std::int64_t offset)
+{
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    if (!SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN))
+        RaiseLastError("Error al leer", path_);
+}
+
+void ByteFile::Close()
+{
+    HANDLE h = AsHandle(handle_);
+    handle_ = kNoHandle;
+    if (!CloseHandle(h))
+        RaiseLastError("Error al cerrar", path_);
+}
+
+bool IsPresentFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void DeleteFileAt(const std::string& path)
+{
+    if (!DeleteFileA(path.c_str()))
+        RaiseLastError("No se puede borrar el archivo", path);
+}
+
+std::uint32_t AvailablePhysicalMemory()
+{
+    MEMORYSTATUS status;
+    status.dwLength = sizeof status;
+    GlobalMemoryStatus(&status);
+    return static_cast<std::uint32_t>(std::min<SIZE_T>(status.dwAvailPhys, 0xFFFFFFFFu));
+}
+
+char LocaleDecimalSeparator()
+{
+    char separator[8] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) < 2)
+        return '.';
+    return separator[0];
+}
+
+std::string SystemErrorText(unsigned long code)
+{
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// The piece-set survey.
+#include "survey.h"
+
+#include <cstdint>
+
+#include "conversions.h"
+#include "naming.h"
+#include "platform.h"
+
+std::string SetSizeKbText(long long totalBytes) { return IntToStr(totalBytes / 1024) + " KB"; }
+
+// Divided by 1,048,000, not 1,048,576: the figure users of the program know.
+std::string SetSizeMbText(long long totalBytes)
+{
+    return FloatToStrF(static_cast<double>(totalBytes) / 1048000.0, 4, 4) + " MB";
+}
+
+void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
+{
+    fields.StaticText7.caption = ExtractFileName(chosenPath);
+    fields.StaticText7.white = fields.StaticText8.white = fields.StaticText9.white = fields.StaticText10.white = true;
+    fields.StaticText7.hint = chosenPath;
+
+    const PieceSetPattern pattern = PieceSetPatternOf(fields.StaticText7.caption);
+    const std::string piecesDirectory = ExtractFileDir(chosenPath);
+    std::int64_t n = pattern.firstNumber;
+    // Sizes add up in 64 bits: a set may pass 2 GB even when no piece does.
+    std::int64_t total = 0;
+    for (;;) {
+        const std::string name = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
+        if (!platform::IsPresentFile(name))
+            break;
+        platform::ByteFile piece = platform::ByteFile::OpenForReading(name);
+        total += piece.Size();
+        piece.Close();
+        ++n;
+    }
+    const std::int64_t count = n - pattern.firstNumber;
+
+    fields.StaticText9.caption = RestoredFileName(fields.StaticText7.caption);
+    fields.StaticText8.caption = SetSizeKbText(total);
+    fields.StaticText8.hint = SetSizeMbText(total);
+    fields.StaticText10.caption = "\"" + fields.StaticText9.caption + "\" dividido en " + IntToStr(count) + " partes";
+    if (!fields.StaticText6.caption.empty())
+        fields.SpeedButton8Enabled = true;
+}

@@ -1,0 +1,34 @@
+// The survey of a piece set and the restore page's fields that it fills.
+#pragma once
+
+#include <string>
+
+// One sunken text field of the restore page.
+struct FieldState {
+    std::string caption;
+    std::string hint;
+    bool white = false;  // painted white once a handler has filled it
+};
+
+// The restore page's fields as a plain model: the window shows it, the
+// survey writes it, the restore reads four of its values.
+struct RestoreFields {
+    FieldState StaticText6;   // output directory
+    FieldState StaticText7;   // chosen piece: file name, hint full path
+    FieldState StaticText8;   // set size: "N KB", hint "x MB"
+    FieldState StaticText9;   // restored file name
+    FieldState StaticText10;  // summary
+    bool SpeedButton8Enabled = false;
+};
+
+// Resolves the set of the piece at `chosenPath`, measures the pieces present
+// from its first number up to the first missing one, and writes the fields in
+// this order: piece name, white backgrounds, piece path, then (after the
+// measuring) restored name, KB and MB texts, summary, and the restore button
+// when an output directory is set. A piece that cannot be measured raises
+// FileError, leaving only the first three writes done.
+void SurveyPieces(const std::string& chosenPath, RestoreFields& fields);
+
+// The KB text of a size ("2929 KB") and its MB text ("2.863 MB").
+std::string SetSizeKbText(long long totalBytes);
+std::string SetSizeMbText(long long totalBytes);

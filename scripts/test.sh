@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test of both builds (native with the
+# sanitizers, Windows under Wine in a virtual display); ends with CTest's
+# summary.
+set -euo pipefail
+"$(dirname "$0")/install-deps.sh"
+source "$(dirname "$0")/lib.sh"
+
+build_all
+
+start_virtual_display
+start_wine
+trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+
+# One CTest run over both builds, so that one summary counts them all.
+cat >"$BUILD_DIR/CTestTestfile.cmake" <<CTEST
+subdirs("native")
+subdirs("$(basename "$WINE_BUILD_DIR")")
+CTEST
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 300 "$@"

@@ -1,0 +1,117 @@
+// The piece-set naming rules and path helpers.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "naming.h"
+#include "platform.h"
+
+namespace {
+
+// The rows are written in the Windows form. The POSIX build, whose only
+// delimiter is "/", runs the rows without a drive with "\" read as "/".
+bool ToPlatform(std::string& path)
+{
+    if (platform::kDirSeparator == '\\')
+        return true;
+    if (path.find(':') != std::string::npos)
+        return false;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return true;
+}
+
+struct PathRow {
+    std::string path, name, dir, ext;
+};
+
+TEST(PathHelpers, SplitPaths)
+{
+    const PathRow rows[] = {
+        {"C:\\films\\video.avi.0", "video.avi.0", "C:\\films", ".0"},
+        {"C:\\video.avi.0", "video.avi.0", "C:\\", ".0"},
+        {"C:video.avi", "video.avi", "C:", ".avi"},
+        {"video", "video", "", ""},
+        {"\\video.cut", "video.cut", "\\", ".cut"},
+        {"D:\\dir.d\\name", "name", "D:\\dir.d", ""},
+        {"D:\\out\\name.", "name.", "D:\\out", "."},
+        {"D:\\out\\\\x.cut", "x.cut", "D:\\out\\\\", ".cut"},
+        {"a\\b\\", "", "a\\b", ""},
+    };
+    for (PathRow row : rows) {
+        if (!ToPlatform(row.path) || !ToPlatform(row.name) || !ToPlatform(row.dir))
+            continue;
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(ExtractFileName(row.path), row.name);
+        EXPECT_EQ(ExtractFileDir(row.path), row.dir);
+        EXPECT_EQ(ExtractFileExt(row.path), row.ext);
+    }
+}
+
+TEST(PathHelpers, JoinPathNeverDoublesTheSeparator)
+{
+    const std::string rows[][3] = {
+        {"D:\\", "1video.avi.cut", "D:\\1video.avi.cut"},
+        {"D:\\out", "1video.avi.cut", "D:\\out\\1video.avi.cut"},
+        {"\\out\\", "x", "\\out\\x"},
+        {"", "x", "\\x"},
+    };
+    for (const auto& constRow : rows) {
+        std::array<std::string, 3> row = {constRow[0], constRow[1], constRow[2]};
+        if (!ToPlatform(row[0]) || !ToPlatform(row[2]))
+            continue;
+        EXPECT_EQ(JoinPath(row[0], row[1]), row[2]);
+    }
+}
+
+struct PatternRow {
+    std::string chosen;
+    PieceFamily family;
+    std::string baseName;
+    int first;
+    std::string names[3];  // pieces first, first + 1, first + 10
+    std::string restored;
+};
+
+TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
+{
+    const PatternRow rows[] = {
+        {"2video.avi.cut", PieceFamily::Own, "video.avi", 1, {"1video.avi.cut", "2video.avi.cut", "11video.avi.cut"}, "video.avi"},
+        {"7video.avi.cut", PieceFamily::Own, "video.avi", 1, {"1video.avi.cut", "2video.avi.cut", "11video.avi.cut"}, "video.avi"},
+        {"video.avi.0", PieceFamily::Hacha, "video.avi.", 0, {"video.avi.0", "video.avi.1", "video.avi.10"}, "video.avi"},
+        {"video.avi.3", PieceFamily::Hacha, "video.avi.", 0, {"video.avi.0", "video.avi.1", "video.avi.10"}, "video.avi"},
+        {"video.avi.12", PieceFamily::Hacha, "video.avi.1", 0, {"video.avi.10", "video.avi.11", "video.avi.110"}, "video.avi."},
+        {"video.avi.kk0", PieceFamily::Kfk, "video.avi.kk", 0, {"video.avi.kk0", "video.avi.kk1", "video.avi.kk10"}, "video.avi"},
+        {"video.avi.0001", PieceFamily::SandM, "video.avi.000", 1, {"video.avi.0001", "video.avi.0002", "video.avi.00011"}, "video.avi"},
+        {"video.avi.0002", PieceFamily::SandM, "video.avi.000", 0, {"video.avi.0000", "video.avi.0001", "video.avi.00010"}, "video.avi"},
+        {"1video.avi.CUT", PieceFamily::Kfk, "1video.avi.CU", 0, {"1video.avi.CU0", "1video.avi.CU1", "1video.avi.CU10"}, "1video.avi"},
+        {"video", PieceFamily::Hacha, "vide", 0, {"vide0", "vide1", "vide10"}, "vid"},
+        {"1.cut", PieceFamily::Own, "", 1, {"1.cut", "2.cut", "11.cut"}, ""},
+        {"x", PieceFamily::Hacha, "", 0, {"0", "1", "10"}, ""},
+        {"a.kk0", PieceFamily::Kfk, "a.kk", 0, {"a.kk0", "a.kk1", "a.kk10"}, "a"},
+        {".0001", PieceFamily::SandM, ".000", 1, {".0001", ".0002", ".00011"}, ""},
+    };
+    for (const PatternRow& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        const PieceSetPattern pattern = PieceSetPatternOf(row.chosen);
+        EXPECT_EQ(pattern.family, row.family);
+        EXPECT_EQ(pattern.baseName, row.baseName);
+        EXPECT_EQ(pattern.firstNumber, row.first);
+        EXPECT_EQ(PieceNameAt(pattern, row.first), row.names[0]);
+        EXPECT_EQ(PieceNameAt(pattern, row.first + 1), row.names[1]);
+        EXPECT_EQ(PieceNameAt(pattern, row.first + 10), row.names[2]);
+        EXPECT_EQ(RestoredFileName(row.chosen), row.restored);
+    }
+}
+
+TEST(PieceNaming, CutPieceNamesAndTheFileFilter)
+{
+    EXPECT_EQ(CutPieceName("video.avi", 2), "2video.avi.cut");
+    EXPECT_EQ(CutPieceName("a", 9), "9a.cut");
+    EXPECT_STREQ(kPieceSetFileFilter,
+                 "Archivos cortados|*.cut;*.0;*.kk0;*.0001|Archivos talvados(*.cut)|*.cut|"
+                 "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// A monitor for tests: keeps every call in order, holds the progress numbers
+// the way the window's bar does, and runs a test's action at chosen pumps.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "monitor.h"
+
+class RecordingMonitor : public ProgressMonitor {
+public:
+    std::vector<std::string> calls;
+    std::string panels[3];
+    HeldProgress progress;
+    std::uint32_t freeMemory = 1048576;
+    int pumps = 0;
+    // Runs inside every PumpEvents with the pump's number, counted from 1.
+    std::function<void(int pump)> onPump;
+    bool recordCalls = true;
+
+    void SetStepText(const std::string& text) override { Panel(0, "SetStepText", text); }
+    void SetMessageText(const std::string& text) override { Panel(1, "SetMessageText", text); }
+    void SetMemoryText(const std::string& text) override { Panel(2, "SetMemoryText", text); }
+    std::uint32_t SampleFreeMemory() override
+    {
+        Record("SampleFreeMemory");
+        return freeMemory;
+    }
+    void ShowFreeMemory(std::uint32_t sample) override
+    {
+        panels[2] = FreeMemoryText(sample);
+        Record("ShowFreeMemory(" + std::to_string(sample) + ")");
+    }
+    void SetProgressMax(std::int32_t max) override
+    {
+        progress.SetMax(max);
+        Record("SetProgressMax(" + std::to_string(max) + ")");
+    }
+    void SetProgressPosition(std::int32_t position) override
+    {
+        progress.SetPosition(position);
+        Record("SetProgressPosition(" + std::to_string(position) + ")");
+    }
+    std::int32_t GetProgressPosition() override { return progress.Position(); }
+    void PumpEvents() override
+    {
+        Record("PumpEvents");
+        ++pumps;
+        if (onPump)
+            onPump(pumps);
+    }
+
+    // How many recorded calls start with `prefix`.
+    int Count(const std::string& prefix) const
+    {
+        int count = 0;
+        for (const auto& call : calls)
+            count += call.compare(0, prefix.size(), prefix) == 0;
+        return count;
+    }
+
+private:
+    void Panel(int index, const char* operation, const std::string& text)
+    {
+        panels[index] = text;
+        Record(std::string(operation) + "(" + text + ")");
+    }
+    void Record(std::string call)
+    {
+        if (recordCalls)
+            calls.push_back(std::move(call));
+    }
+};

@@ -1,0 +1,98 @@
+// Scratch directories and file contents for the engine tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace testfiles {
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir()
+    {
+        static int counter = 0;
+        const auto base = std::filesystem::temp_directory_path();
+        for (;;) {
+            path_ = base / ("talvador-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++));
+            if (std::filesystem::create_directory(path_))
+                break;
+        }
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The directory, as the engine takes it.
+    std::string Dir() const { return path_.string(); }
+    // A path inside it, in the platform's form.
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    static long Pid()
+    {
+#ifdef _WIN32
+        return static_cast<long>(GetCurrentProcessId());
+#else
+        return static_cast<long>(::getpid());
+#endif
+    }
+    std::filesystem::path path_;
+};
+
+// n bytes that differ from block to block, so that a misplaced block shows.
+inline std::string Pattern(std::size_t n, std::uint32_t seed = 1)
+{
+    std::string bytes(n, '\0');
+    std::uint32_t x = seed * 2654435761u + 12345u;
+    for (auto& byte : bytes) {
+        x = x * 1103515245u + 12345u;
+        byte = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+inline void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string Read(const std::string& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::path(path)); }
+
+// Open handles (Windows) or file descriptors (POSIX) of this process.
+inline long OpenHandleCount()
+{
+#ifdef _WIN32
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return static_cast<long>(count);
+#else
+    long count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+#endif
+}
+
+}  // namespace testfiles
