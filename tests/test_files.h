@@ -11,7 +11,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace testfiles {
@@ -94,5 +98,47 @@ inline long OpenHandleCount()
     return count;
 #endif
 }
+
+// Makes a file present but impossible to open while it lives: under Windows
+// another handle holds it without sharing; natively (root opens any file)
+// the file becomes a socket.
+class Unopenable {
+public:
+    explicit Unopenable(const std::string& path)
+    {
+#ifdef _WIN32
+        handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ok_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+        std::filesystem::remove(path);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+#endif
+    }
+    ~Unopenable()
+    {
+#ifdef _WIN32
+        if (ok_)
+            CloseHandle(handle_);
+#else
+        if (fd_ >= 0)
+            ::close(fd_);
+#endif
+    }
+    Unopenable(const Unopenable&) = delete;
+    Unopenable& operator=(const Unopenable&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
 
 }  // namespace testfiles

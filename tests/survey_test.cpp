@@ -1,0 +1,121 @@
+// The piece-set survey and the restore page's fields it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "conversions.h"
+#include "errors.h"
+#include "survey.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::TempDir;
+
+class Survey : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = DecimalSeparator();
+        SetDecimalSeparator(',');
+    }
+    void TearDown() override { SetDecimalSeparator(saved_); }
+
+    void Piece(const std::string& name, std::size_t size) { testfiles::Write(dir / name, std::string(size, 'p')); }
+
+    TempDir dir;
+    RestoreFields fields;
+
+private:
+    char saved_ = '.';
+};
+
+TEST_F(Survey, OwnSetChosenThroughItsSecondPiece)
+{
+    for (const char* name : {"1video.avi.cut", "2video.avi.cut", "3video.avi.cut"})
+        Piece(name, 1000000);
+    fields.StaticText6.caption = "D:\\out";
+    SurveyPieces(dir / "2video.avi.cut", fields);
+    EXPECT_EQ(fields.StaticText7.caption, "2video.avi.cut");
+    EXPECT_EQ(fields.StaticText7.hint, dir / "2video.avi.cut");
+    EXPECT_EQ(fields.StaticText8.caption, "2929 KB");
+    EXPECT_EQ(fields.StaticText8.hint, "2,863 MB");
+    EXPECT_EQ(fields.StaticText9.caption, "video.avi");
+    EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes");
+    EXPECT_TRUE(fields.StaticText7.white && fields.StaticText8.white && fields.StaticText9.white &&
+                fields.StaticText10.white);
+    EXPECT_FALSE(fields.StaticText6.white);
+    EXPECT_TRUE(fields.SpeedButton8Enabled);
+}
+
+struct SetRow {
+    const char* chosen;
+    std::vector<std::pair<const char*, std::size_t>> pieces;
+    const char *count, *kb, *mb;
+};
+
+TEST_F(Survey, CountsAndSizesOfTheFamilies)
+{
+    const SetRow rows[] = {
+        {"a.0001", {{"a.0001", 1048000}, {"a.0002", 0}, {"a.0003", 0}}, "3", "1023 KB", "1 MB"},
+        {"b.0", {{"b.0", 1000}, {"b.1", 23}, {"b.2", 0}, {"b.3", 0}, {"b.4", 0}}, "5", "0 KB", "0,0009761 MB"},
+        {"c.kk0", {{"c.kk0", 10}}, "1", "0 KB", "9,542E-0006 MB"},
+        // Pieces behind a gap are not looked at.
+        {"1d.cut", {{"1d.cut", 2048}, {"2d.cut", 2048}, {"4d.cut", 2048}}, "2", "4 KB", "0,003908 MB"},
+        // The set starts at piece 1, wherever the chosen piece is.
+        {"5e.cut", {{"5e.cut", 100}, {"6e.cut", 100}}, "0", "0 KB", "0 MB"},
+    };
+    for (const SetRow& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        for (const auto& [name, size] : row.pieces)
+            Piece(name, size);
+        RestoreFields result;
+        SurveyPieces(dir / row.chosen, result);
+        EXPECT_EQ(result.StaticText10.caption.substr(result.StaticText10.caption.find("en ") + 3),
+                  std::string(row.count) + " partes");
+        EXPECT_EQ(result.StaticText8.caption, row.kb);
+        EXPECT_EQ(result.StaticText8.hint, row.mb);
+        EXPECT_FALSE(result.SpeedButton8Enabled);  // no output directory yet
+    }
+}
+
+TEST_F(Survey, ADirectoryNamedLikeAPieceEndsTheSet)
+{
+    Piece("v.0", 10);
+    std::filesystem::create_directory(dir / "v.1");
+    Piece("v.2", 10);
+    SurveyPieces(dir / "v.0", fields);
+    EXPECT_EQ(fields.StaticText10.caption, "\"v\" dividido en 1 partes");
+}
+
+TEST_F(Survey, APieceThatCannotBeMeasuredLeavesTheEarlierFields)
+{
+    fields.StaticText8 = {"7 KB", "0,006 MB", true};
+    fields.StaticText9.caption = "old";
+    fields.StaticText10.caption = "\"old\" dividido en 2 partes";
+    Piece("1new.cut", 10);
+    Piece("2new.cut", 10);
+    {
+        testfiles::Unopenable held(dir / "2new.cut");
+        ASSERT_TRUE(held.Ok());
+        EXPECT_THROW(SurveyPieces(dir / "1new.cut", fields), FileError);
+    }
+    EXPECT_EQ(fields.StaticText7.caption, "1new.cut");
+    EXPECT_TRUE(fields.StaticText9.white);
+    EXPECT_EQ(fields.StaticText8.caption, "7 KB");
+    EXPECT_EQ(fields.StaticText9.caption, "old");
+    EXPECT_EQ(fields.StaticText10.caption, "\"old\" dividido en 2 partes");
+}
+
+TEST_F(Survey, SetsPast4GBAreAddedWithoutOverflow)
+{
+    for (const char* name : {"big.0", "big.1", "big.2"}) {
+        Piece(name, 0);
+        std::filesystem::resize_file(dir / name, std::uintmax_t{2} << 30);  // sparse 2 GiB each
+    }
+    SurveyPieces(dir / "big.0", fields);
+    EXPECT_EQ(fields.StaticText8.caption, "6291456 KB");
+    EXPECT_EQ(fields.StaticText8.hint, "6147 MB");
+}
+
+}  // namespace
