@@ -1,0 +1,120 @@
+// Times the piece engine and a bare block-copy loop in one process, so that
+// the program's start (under Wine about a tenth of a second) stays out of the
+// figures. Prints "seconds=<s>" on success.
+//
+//   engine_bench cut SOURCE OUTDIR BLOCK        CutFile into 3 pieces
+//   engine_bench restore PIECE OUTDIR           RestoreFile of PIECE's set
+//   engine_bench copy SOURCE TARGET BLOCK       read/write loop, nothing else
+//   engine_bench copy-pump SOURCE TARGET BLOCK  the same plus an event pump per block (Windows)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "cut.h"
+#include "naming.h"
+#include "platform.h"
+#include "restore.h"
+#include "survey.h"
+
+namespace {
+
+class SilentMonitor : public ProgressMonitor {
+public:
+    void SetStepText(const std::string&) override {}
+    void SetMessageText(const std::string&) override {}
+    void SetMemoryText(const std::string&) override {}
+    std::uint32_t SampleFreeMemory() override { return 0; }
+    void ShowFreeMemory(std::uint32_t) override {}
+    void SetProgressMax(std::int32_t max) override { progress_.SetMax(max); }
+    void SetProgressPosition(std::int32_t position) override { progress_.SetPosition(position); }
+    std::int32_t GetProgressPosition() override { return progress_.Position(); }
+    void PumpEvents() override {}
+
+private:
+    HeldProgress progress_;
+};
+
+#ifdef _WIN32
+void Pump()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+#endif
+
+// The floor: the system calls that any block copy makes, and nothing else.
+bool Copy(const char* source, const char* target, std::size_t block, bool pump)
+{
+    std::vector<char> buffer(block);
+#ifdef _WIN32
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD got = 0, put = 0;
+    while (ReadFile(in, buffer.data(), static_cast<DWORD>(block), &got, nullptr) && got > 0) {
+        if (!WriteFile(out, buffer.data(), got, &put, nullptr) || put != got)
+            return false;
+        if (pump)
+            Pump();
+    }
+    CloseHandle(in);
+    CloseHandle(out);
+#else
+    (void)pump;
+    const int in = ::open(source, O_RDONLY);
+    const int out = ::open(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || out < 0)
+        return false;
+    ssize_t got;
+    while ((got = ::read(in, buffer.data(), block)) > 0)
+        if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
+            return false;
+    ::close(in);
+    ::close(out);
+#endif
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: engine_bench cut|restore|copy|copy-pump ...\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    SilentMonitor monitor;
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = false;
+    if (mode == "cut" && argc == 5) {
+        ok = CutFile(argv[2], argv[3], std::atoi(argv[4]), 3, monitor);
+    } else if (mode == "restore") {
+        RestoreFields fields;
+        SurveyPieces(argv[2], fields);
+        ok = RestoreFile(argv[3], fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
+                         monitor) == RestoreOutcome::Restored;
+    } else if ((mode == "copy" || mode == "copy-pump") && argc == 5) {
+        ok = Copy(argv[2], argv[3], static_cast<std::size_t>(std::atoi(argv[4])), mode == "copy-pump");
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!ok) {
+        std::fprintf(stderr, "engine_bench %s failed\n", mode.c_str());
+        return 1;
+    }
+    std::printf("seconds=%.4f\n", elapsed.count());
+    return 0;
+}

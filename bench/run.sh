@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Benchmarks the cut and the restore side by side with split and cat, the
+# bare block-copy loop under Wine (the floor), the engine under Wine and
+# natively, and the real window under Xvfb. Prints one table.
+#
+#   bench/run.sh [SIZE_IN_BYTES] [RUNS]     (defaults: 1 GiB, 5 runs)
+#
+# Every timed run starts with a warm page cache and with its outputs deleted;
+# Wine, its server and Xvfb are pinned to CPU 0 (round trips between CPUs are
+# several times slower and would swamp the figures). Cases are interleaved
+# run by run; the table shows medians.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+size=${1:-1073741824}
+runs=${2:-5}
+"$root/scripts/install-deps.sh"
+command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
+command -v taskset >/dev/null || { apt-get install -y -qq util-linux >/dev/null; }
+source "$root/scripts/lib.sh"
+
+echo "Building..." >&2
+configure_and_build "$BUILD_DIR/bench-native" -DTALVADOR_SANITIZE=OFF -DTALVADOR_BUILD_TESTS=OFF >/dev/null
+configure_and_build "$WINE_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" \
+    -DTALVADOR_WINE="$WINE_LOADER" >/dev/null
+
+pin="taskset -c 0"
+work=$BUILD_DIR/bench-work
+rm -rf "$work"
+mkdir -p "$work/out" "$work/set"
+src=$work/video.bin
+echo "Making a test file of $size bytes..." >&2
+head -c "$size" /dev/urandom >"$src"
+
+# Xvfb and the Wine server, pinned.
+n=90
+while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+$pin Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+sleep 1
+start_wine >/dev/null
+"$WINESERVER" -k 2>/dev/null || true
+$pin "$WINESERVER" -p
+trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+
+native=$BUILD_DIR/bench-native/bench/engine_bench
+winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
+window=$WINE_BUILD_DIR/bench/window_bench.exe
+zwork="Z:${work//\//\\}"
+# The set that the restores read: an own set of 3 pieces.
+"$native" cut "$src" "$work/set" 10000 >/dev/null
+set_piece=$work/set/1video.bin.cut
+
+# name|group|floor|command   (group: cut or restore, for the ratio to split or cat)
+cases=(
+  "split -n 3|cut||split -n 3 $src $work/out/x"
+  "cat of the 3 pieces|restore||sh -c 'cat $work/set/*.cut > $work/out/video.bin'"
+  "Wine bare loop 5000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
+  "Wine bare loop 10000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+  "Wine bare loop 100000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 100000"
+  "Wine bare loop + pump 5000|cut||$pin $WINE_LOADER $winexe copy-pump '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
+  "Wine bare loop + pump 10000|restore||$pin $WINE_LOADER $winexe copy-pump '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+  "Wine engine cut 5000|cut|Wine bare loop 5000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 5000"
+  "Wine engine cut 10000|cut|Wine bare loop 10000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 10000"
+  "Wine engine cut 100000|cut|Wine bare loop 100000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 100000"
+  "Wine engine restore|restore|Wine bare loop 10000|$pin $WINE_LOADER $winexe restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+  "native engine cut 5000|cut||$native cut $src $work/out 5000"
+  "native engine cut 10000|cut||$native cut $src $work/out 10000"
+  "native engine cut 100000|cut||$native cut $src $work/out 100000"
+  "native engine restore|restore||$native restore $set_piece $work/out"
+)
+if [ -f "$window" ]; then
+  cases+=(
+    "window cut 5000|cut|Wine bare loop + pump 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
+    "window restore|restore|Wine bare loop + pump 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+  )
+fi
+
+results=$work/results.txt
+: >"$results"
+for run in $(seq "$runs"); do
+  echo "Run $run of $runs..." >&2
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name group floor command <<<"$entry"
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    cat "$src" "$work"/set/* >/dev/null
+    sync
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" bash -c "$command" >"$work/stdout.txt" 2>&1 || {
+      echo "failed: $name" >&2; cat "$work/stdout.txt" >&2; exit 1; }
+    read -r wall peak <"$work/time.txt"
+    # In-process time where the program reports it (Wine's start excluded).
+    inner=$(tr -d '\r' <"$work/stdout.txt" | sed -n 's/^seconds=//p' | tail -n 1)
+    echo "$name|$group|$floor|${inner:-$wall}|$peak" >>"$results"
+  done
+done
+
+python3 - "$results" "$size" <<'PY'
+import sys, statistics
+path, size = sys.argv[1], int(sys.argv[2])
+rows = {}
+order = []
+for line in open(path):
+    name, group, floor, seconds, peak = line.rstrip("\n").split("|")
+    if name not in rows:
+        rows[name] = {"group": group, "floor": floor, "s": [], "peak": []}
+        order.append(name)
+    rows[name]["s"].append(float(seconds))
+    rows[name]["peak"].append(int(peak))
+med = {n: statistics.median(r["s"]) for n, r in rows.items()}
+ref = {"cut": med.get("split -n 3"), "restore": med.get("cat of the 3 pieces")}
+print(f"{size} bytes, {len(rows[order[0]]['s'])} runs; median seconds (Wine and engine rows: in-process time)")
+print(f"{'case':32} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9}")
+for n in order:
+    r = rows[n]
+    s = med[n]
+    mbs = size / 1e6 / s if s > 0 else float("inf")
+    vs_ref = f"{ref[r['group']] / s:.2f}x" if ref.get(r["group"]) else ""
+    vs_floor = f"{med[r['floor']] / s:.2f}x" if r["floor"] in med else ""
+    peak = max(r["peak"]) / 1024
+    print(f"{n:32} {s:8.3f} {mbs:8.1f} {vs_ref:>13} {vs_floor:>9} {peak:9.1f}")
+print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster).")
+PY
