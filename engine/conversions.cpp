@@ -22,7 +22,10 @@ constexpr int kExactDigits = 770;
     throw ConversionError("'" + text + "' no es un valor entero v\xE1lido");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -33,7 +36,10 @@ char DecimalSeparator()
     return g_separator;
 }
 
-void SetDecimalSeparator(char separator) { g_separator = separator; }
+void SetDecimalSeparator(char separator)
+{
+    g_separator = separator;
+}
 
 std::string IntToStr(std::int64_t value)
 {

@@ -17,7 +17,8 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
     platform::ByteFile source = platform::ByteFile::OpenForReading(sourcePath);
     const std::int64_t sourceSize = source.Size();
     if (sourceSize > kMaxSourceSize)
-        throw FileError("El archivo \"" + sourcePath + "\" es demasiado grande: no se pueden cortar archivos de 2 GB o m\xE1s");
+        throw FileError("El archivo \"" + sourcePath +
+                        "\" es demasiado grande: no se pueden cortar archivos de 2 GB o m\xE1s");
 
     const std::int32_t S = static_cast<std::int32_t>(sourceSize);
     const std::int32_t Q = pieceCount;
@@ -35,7 +36,8 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
             const std::uint32_t sample = monitor.SampleFreeMemory();
             std::int32_t j = 0;
             monitor.SetStepText("Corte " + IntToStr(n));
-            platform::ByteFile piece = platform::ByteFile::Create(JoinPath(outputDirectory, CutPieceName(sourceName, n)));
+            platform::ByteFile piece =
+                platform::ByteFile::Create(JoinPath(outputDirectory, CutPieceName(sourceName, n)));
             for (;;) {
                 const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
                 piece.Write(buffer.data(), r);

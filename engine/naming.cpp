@@ -38,14 +38,16 @@ PieceFamily FamilyOf(const std::string& extension)
 
 }  // namespace
 
-const char* const kPieceSetFileFilter =
-    "Archivos cortados|*.cut;*.0;*.kk0;*.0001|"
-    "Archivos talvados(*.cut)|*.cut|"
-    "Archivos Hacha, Otros (*.0)|*.0|"
-    "Archivos KFK(*.kk0)|*.kk0|"
-    "Archivos S&M(*.0001)|*.0001";
+const char* const kPieceSetFileFilter = "Archivos cortados|*.cut;*.0;*.kk0;*.0001|"
+                                        "Archivos talvados(*.cut)|*.cut|"
+                                        "Archivos Hacha, Otros (*.0)|*.0|"
+                                        "Archivos KFK(*.kk0)|*.kk0|"
+                                        "Archivos S&M(*.0001)|*.0001";
 
-std::string ExtractFileName(const std::string& path) { return path.substr(AfterLastDelimiter(path)); }
+std::string ExtractFileName(const std::string& path)
+{
+    return path.substr(AfterLastDelimiter(path));
+}
 
 std::string ExtractFileDir(const std::string& path)
 {

@@ -16,7 +16,10 @@ namespace platform {
 
 const char kDirSeparator = '/';
 
-bool IsPathDelimiter(char c) { return c == '/'; }
+bool IsPathDelimiter(char c)
+{
+    return c == '/';
+}
 
 namespace {
 
@@ -25,7 +28,10 @@ namespace {
     throw FileError(what + " \"" + path + "\": " + SystemErrorText(code), code);
 }
 
-int AsFd(std::intptr_t handle) { return static_cast<int>(handle); }
+int AsFd(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
 
 }  // namespace
 
@@ -45,7 +51,10 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
     return *this;
 }
 
-ByteFile::~ByteFile() { CloseQuietly(); }
+ByteFile::~ByteFile()
+{
+    CloseQuietly();
+}
 
 void ByteFile::CloseQuietly() noexcept
 {
@@ -152,6 +161,9 @@ char LocaleDecimalSeparator()
     return point != nullptr && point[0] != '\0' ? point[0] : '.';
 }
 
-std::string SystemErrorText(unsigned long code) { return std::strerror(static_cast<int>(code)); }
+std::string SystemErrorText(unsigned long code)
+{
+    return std::strerror(static_cast<int>(code));
+}
 
 }  // namespace platform

@@ -11,11 +11,17 @@ namespace platform {
 
 const char kDirSeparator = '\\';
 
-bool IsPathDelimiter(char c) { return c == '\\' || c == ':'; }
+bool IsPathDelimiter(char c)
+{
+    return c == '\\' || c == ':';
+}
 
 namespace {
 
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE AsHandle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 [[noreturn]] void RaiseLastError(const std::string& what, const std::string& path)
 {
@@ -24,7 +30,10 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 }
 
 // ReadFile and WriteFile take 32-bit counts; the engine's blocks are far smaller.
-DWORD Count32(std::size_t count) { return static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000)); }
+DWORD Count32(std::size_t count)
+{
+    return static_cast<DWORD>(std::min<std::size_t>(count, 0x40000000));
+}
 
 }  // namespace
 
@@ -44,7 +53,10 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
     return *this;
 }
 
-ByteFile::~ByteFile() { CloseQuietly(); }
+ByteFile::~ByteFile()
+{
+    CloseQuietly();
+}
 
 void ByteFile::CloseQuietly() noexcept
 {
@@ -150,9 +162,9 @@ char LocaleDecimalSeparator()
 std::string SystemErrorText(unsigned long code)
 {
     char* text = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message = length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
     LocalFree(text);
     while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))

@@ -7,7 +7,10 @@
 #include "naming.h"
 #include "platform.h"
 
-std::string SetSizeKbText(long long totalBytes) { return IntToStr(totalBytes / 1024) + " KB"; }
+std::string SetSizeKbText(long long totalBytes)
+{
+    return IntToStr(totalBytes / 1024) + " KB";
+}
 
 // Divided by 1,048,000, not 1,048,576: the figure users of the program know.
 std::string SetSizeMbText(long long totalBytes)

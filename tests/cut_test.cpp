@@ -63,7 +63,8 @@ TEST_F(Cut, WorkedExamplesOfTheBlockRule)
         EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", row.Q + 1)));
         EXPECT_EQ(joined, source);
         EXPECT_EQ(recorder.progress.Max(), row.max);
-        EXPECT_EQ(recorder.calls[recorder.calls.size() - 3], "SetProgressPosition(" + std::to_string(row.lastPosition) + ")");
+        EXPECT_EQ(recorder.calls[recorder.calls.size() - 3],
+                  "SetProgressPosition(" + std::to_string(row.lastPosition) + ")");
         EXPECT_EQ(recorder.progress.Position(), std::min(row.lastPosition, row.max));  // the bar shows full
     }
 }

@@ -28,7 +28,8 @@ TEST(HozSets, RestoreByteForByte)
 {
     const testfiles::TempDir out;
     const std::string sets = HozSetsDir();
-    const std::string chosen = sets + std::string(1, platform::kDirSeparator) + "pieces" + std::string(1, platform::kDirSeparator) + "source.bin.0";
+    const std::string chosen = sets + std::string(1, platform::kDirSeparator) + "pieces" +
+                               std::string(1, platform::kDirSeparator) + "source.bin.0";
     RestoreFields fields;
     SurveyPieces(chosen, fields);
     EXPECT_EQ(fields.StaticText10.caption, "\"source.bin\" dividido en 13 partes");

@@ -62,12 +62,25 @@ TEST_F(Restore, ExactReportsOfOnePiece)
 {
     Piece("1a.cut", "abc");
     ASSERT_EQ(RestoreFile(out.Dir(), "1a.cut", pieces / "1a.cut", "1 KB", monitor), RestoreOutcome::Restored);
-    const std::vector<std::string> expected = {
-        "SetProgressPosition(0)", "SetMessageText(Restaurando a)", "SetProgressMax(1024)",
-        "SampleFreeMemory", "ShowFreeMemory(1048576)", "PumpEvents", "SetStepText(Parte 1)",
-        "SetProgressPosition(3)", "PumpEvents", "SetProgressPosition(3)", "PumpEvents", "PumpEvents",
-        "SampleFreeMemory", "ShowFreeMemory(1048576)", "PumpEvents", "PumpEvents",
-        "SetStepText()", "SetMessageText(Restaurado con \xE9xito)", "SetMemoryText()"};
+    const std::vector<std::string> expected = {"SetProgressPosition(0)",
+                                               "SetMessageText(Restaurando a)",
+                                               "SetProgressMax(1024)",
+                                               "SampleFreeMemory",
+                                               "ShowFreeMemory(1048576)",
+                                               "PumpEvents",
+                                               "SetStepText(Parte 1)",
+                                               "SetProgressPosition(3)",
+                                               "PumpEvents",
+                                               "SetProgressPosition(3)",
+                                               "PumpEvents",
+                                               "PumpEvents",
+                                               "SampleFreeMemory",
+                                               "ShowFreeMemory(1048576)",
+                                               "PumpEvents",
+                                               "PumpEvents",
+                                               "SetStepText()",
+                                               "SetMessageText(Restaurado con \xE9xito)",
+                                               "SetMemoryText()"};
     EXPECT_EQ(monitor.calls, expected);
     EXPECT_EQ(Restored("a"), "abc");
 }
@@ -201,7 +214,8 @@ TEST_F(Restore, StopAroundTheLastRead)
     // Pumps: free memory (1), block of 10000 (2), block of 5000 (3), empty
     // read (4), after the piece (5). A click in the pump of the last block
     // with data is seen before the empty read; one after it is not.
-    for (const auto& [pump, outcome] : {std::pair{3, RestoreOutcome::Cancelled}, std::pair{4, RestoreOutcome::Restored}}) {
+    for (const auto& [pump, outcome] :
+         {std::pair{3, RestoreOutcome::Cancelled}, std::pair{4, RestoreOutcome::Restored}}) {
         SCOPED_TRACE(pump);
         RecordingMonitor recorder;
         recorder.onPump = [pump = pump](int at) {

@@ -82,7 +82,10 @@ inline std::string Read(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::path(path)); }
+inline bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(std::filesystem::path(path));
+}
 
 // Open handles (Windows) or file descriptors (POSIX) of this process.
 inline long OpenHandleCount()
@@ -130,7 +133,10 @@ public:
     }
     Unopenable(const Unopenable&) = delete;
     Unopenable& operator=(const Unopenable&) = delete;
-    bool Ok() const { return ok_; }
+    bool Ok() const
+    {
+        return ok_;
+    }
 
 private:
     bool ok_ = false;
