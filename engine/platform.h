@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -22,11 +23,23 @@ bool IsPathDelimiter(char c);
 class ByteFile {
 public:
     ByteFile() = default;
-    ByteFile(ByteFile&& other) noexcept;
-    ByteFile& operator=(ByteFile&& other) noexcept;
+    ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
+    {
+        other.handle_ = kNoHandle;
+    }
+    ByteFile& operator=(ByteFile&& other) noexcept
+    {
+        if (this != &other) {
+            CloseQuietly();
+            handle_ = other.handle_;
+            path_ = std::move(other.path_);
+            other.handle_ = kNoHandle;
+        }
+        return *this;
+    }
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
-    ~ByteFile();  // closes quietly: a way out that is already failing
+    ~ByteFile() { CloseQuietly(); }  // quietly: a way out that is already failing
 
     static ByteFile OpenForReading(const std::string& path);
     // Creates the file empty, replacing a file of the same name.

@@ -35,27 +35,6 @@ int AsFd(std::intptr_t handle)
 
 }  // namespace
 
-ByteFile::ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
-{
-    other.handle_ = kNoHandle;
-}
-
-ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
-{
-    if (this != &other) {
-        CloseQuietly();
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
-ByteFile::~ByteFile()
-{
-    CloseQuietly();
-}
-
 void ByteFile::CloseQuietly() noexcept
 {
     if (handle_ != kNoHandle)

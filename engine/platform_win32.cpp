@@ -37,27 +37,6 @@ DWORD Count32(std::size_t count)
 
 }  // namespace
 
-ByteFile::ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
-{
-    other.handle_ = kNoHandle;
-}
-
-ByteFile& ByteFile::operator=(ByteFile&& other) noexcept
-{
-    if (this != &other) {
-        CloseQuietly();
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNoHandle;
-    }
-    return *this;
-}
-
-ByteFile::~ByteFile()
-{
-    CloseQuietly();
-}
-
 void ByteFile::CloseQuietly() noexcept
 {
     if (handle_ != kNoHandle)
