@@ -17,6 +17,8 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-6
 # kernel cannot run 32-bit programs.
 dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
 dpkg -s wine64 >/dev/null 2>&1 || need+=(wine64)
+# The window font, "MS Sans Serif", and the other fonts Windows programs expect.
+dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
 [ -x /usr/bin/import ] && /usr/bin/import -version >/dev/null 2>&1 || need+=(imagemagick)
 
 if [ ${#need[@]} -gt 0 ]; then

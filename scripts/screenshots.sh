@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the Windows program, runs it in a virtual display and takes a
+# screenshot of each page: docs/cut-page.png and docs/restore-page.png.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+cmake -S "$TALVADOR_ROOT" -B "$WINE_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
+    -DTALVADOR_WERROR=ON >/dev/null
+cmake --build "$WINE_BUILD_DIR" --target talvador next_page -j"$(nproc)" -- --no-print-directory
+
+program_pid=
+own_wine=
+XVFB_PID=
+cleanup() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$own_wine" ]; then stop_wine; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+start_virtual_display
+# A Wine server already running for the prefix (another session's) is
+# used as it is, and left running.
+if start_wine; then own_wine=1; fi
+
+caption="Super talvador de archivos de Vexmo   V2.1"
+shots=$(mktemp -d)
+"$WINE_LOADER" "$WINE_BUILD_DIR/ui/talvador.exe" >"$shots/program.log" 2>&1 &
+program_pid=$!
+
+# The window's place on the screen, as X sees it.
+geometry=
+for _ in $(seq 100); do
+    if info=$(xwininfo -name "$caption" 2>/dev/null); then
+        x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+        y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+        w=$(awk '/Width:/ {print $2}' <<<"$info")
+        h=$(awk '/Height:/ {print $2}' <<<"$info")
+        geometry="${w}x${h}+${x}+${y}"
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$geometry" ] || { echo "the window did not appear" >&2; exit 1; }
+
+mkdir -p "$TALVADOR_ROOT/docs"
+shoot() {
+    sleep 1
+    import -window root "$shots/screen.png"
+    convert "$shots/screen.png" -crop "$geometry" +repage "$TALVADOR_ROOT/docs/$1"
+    echo "docs/$1"
+}
+shoot cut-page.png
+"$WINE_LOADER" "$WINE_BUILD_DIR/tests/ui/next_page.exe" >"$shots/next_page.log" 2>&1
+shoot restore-page.png
+rm -rf "$shots"

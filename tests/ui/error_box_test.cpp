@@ -1,0 +1,67 @@
+// The error box for an error that escapes a handler: read from the real box
+// while it is open, then confirmed.
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "form1_driver.h"
+#include "platform.h"
+#include "toolkit/application.h"
+#include "toolkit/os_error.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    std::function<void()> fail;
+    std::function<std::string()> message;
+};
+
+std::string MessageOf(const std::function<void()>& fail)
+{
+    try {
+        fail();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(nothing raised)";
+}
+
+TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
+{
+    const std::function<void()> openMissing = [] {
+        platform::ByteFile::OpenForReading("C:\\no existe\\ninguno.bin");
+    };
+    const ErrorCase cases[] = {
+        {"an error of the program", [] { throw std::runtime_error("Fallo de prueba"); },
+         [] { return std::string("Fallo de prueba"); }},
+        {"a system error", [] { throw toolkit::OsError(ERROR_ACCESS_DENIED); },
+         [] { return platform::SystemErrorText(ERROR_ACCESS_DENIED); }},
+        {"a file error", openMissing, [&] { return MessageOf(openMissing); }},
+    };
+    toolkit::FlatButton& button = *Form1->SpeedButton1;
+    const toolkit::Event bound = button.onClick;
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        button.onClick = [&](toolkit::Control&) { c.fail(); };
+        std::string caption, text;
+        LRESULT icon = 0;
+        driver::WhileModal([&] { driver::Click(button.Handle()); },
+                           [&](HWND box) {
+                               char title[256] = "";
+                               GetWindowTextA(box, title, sizeof(title));
+                               caption = title;
+                               text = driver::StaticTexts(box);
+                               for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                                   if ((GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                                       icon = SendMessageA(child, STM_GETICON, 0, 0);
+                               PostMessageA(box, WM_COMMAND, IDOK, 0);
+                           });
+        EXPECT_EQ(caption, "Talvador");
+        EXPECT_EQ(text, c.message());
+        EXPECT_EQ(reinterpret_cast<HICON>(icon), LoadIcon(nullptr, IDI_ERROR));
+        EXPECT_TRUE(IsWindowEnabled(Form1->Handle()));
+    }
+    button.onClick = bound;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Drives the real Form1 of the test process with real messages and reads
+// its controls back the way another program would.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+
+#include "Unit1.h"
+#include "toolkit/application.h"
+
+// The panel texts that the first activation left, read when the window
+// was first shown, before any test ran.
+extern std::string gPanelsAtStart[3];
+
+namespace driver {
+
+// A left click at the centre of a window: WM_LBUTTONDOWN, then WM_LBUTTONUP.
+inline void Click(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+    SendMessageA(window, WM_MOUSEMOVE, 0, centre);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    SendMessageA(window, WM_LBUTTONUP, 0, centre);
+}
+
+// A click on a tab of the tab control.
+inline void ClickTab(HWND tabs, int index)
+{
+    RECT item;
+    SendMessageA(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+    const LPARAM centre = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    SendMessageA(tabs, WM_LBUTTONUP, 0, centre);
+    Application.ProcessMessages();
+}
+
+// A status panel's text as the control holds it (SB_GETTEXTA).
+inline std::string StatusText(int panel)
+{
+    char text[512] = "";
+    SendMessageA(Form1->StatusBar1->Handle(), SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+inline int ProgressPosition() { return static_cast<int>(SendMessageA(Form1->GradProgress1->Handle(), PBM_GETPOS, 0, 0)); }
+
+inline int ProgressMax()
+{
+    return static_cast<int>(SendMessageA(Form1->GradProgress1->Handle(), PBM_GETRANGE, FALSE, 0));
+}
+
+// Runs `opening`, which opens a modal window of this thread; `onWindow`
+// gets that window (a "#32770" dialog or box) from a timer inside its own
+// message loop and must close it.
+void WhileModal(const std::function<void()>& opening, const std::function<void(HWND dialog)>& onWindow);
+
+// The texts of a window's STATIC children, joined by "\n".
+std::string StaticTexts(HWND window);
+
+}  // namespace driver

@@ -1,0 +1,87 @@
+// The window tests' start: the application object and the real Form1,
+// shown as the program shows it.
+#include <gtest/gtest.h>
+
+#include "form1_driver.h"
+#include "toolkit/application.h"
+
+std::string gPanelsAtStart[3];
+
+namespace driver {
+
+namespace {
+
+std::function<void(HWND)> modalAction;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found)
+{
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) == "#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || !modalAction)
+        return;
+    KillTimer(nullptr, timer);
+    auto action = std::move(modalAction);
+    modalAction = nullptr;
+    action(dialog);
+}
+
+BOOL CALLBACK AddStaticText(HWND window, LPARAM texts)
+{
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") == 0) {
+        char text[1024] = "";
+        GetWindowTextA(window, text, sizeof(text));
+        auto& joined = *reinterpret_cast<std::string*>(texts);
+        if (text[0])
+            joined += std::string(joined.empty() ? "" : "\n") + text;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void WhileModal(const std::function<void()>& opening, const std::function<void(HWND dialog)>& onWindow)
+{
+    modalAction = onWindow;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, OnTimer);
+    opening();
+    KillTimer(nullptr, timer);
+    modalAction = nullptr;
+}
+
+std::string StaticTexts(HWND window)
+{
+    std::string texts;
+    EnumChildWindows(window, AddStaticText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+}  // namespace driver
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    Application.Initialize();
+    Application.SetTitle("Talvador");
+    TForm1 form;
+    Form1 = &form;
+    form.Show();
+    Application.ProcessMessages();
+    for (int panel = 0; panel < 3; ++panel)
+        gPanelsAtStart[panel] = driver::StatusText(panel);
+    const int result = RUN_ALL_TESTS();
+    Form1 = nullptr;
+    return result;
+}

@@ -1,0 +1,136 @@
+// The progress monitor bound to Form1: exact numbers and texts as the
+// controls report them, and nothing sent that would not change the view.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "form1_driver.h"
+#include "toolkit/application.h"
+
+namespace {
+
+struct ProgressCase {
+    const char* name;
+    std::vector<std::pair<char, int>> steps;  // 'm' SetProgressMax, 'p' SetProgressPosition
+    int position;
+    int max;
+};
+
+TEST(WindowMonitor, ProgressNumbersAreExactAndHeld)
+{
+    const ProgressCase cases[] = {
+        {"within the range", {{'m', 100}, {'p', 50}}, 50, 100},
+        {"above the maximum", {{'m', 10}, {'p', 50}}, 10, 10},
+        {"maximum below the position", {{'m', 100}, {'p', 80}, {'m', 30}}, 30, 30},
+        {"maximum zero", {{'m', 0}, {'p', 5}}, 0, 0},
+        {"one byte short of a million", {{'m', 1000000}, {'p', 999999}}, 999999, 1000000},
+        {"blocks of a cut", {{'m', 7}, {'p', 3}}, 3, 7},
+    };
+    ProgressMonitor& monitor = Form1->Monitor();
+    for (const ProgressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        monitor.SetProgressPosition(0);
+        for (const auto& [what, value] : c.steps)
+            what == 'm' ? monitor.SetProgressMax(value) : monitor.SetProgressPosition(value);
+        EXPECT_EQ(monitor.GetProgressPosition(), c.position);
+        EXPECT_EQ(driver::ProgressPosition(), c.position);
+        EXPECT_EQ(driver::ProgressMax(), c.max);
+        PBRANGE range{};
+        SendMessageA(Form1->GradProgress1->Handle(), PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+        EXPECT_EQ(range.iLow, 0);
+        EXPECT_EQ(range.iHigh, c.max);
+    }
+    monitor.SetProgressPosition(0);
+    monitor.SetProgressMax(100);
+}
+
+struct TextCase {
+    int panel;
+    std::function<void(ProgressMonitor&)> write;
+    const char* shown;
+};
+
+TEST(WindowMonitor, PanelTextsAreExact)
+{
+    const TextCase cases[] = {
+        {0, [](ProgressMonitor& m) { m.SetStepText("Corte 3"); }, "Corte 3"},
+        {1, [](ProgressMonitor& m) { m.SetMessageText("Restaurado con \xE9xito"); }, "Restaurado con \xE9xito"},
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1048576); }, "RAM disponible: 1024 KB"},
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1023); }, "RAM disponible: 0 KB"},
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
+        {2, [](ProgressMonitor& m) { m.SetMemoryText(""); }, ""},
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
+        {0, [](ProgressMonitor& m) { m.SetStepText(""); }, ""},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        c.write(Form1->Monitor());
+        EXPECT_EQ(driver::StatusText(c.panel), c.shown);
+    }
+    Form1->Monitor().SetMemoryText("");
+    Form1->Monitor().SetMessageText("");
+}
+
+// Counts the texts sent to the status bar (SB_SETTEXTA).
+int textsSent = 0;
+LRESULT CALLBACK CountTexts(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == SB_SETTEXTA)
+        ++textsSent;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST(WindowMonitor, SendsAStatusTextOnlyWhenItChanges)
+{
+    const HWND status = Form1->StatusBar1->Handle();
+    ProgressMonitor& monitor = Form1->Monitor();
+    SetWindowSubclass(status, CountTexts, 77, 0);
+    textsSent = 0;
+    for (int block = 0; block < 50; ++block) {
+        monitor.SetStepText("Corte 1");
+        monitor.ShowFreeMemory(2097152);
+    }
+    EXPECT_EQ(textsSent, 2);
+    monitor.SetStepText("Corte 2");
+    EXPECT_EQ(textsSent, 3);
+    RemoveWindowSubclass(status, CountTexts, 77);
+    EXPECT_EQ(driver::StatusText(0), "Corte 2");
+    EXPECT_EQ(driver::StatusText(2), "RAM disponible: 2048 KB");
+    monitor.SetStepText("");
+    monitor.SetMemoryText("");
+}
+
+// Counts the bar's repaints (WM_PAINT).
+int paints = 0;
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_PAINT)
+        ++paints;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST(WindowMonitor, RedrawsTheBarOnlyWhenItsFilledLengthChanges)
+{
+    ProgressMonitor& monitor = Form1->Monitor();
+    const HWND bar = Form1->GradProgress1->Handle();
+    monitor.SetProgressPosition(0);
+    monitor.SetProgressMax(1000000);
+    RECT client;
+    GetClientRect(bar, &client);
+    Application.ProcessMessages();
+    SetWindowSubclass(bar, CountPaints, 78, 0);
+    paints = 0;
+    // Ten thousand blocks over a bar a few hundred pixels long.
+    for (int position = 100; position <= 1000000; position += 100) {
+        monitor.SetProgressPosition(position);
+        Application.ProcessMessages();
+        ASSERT_EQ(driver::ProgressPosition(), position);
+    }
+    RemoveWindowSubclass(bar, CountPaints, 78);
+    EXPECT_GT(paints, 0);
+    EXPECT_LE(paints, client.right);
+    monitor.SetProgressPosition(0);
+    monitor.SetProgressMax(100);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// talvador.exe from outside: started as a user starts it, its window found
+// by caption, closed in each of the ways a user closes it, exit code 0.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gProgram;
+
+const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
+
+// Wine shows the Unix root as drive Z:.
+std::string WindowsPath(std::string path)
+{
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+struct Running {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+};
+
+Running Start()
+{
+    Running running;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    std::string commandLine = "\"" + gProgram + "\"";
+    if (!CreateProcessA(gProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &running.process))
+        return running;
+    WaitForInputIdle(running.process.hProcess, 30000);
+    // The window appears once the program has created it; a generous bound
+    // keeps a broken program from hanging the test.
+    for (int tries = 0; tries < 600 && !running.window; ++tries) {
+        HWND found = FindWindowA(nullptr, kCaption);
+        DWORD owner = 0;
+        if (found)
+            GetWindowThreadProcessId(found, &owner);
+        if (found && owner == running.process.dwProcessId)
+            running.window = found;
+        else
+            Sleep(50);
+    }
+    return running;
+}
+
+struct Found {
+    std::string text;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectByText(HWND window, LPARAM data)
+{
+    auto& found = *reinterpret_cast<Found*>(data);
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    if (found.text == text)
+        found.windows.push_back(window);
+    return TRUE;
+}
+
+// The program's "Cerrar" buttons, the cut page's first.
+std::vector<HWND> CloseButtons(HWND window)
+{
+    Found found{"Cerrar", {}};
+    EnumChildWindows(window, CollectByText, reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+void ClickCentre(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(window, WM_MOUSEMOVE, 0, centre);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageA(window, WM_LBUTTONUP, 0, centre);
+}
+
+struct CloseWay {
+    const char* name;
+    void (*close)(HWND window);
+};
+
+TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
+{
+    const CloseWay ways[] = {
+        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+        {"SpeedButton5", [](HWND window) { ClickCentre(CloseButtons(window).at(0)); }},
+        {"SpeedButton10", [](HWND window) { ClickCentre(CloseButtons(window).at(1)); }},
+    };
+    for (const CloseWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        Running running = Start();
+        ASSERT_NE(running.process.hProcess, nullptr) << "cannot start " << gProgram;
+        ASSERT_NE(running.window, nullptr);
+        ASSERT_EQ(CloseButtons(running.window).size(), 2u);
+        way.close(running.window);
+        ASSERT_EQ(WaitForSingleObject(running.process.hProcess, 60000), WAIT_OBJECT_0);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(running.process.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, 0u);
+        EXPECT_FALSE(IsWindow(running.window));
+        CloseHandle(running.process.hThread);
+        CloseHandle(running.process.hProcess);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: program_close_test PATH-TO-talvador.exe\n");
+        return 2;
+    }
+    gProgram = WindowsPath(argv[1]);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,124 @@
+// Form1: creation, the binding of its events, the handlers of the window as
+// a whole, the pages' handlers, and the folder chooser.
+#include "Unit1.h"
+
+#include <shlobj.h>
+
+#include "resource_ids.h"
+#include "toolkit/application.h"
+
+const char* const kAuthorWebAddress = "http://www.vexmo.example/";
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char kFormCaption[] = "Super talvador de archivos de Vexmo   V2.1";
+const int kClientWidth = 530;
+const int kClientHeight = 354;
+
+}  // namespace
+
+TForm1::TForm1()
+{
+    Create(nullptr, {0, 0, kClientWidth, kClientHeight}, kFormCaption);
+    SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP)));
+    CreateControls();
+    SetInitialValues();
+    monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
+    BindEvents();
+}
+
+TForm1::~TForm1()
+{
+    // The windows go first, while every control's object still exists.
+    if (Handle())
+        DestroyWindow(Handle());
+}
+
+toolkit::Control* TForm1::FindControl(const std::string& name) const
+{
+    for (const Component& component : components_)
+        if (component.name == name)
+            return component.control.get();
+    return nullptr;
+}
+
+void TForm1::SetInitialValues()
+{
+    StatusBar1->SetPanelWidths({100, 250, 50});
+    SpinEdit1->SetRange(2, 9);
+    SpinEdit1->SetValue(2);
+    TrackBar1->SetRange(1, 10000);
+    TrackBar1->SetLineSize(1000);  // the arrow keys
+    TrackBar1->SetPageSize(1);     // Page Up, Page Down, a click on the channel
+    TrackBar1->SetPosition(5000);
+    VrWebLabel1->SetAddress(kAuthorWebAddress);
+    VrWebLabel2->SetAddress(kAuthorWebAddress);
+}
+
+toolkit::Event TForm1::Bind(void (TForm1::*handler)(toolkit::Control&))
+{
+    return [this, handler](toolkit::Control& sender) { (this->*handler)(sender); };
+}
+
+void TForm1::BindEvents()
+{
+    onActivate = Bind(&TForm1::FormActivate);
+    PageControl1->onChange = Bind(&TForm1::PageControl1Change);
+    TabSheet1->onEnter = Bind(&TForm1::TabSheet1Enter);
+    TabSheet2->onEnter = Bind(&TForm1::TabSheet2Enter);
+    SpeedButton1->onClick = Bind(&TForm1::SpeedButton1Click);
+    SpeedButton2->onClick = Bind(&TForm1::SpeedButton2Click);
+    SpeedButton3->onClick = Bind(&TForm1::SpeedButton3Click);
+    SpeedButton4->onClick = Bind(&TForm1::SpeedButton4Click);
+    SpeedButton5->onClick = Bind(&TForm1::SpeedButton5Click);
+    SpinEdit1->onChange = Bind(&TForm1::SpinEdit1Change);
+    TrackBar1->onChange = Bind(&TForm1::TrackBar1Change);
+    CheckBox1->onClick = Bind(&TForm1::CheckBox1Click);
+    SpeedButton6->onClick = Bind(&TForm1::SpeedButton6Click);
+    SpeedButton7->onClick = Bind(&TForm1::SpeedButton7Click);
+    SpeedButton8->onClick = Bind(&TForm1::SpeedButton8Click);
+    SpeedButton9->onClick = Bind(&TForm1::SpeedButton9Click);
+    SpeedButton10->onClick = Bind(&TForm1::SpeedButton5Click);
+}
+
+void TForm1::FormActivate(toolkit::Control&)
+{
+    Monitor().SetStepText("Para + Info:");
+    Monitor().SetMessageText(std::string(" Visita ") + kAuthorWebAddress);
+    Application.SetHintDelay(100);
+}
+
+void TForm1::PageControl1Change(toolkit::Control&)
+{
+    Monitor().SetProgressPosition(0);
+    Monitor().SetStepText("");
+    Monitor().SetMessageText("");
+}
+
+void TForm1::SpeedButton5Click(toolkit::Control&)
+{
+    // During an operation the program ends only once the operation has.
+    Close();
+}
+
+std::string BrowseForFolder(const std::string& Title, unsigned Flags)
+{
+    std::string result;
+    char displayName[261];
+    char path[261] = "";
+    BROWSEINFOA info;
+    ZeroMemory(&info, sizeof(info));
+    info.hwndOwner = Application.OwnerWindow();
+    info.pszDisplayName = displayName;
+    info.lpszTitle = Title.c_str();
+    info.ulFlags = Flags;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
+    if (!chosen)
+        return result;
+    if (SHGetPathFromIDListA(chosen, path))
+        result = path;
+    CoTaskMemFree(chosen);
+    return result;
+}

@@ -1,0 +1,99 @@
+// The program's one window, Form1: its controls, its layout, its event
+// handlers, and the folder chooser.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/check_box.h"
+#include "toolkit/flat_button.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/panel.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit/spin_edit.h"
+#include "toolkit/static_text.h"
+#include "toolkit/status_bar.h"
+#include "toolkit/tab_control.h"
+#include "toolkit/tab_page.h"
+#include "toolkit/track_bar.h"
+#include "toolkit/web_label.h"
+#include "window_monitor.h"
+
+// The author's web page: shown at first activation, opened by both
+// hyperlink labels.
+extern const char* const kAuthorWebAddress;
+
+class TForm1 : public toolkit::Form {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    toolkit::StatusBar* StatusBar1 = nullptr;
+    toolkit::TabControl* PageControl1 = nullptr;
+    toolkit::TabPage* TabSheet1 = nullptr;
+    toolkit::TabPage* TabSheet2 = nullptr;
+    toolkit::ProgressBar* GradProgress1 = nullptr;
+    toolkit::OpenDialog OpenDialog1;
+
+    toolkit::Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+                   *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+                   *Label11 = nullptr, *Label12 = nullptr;
+    toolkit::StaticText *StaticText1 = nullptr, *StaticText2 = nullptr, *StaticText3 = nullptr,
+                        *StaticText4 = nullptr, *StaticText5 = nullptr, *StaticText6 = nullptr,
+                        *StaticText7 = nullptr, *StaticText8 = nullptr, *StaticText9 = nullptr,
+                        *StaticText10 = nullptr, *StaticText11 = nullptr;
+    toolkit::FlatButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                        *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
+                        *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr,
+                        *SpeedButton10 = nullptr;
+    toolkit::Panel *Panel1 = nullptr, *Panel2 = nullptr;
+    toolkit::WebLabel *VrWebLabel1 = nullptr, *VrWebLabel2 = nullptr;
+    toolkit::SpinEdit* SpinEdit1 = nullptr;
+    toolkit::TrackBar* TrackBar1 = nullptr;
+    toolkit::CheckBox* CheckBox1 = nullptr;
+
+    // The status panels, the progress bar and the pump, for the engine.
+    ProgressMonitor& Monitor() { return *monitor_; }
+    // A control by its name, or nullptr.
+    toolkit::Control* FindControl(const std::string& name) const;
+
+    void FormActivate(toolkit::Control& Sender);
+    void PageControl1Change(toolkit::Control& Sender);
+    void TabSheet1Enter(toolkit::Control& Sender);
+    void TabSheet2Enter(toolkit::Control& Sender);
+    void SpeedButton1Click(toolkit::Control& Sender);
+    void SpeedButton2Click(toolkit::Control& Sender);
+    void SpeedButton3Click(toolkit::Control& Sender);
+    void SpeedButton4Click(toolkit::Control& Sender);
+    void SpeedButton5Click(toolkit::Control& Sender);
+    void SpinEdit1Change(toolkit::Control& Sender);
+    void TrackBar1Change(toolkit::Control& Sender);
+    void CheckBox1Click(toolkit::Control& Sender);
+    void SpeedButton6Click(toolkit::Control& Sender);
+    void SpeedButton7Click(toolkit::Control& Sender);
+    void SpeedButton8Click(toolkit::Control& Sender);
+    void SpeedButton9Click(toolkit::Control& Sender);
+
+private:
+    void CreateControls();
+    void SetInitialValues();
+    void BindEvents();
+    toolkit::Event Bind(void (TForm1::*handler)(toolkit::Control&));
+
+    struct Component {
+        std::string name;
+        std::unique_ptr<toolkit::Control> control;
+    };
+    std::vector<Component> components_;
+    std::unique_ptr<WindowMonitor> monitor_;
+};
+
+// The window, set at start-up.
+extern TForm1* Form1;
+
+// The shell's folder dialog, owned by the application's own window; the
+// chosen folder's path (a drive root with its "\"), or "" when cancelled.
+std::string BrowseForFolder(const std::string& Title, unsigned Flags);

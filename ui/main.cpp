@@ -1,0 +1,23 @@
+// The program's entry: the application object, its title, Form1, the loop.
+#include <windows.h>
+
+#include <exception>
+
+#include "Unit1.h"
+#include "toolkit/application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    try {
+        Application.Initialize();
+        Application.SetTitle("Talvador");
+        TForm1 form;
+        Form1 = &form;
+        Application.Run(form);
+        Form1 = nullptr;
+    } catch (const std::exception& error) {
+        Application.ShowError(error);
+        return 1;
+    }
+    return 0;
+}

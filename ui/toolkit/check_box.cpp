@@ -1,0 +1,31 @@
+// The check box, a BS_AUTOCHECKBOX button.
+#include "check_box.h"
+
+namespace toolkit {
+
+HWND CheckBox::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
+{
+    return CreateStock("BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent, bounds, caption);
+}
+
+void CheckBox::SetChecked(bool checked)
+{
+    if (checked == checked_)
+        return;
+    checked_ = checked;
+    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);  // BM_SETCHECK
+    Changed(onClick, false);
+}
+
+bool CheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        checked_ = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;  // BM_GETCHECK
+        Changed(onClick, true);
+        result = 0;
+        return true;
+    }
+    return Control::OnReflected(message, wParam, lParam, result);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,214 @@
+// The base control and the one message router: object lookup, reflection of
+// notifications to the child that sent them, focus-enter events, and the
+// try/catch that keeps errors from crossing a Win32 callback.
+#include "control.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "application.h"
+#include "os_error.h"
+
+namespace toolkit {
+
+namespace {
+
+// The window property that holds a window's object.
+const char kObjectProperty[] = "TalvadorControl";
+const UINT_PTR kSubclassId = 1;
+
+}  // namespace
+
+Control::~Control() { Detach(); }
+
+void Control::Create(Control* parent, const Bounds& bounds, const std::string& caption)
+{
+    parent_ = parent;
+    bounds_ = bounds;
+    caption_ = caption;
+    const HWND handle = CreateHandle(parent ? parent->Handle() : nullptr, bounds, caption);
+    if (!handle)
+        throw OsError(GetLastError());
+    if (!handle_)
+        Attach(handle);
+    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(::Application.Font()), FALSE);
+}
+
+void Control::SetCaption(const std::string& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    SetWindowTextA(handle_, caption_.c_str());
+}
+
+void Control::SetHint(const std::string& hint)
+{
+    hint_ = hint;
+    ::Application.UpdateTooltip(handle_, hint_, showHint_);
+}
+
+void Control::SetShowHint(bool show)
+{
+    showHint_ = show;
+    ::Application.UpdateTooltip(handle_, hint_, showHint_);
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    EnableWindow(handle_, enabled);
+}
+
+void Control::SetVisible(bool visible)
+{
+    visible_ = visible;
+    ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Control::SetFocus() { ::SetFocus(handle_); }
+
+Control* Control::FromHandle(HWND handle)
+{
+    return handle ? static_cast<Control*>(GetPropA(handle, kObjectProperty)) : nullptr;
+}
+
+bool Control::OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+bool Control::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+{
+    // Stock controls drawn on a page show the page's colour around them.
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return true;
+    }
+    return false;
+}
+
+void Control::Attach(HWND handle)
+{
+    handle_ = handle;
+    SetPropA(handle, kObjectProperty, this);
+}
+
+void Control::Subclass(HWND handle)
+{
+    SetPropA(handle, kObjectProperty, this);
+    SetWindowSubclass(handle, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void Control::Detach()
+{
+    if (handle_ && IsWindow(handle_))
+        DestroyWindow(handle_);
+    handle_ = nullptr;
+}
+
+HWND Control::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+                              const std::string& caption)
+{
+    return CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top, bounds.width,
+                           bounds.height, parent, nullptr, GetModuleHandleA(nullptr), this);
+}
+
+HWND Control::CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+                          const std::string& caption)
+{
+    const HWND handle = CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top,
+                                        bounds.width, bounds.height, parent, nullptr, GetModuleHandleA(nullptr),
+                                        nullptr);
+    if (handle) {
+        Subclass(handle);
+        if (!handle_)
+            Attach(handle);
+    }
+    return handle;
+}
+
+LRESULT CALLBACK Control::WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        if (auto* control = static_cast<Control*>(create->lpCreateParams))
+            control->Attach(handle);
+    }
+    return Route(handle, message, wParam, lParam, false);
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR)
+{
+    return Route(handle, message, wParam, lParam, true);
+}
+
+LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool subclassed)
+{
+    try {
+        LRESULT result = 0;
+        if (Reflect(message, wParam, lParam, result))
+            return result;
+        if (message == WM_SETFOCUS)
+            FocusEntered(handle, reinterpret_cast<HWND>(wParam));
+        Control* control = FromHandle(handle);
+        if (control && control->OnMessage(handle, message, wParam, lParam, result))
+            return result;
+        if (message == WM_NCDESTROY) {
+            if (control) {
+                control->OnDestroy();
+                if (control->handle_ == handle)
+                    control->handle_ = nullptr;
+            }
+            RemovePropA(handle, kObjectProperty);
+            if (subclassed)
+                RemoveWindowSubclass(handle, SubclassProc, kSubclassId);
+        }
+    } catch (const std::exception& error) {
+        ::Application.ShowError(error);
+    } catch (...) {
+        ::Application.ShowError(std::runtime_error("Unknown error"));
+    }
+    return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
+                      : DefWindowProcA(handle, message, wParam, lParam);
+}
+
+bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    HWND child = nullptr;
+    switch (message) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        child = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_NOTIFY:
+        child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
+        break;
+    case WM_DRAWITEM:
+        child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    default:
+        return false;
+    }
+    Control* control = FromHandle(child);
+    return control && control->OnReflected(message, wParam, lParam, result);
+}
+
+void Control::FocusEntered(HWND handle, HWND previous)
+{
+    // Every window from the one that took the focus up to the top whose
+    // inside the focus was not in before: the focus entered it.
+    for (HWND window = handle; window; window = GetParent(window)) {
+        if (previous == window || (previous && IsChild(window, previous)))
+            break;
+        if (Control* control = FromHandle(window); control && control->handle_ == window)
+            control->Fire(control->onEnter);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,129 @@
+// The base of every window of the toolkit: one object per HWND, the state
+// that handlers read back (caption, hint, enabled), and the message router
+// that all our windows and subclassed stock controls go through.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace toolkit {
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Control;
+// An event slot: the form binds it to one of its handlers.
+using Event = std::function<void(Control& sender)>;
+
+class Control {
+public:
+    Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    // Creates the window inside `parent` (nullptr for a top-level window).
+    // Raises OsError when the system refuses.
+    void Create(Control* parent, const Bounds& bounds, const std::string& caption);
+
+    HWND Handle() const { return handle_; }
+    Control* Parent() const { return parent_; }
+    const Bounds& BoundsRect() const { return bounds_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    // The tooltip text, and whether this control shows it.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    void SetFocus();
+    // Runs when the keyboard focus moves into this window or one of its
+    // children from outside it.
+    Event onEnter;
+
+    // The object of one of our windows, or nullptr.
+    static Control* FromHandle(HWND handle);
+
+    // The one window procedure of the toolkit's own window classes.
+    static LRESULT CALLBACK WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Makes the window; the base then records it, sets the font and the hint.
+    virtual HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) = 0;
+    // The control's own messages; return true when handled (result set).
+    // `window` is the control's window, or one of its parts.
+    virtual bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Notifications that the parent received from this control: WM_COMMAND,
+    // WM_NOTIFY, WM_HSCROLL, WM_CTLCOLOR*, WM_DRAWITEM.
+    virtual bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Attaches this object to a window: ours (made with CreateOwnWindow) or
+    // a stock control (subclassed here).
+    void Attach(HWND handle);
+    void Subclass(HWND handle);
+    // Creates a window of one of the toolkit's own classes for this object.
+    HWND CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+                         const std::string& caption);
+    // Creates a stock control and subclasses it.
+    HWND CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+                     const std::string& caption);
+    // Runs a slot with this control as the sender.
+    void Fire(const Event& event)
+    {
+        if (event)
+            event(*this);
+    }
+    // A value changed: by the user the change event always runs; by code
+    // only while firesOnCodeChange is set.
+    void Changed(const Event& event, bool byUser)
+    {
+        if (byUser || firesOnCodeChange)
+            Fire(event);
+    }
+
+public:
+    // Whether a value set by code runs the change event, as a user's does.
+    bool firesOnCodeChange = true;
+
+protected:
+
+    // For controls that settle their own place or visibility on creation.
+    void RecordBounds(const Bounds& bounds) { bounds_ = bounds; }
+    void SetVisibleFlag(bool visible) { visible_ = visible; }
+
+    // Called when the window is about to be destroyed.
+    virtual void OnDestroy() {}
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
+    static LRESULT Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool subclassed);
+    static bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    static void FocusEntered(HWND handle, HWND previous);
+    void Detach();
+
+    HWND handle_ = nullptr;
+    Control* parent_ = nullptr;
+    Bounds bounds_;
+    std::string caption_;
+    std::string hint_;
+    bool showHint_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+};
+
+}  // namespace toolkit

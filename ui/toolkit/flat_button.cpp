@@ -1,0 +1,170 @@
+// The flat button: an owner-drawn BUTTON whose mouse handling is its own,
+// so that a click never moves the focus.
+#include "flat_button.h"
+
+#include <windowsx.h>
+
+#include <map>
+
+#include "application.h"
+
+namespace toolkit {
+
+namespace {
+
+const int kPictureSize = 16;
+const int kPictureGap = 4;
+
+// One image list per picture, shared by the buttons that show it.
+HIMAGELIST PictureList(UINT bitmapId)
+{
+    static std::map<UINT, HIMAGELIST> lists;
+    if (auto found = lists.find(bitmapId); found != lists.end())
+        return found->second;
+    const HBITMAP strip = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0));
+    if (!strip)
+        return nullptr;
+    BITMAP info;
+    GetObjectA(strip, sizeof(info), &info);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, strip);
+    const COLORREF transparent = GetPixel(dc, 0, info.bmHeight - 1);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const HIMAGELIST list = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK, 2, 0);
+    ImageList_AddMasked(list, strip, transparent);
+    DeleteObject(strip);
+    lists[bitmapId] = list;
+    return list;
+}
+
+}  // namespace
+
+HWND FlatButton::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
+{
+    return CreateStock("BUTTON", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, parent, bounds, caption);
+}
+
+void FlatButton::SetPicture(UINT bitmapId)
+{
+    pictures_ = PictureList(bitmapId);
+    Redraw();
+}
+
+void FlatButton::SetEnabled(bool enabled)
+{
+    if (!enabled)
+        hot_ = pressed_ = false;
+    Control::SetEnabled(enabled);
+    Redraw();
+}
+
+bool FlatButton::Contains(LPARAM point) const
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    return PtInRect(&client, at) != 0;
+}
+
+bool FlatButton::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (Enabled()) {
+            SetCapture(window);
+            pressed_ = true;
+            Redraw();
+        }
+        return true;
+    case WM_MOUSEMOVE: {
+        const bool inside = Contains(lParam);
+        if (!hot_ && inside && Enabled()) {
+            hot_ = true;
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+            TrackMouseEvent(&track);
+            Redraw();
+        }
+        if (GetCapture() == window && pressed_ != inside) {
+            pressed_ = inside;
+            Redraw();
+        }
+        return true;
+    }
+    case WM_MOUSELEAVE:
+        if (GetCapture() != window) {
+            hot_ = false;
+            Redraw();
+        }
+        return true;
+    case WM_LBUTTONUP: {
+        const bool click = pressed_ && Contains(lParam) && Enabled();
+        pressed_ = false;
+        if (GetCapture() == window)
+            ReleaseCapture();
+        hot_ = Contains(lParam);
+        Redraw();
+        if (click)
+            Fire(onClick);
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        if (pressed_) {
+            pressed_ = false;
+            Redraw();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FlatButton::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message != WM_DRAWITEM)
+        return Control::OnReflected(message, wParam, lParam, result);
+    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = TRUE;
+    return true;
+}
+
+void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
+{
+    const HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const bool enabled = !(item.itemState & ODS_DISABLED);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (enabled && (hot_ || pressed_))
+        DrawEdge(dc, &area, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+
+    const HGDIOBJ oldFont = SelectObject(dc, ::Application.Font());
+    const std::string& text = Caption();
+    SIZE textSize{0, 0};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const int gap = text.empty() ? 0 : kPictureGap;
+    const int shift = pressed_ ? 1 : 0;
+    const int left = (width - (kPictureSize + gap + textSize.cx)) / 2 + shift;
+    if (pictures_)
+        ImageList_Draw(pictures_, enabled ? 0 : 1, dc, left, (height - kPictureSize) / 2 + shift, ILD_NORMAL);
+
+    const int textLeft = left + kPictureSize + gap;
+    const int textTop = (height - textSize.cy) / 2 + shift;
+    SetBkMode(dc, TRANSPARENT);
+    if (enabled) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutA(dc, textLeft, textTop, text.c_str(), static_cast<int>(text.size()));
+    } else {
+        // Embossed, as disabled captions are drawn.
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        TextOutA(dc, textLeft + 1, textTop + 1, text.c_str(), static_cast<int>(text.size()));
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        TextOutA(dc, textLeft, textTop, text.c_str(), static_cast<int>(text.size()));
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace toolkit

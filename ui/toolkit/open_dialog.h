@@ -1,0 +1,21 @@
+// The system's file-open dialog (GetOpenFileNameA), modal for the program.
+#pragma once
+
+#include <string>
+
+namespace toolkit {
+
+class OpenDialog {
+public:
+    // Descriptions and patterns alternating, separated by "|".
+    std::string filter;
+    std::string title;
+    // The name shown at start; after Execute, the chosen full path.
+    std::string fileName;
+    std::string initialDir;
+
+    // True when the user chose a file, false when the dialog was cancelled.
+    bool Execute();
+};
+
+}  // namespace toolkit

@@ -1,0 +1,85 @@
+// The progress bar (PROGRESS_CLASS with PBS_SMOOTH), subclassed so that its
+// messages speak in the exact numbers.
+#include "progress_bar.h"
+
+#include <commctrl.h>
+
+namespace toolkit {
+
+namespace {
+
+// Our own way to the control's real position and range, in pixels.
+const UINT kDrawLength = WM_APP + 1;
+const UINT kDrawRange = WM_APP + 2;
+
+}  // namespace
+
+HWND ProgressBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
+{
+    const HWND handle = CreateStock(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, parent, bounds, "");
+    if (handle) {
+        RECT client;
+        GetClientRect(handle, &client);
+        width_ = client.right - client.left;
+        SendMessageA(handle, kDrawRange, width_, 0);
+        SendMessageA(handle, kDrawLength, 0, 0);
+    }
+    return handle;
+}
+
+void ProgressBar::SetMax(int maximum)
+{
+    held_.SetMax(maximum);
+    Redraw();
+}
+
+void ProgressBar::SetPosition(int position)
+{
+    held_.SetPosition(position);
+    Redraw();
+}
+
+void ProgressBar::Redraw()
+{
+    const int max = held_.Max();
+    const int length =
+        max > 0 ? static_cast<int>(static_cast<long long>(held_.Position()) * width_ / max) : 0;
+    if (length == drawnLength_)
+        return;
+    drawnLength_ = length;
+    SendMessageA(Handle(), kDrawLength, length, 0);
+}
+
+bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case kDrawLength:
+        result = DefSubclassProc(window, PBM_SETPOS, wParam, 0);  // PBM_SETPOS, in pixels
+        return true;
+    case kDrawRange:
+        result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam));  // PBM_SETRANGE32
+        return true;
+    case PBM_GETPOS:
+        result = held_.Position();
+        return true;
+    case PBM_GETRANGE:
+        if (lParam) {
+            auto* range = reinterpret_cast<PBRANGE*>(lParam);
+            range->iLow = 0;
+            range->iHigh = held_.Max();
+        }
+        result = wParam ? 0 : held_.Max();
+        return true;
+    case PBM_SETPOS:
+        result = held_.Position();
+        SetPosition(static_cast<int>(wParam));
+        return true;
+    case PBM_SETRANGE32:
+        result = MAKELRESULT(0, held_.Max());
+        SetMax(static_cast<int>(lParam));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,100 @@
+// The spin edit.
+#include "spin_edit.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace toolkit {
+
+HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
+{
+    // The arrows take the right end of the bounds, the edit the rest.
+    const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const Bounds editBounds{bounds.left, bounds.top, bounds.width - arrowsWidth, bounds.height};
+    const Bounds arrowsBounds{bounds.left + bounds.width - arrowsWidth, bounds.top, arrowsWidth, bounds.height};
+    const HWND edit = CreateStock("EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                                  WS_EX_CLIENTEDGE, parent, editBounds, std::to_string(value_));
+    if (!edit)
+        return nullptr;
+    upDown_ = CreateStock(UPDOWN_CLASSA, WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, 0, parent, arrowsBounds, "");
+    if (!upDown_)
+        return nullptr;
+    SendMessageA(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);  // UDM_SETBUDDY
+    // Taking a buddy may move the arrows; put them back in their place.
+    SetWindowPos(upDown_, nullptr, arrowsBounds.left, arrowsBounds.top, arrowsBounds.width, arrowsBounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);                // UDM_SETRANGE32
+    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);                           // UDM_SETPOS32
+    return edit;
+}
+
+void SpinEdit::SetRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = maximum;
+    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);  // UDM_SETRANGE32
+    ChangeValue(value_, false);
+}
+
+void SpinEdit::ChangeValue(int value, bool byUser)
+{
+    value = std::clamp(value, minimum_, maximum_);
+    const bool changed = value != value_;
+    value_ = value;
+    SetWindowTextA(Handle(), std::to_string(value_).c_str());
+    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);  // UDM_SETPOS32
+    if (changed)
+        Changed(onChange, byUser);
+}
+
+void SpinEdit::SetEnabled(bool enabled)
+{
+    Control::SetEnabled(enabled);
+    EnableWindow(upDown_, enabled);
+}
+
+bool SpinEdit::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+{
+    if (window != Handle())
+        return false;
+    result = 0;
+    switch (message) {
+    case WM_CHAR:
+        // Tab, Enter and Escape belong to the window's navigation.
+        if (wParam == '\t' || wParam == '\r' || wParam == 27)
+            return false;
+        MessageBeep(MB_OK);
+        return true;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+        MessageBeep(MB_OK);
+        return true;
+    case WM_KEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN) {
+            ChangeValue(value_ + (wParam == VK_UP ? 1 : -1), true);
+            return true;
+        }
+        if (wParam == VK_DELETE) {
+            MessageBeep(MB_OK);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool SpinEdit::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && header->hwndFrom == upDown_ && header->code == static_cast<UINT>(UDN_DELTAPOS)) {
+        ChangeValue(value_ + reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, true);
+        result = 1;  // the position is set by ChangeValue
+        return true;
+    }
+    return Control::OnReflected(message, wParam, lParam, result);
+}
+
+}  // namespace toolkit

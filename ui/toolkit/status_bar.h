@@ -1,0 +1,26 @@
+// A status bar of side-by-side text panels. A panel's text is sent to the
+// control only when it changes, since every change repaints at once.
+#pragma once
+
+#include <vector>
+
+#include "control.h"
+
+namespace toolkit {
+
+class StatusBar : public Control {
+public:
+    // The panels' widths from the left; the last panel reaches the bar's end.
+    void SetPanelWidths(const std::vector<int>& widths);
+    int PanelCount() const { return static_cast<int>(texts_.size()); }
+    const std::string& Text(int panel) const { return texts_[panel]; }
+    void SetText(int panel, const std::string& text);
+
+protected:
+    HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
+
+private:
+    std::vector<std::string> texts_;
+};
+
+}  // namespace toolkit

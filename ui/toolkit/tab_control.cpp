@@ -1,0 +1,68 @@
+// The tab control (WC_TABCONTROL) and the switching of its pages.
+#include "tab_control.h"
+
+#include <commctrl.h>
+
+#include "tab_page.h"
+
+namespace toolkit {
+
+HWND TabControl::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
+{
+    return CreateStock(WC_TABCONTROLA,
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_HOTTRACK |
+                           TCS_MULTILINE | TCS_SCROLLOPPOSITE,
+                       WS_EX_CONTROLPARENT, parent, bounds, "");
+}
+
+RECT TabControl::AddPage(TabPage& page, const std::string& caption)
+{
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(caption.c_str());
+    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size(), reinterpret_cast<LPARAM>(&item));  // TCM_INSERTITEMA
+    pages_.push_back(&page);
+    RECT area;
+    GetClientRect(Handle(), &area);
+    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));  // TCM_ADJUSTRECT
+    return area;
+}
+
+void TabControl::SetPageIndex(int index)
+{
+    if (index < 0 || index >= PageCount() || index == current_)
+        return;
+    SendMessageA(Handle(), TCM_SETCURSEL, index, 0);  // TCM_SETCURSEL
+    ShowPage(index);
+}
+
+void TabControl::ShowPage(int index)
+{
+    TabPage& leaving = *pages_[current_];
+    TabPage& entering = *pages_[index];
+    const HWND focus = GetFocus();
+    const bool focusWasInside = focus == leaving.Handle() || IsChild(leaving.Handle(), focus);
+    current_ = index;
+    entering.SetVisible(true);
+    // The focus follows into the new page when it was in the old one, so
+    // that the new page's enter event runs before the change event.
+    if (focusWasInside)
+        entering.FocusFirstControl();
+    leaving.SetVisible(false);
+}
+
+bool TabControl::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE)) {
+        const int index = static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));  // TCM_GETCURSEL
+        if (index >= 0 && index != current_) {
+            ShowPage(index);
+            Fire(onChange);
+        }
+        result = 0;
+        return true;
+    }
+    return Control::OnReflected(message, wParam, lParam, result);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,41 @@
+// The tab page window.
+#include "tab_page.h"
+
+#include "application.h"
+#include "tab_control.h"
+
+namespace toolkit {
+
+namespace {
+
+const char kPageClass[] = "TalvadorTabPage";
+
+}  // namespace
+
+HWND TabPage::CreateHandle(HWND parent, const Bounds&, const std::string& caption)
+{
+    RegisterWindowClass(kPageClass, 0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE));
+    auto& tabs = dynamic_cast<TabControl&>(*Parent());
+    const bool first = tabs.PageCount() == 0;
+    const RECT area = tabs.AddPage(*this, caption);
+    const Bounds bounds{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    const DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (first ? WS_VISIBLE : 0);
+    const HWND handle = CreateOwnWindow(kPageClass, style, WS_EX_CONTROLPARENT, parent, bounds, caption);
+    RecordBounds(bounds);
+    SetVisibleFlag(first);
+    return handle;
+}
+
+void TabPage::FocusFirstControl()
+{
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
+            ::SetFocus(child);
+            return;
+        }
+    }
+    ::SetFocus(Handle());
+}
+
+}  // namespace toolkit

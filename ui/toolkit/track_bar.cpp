@@ -1,0 +1,62 @@
+// The track bar (TRACKBAR_CLASS).
+#include "track_bar.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace toolkit {
+
+HWND TrackBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
+{
+    const HWND handle = CreateStock(TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
+                                    parent, bounds, "");
+    if (handle) {
+        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);   // TBM_SETRANGEMIN
+        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);    // TBM_SETRANGEMAX
+        SendMessageA(handle, TBM_SETPOS, TRUE, position_);    // TBM_SETPOS
+    }
+    return handle;
+}
+
+void TrackBar::SetRange(int minimum, int maximum)
+{
+    min_ = minimum;
+    max_ = std::max(minimum, maximum);
+    SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min_);  // TBM_SETRANGEMIN
+    SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, max_);   // TBM_SETRANGEMAX
+    // The position is held within the new range.
+    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));  // TBM_SETPOS
+    Sync(false);
+}
+
+void TrackBar::SetPosition(int position)
+{
+    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));  // TBM_SETPOS
+    Sync(false);
+}
+
+void TrackBar::SetLineSize(int size) { SendMessageA(Handle(), TBM_SETLINESIZE, 0, size); }  // TBM_SETLINESIZE
+
+void TrackBar::SetPageSize(int size) { SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size); }  // TBM_SETPAGESIZE
+
+void TrackBar::Sync(bool byUser)
+{
+    const int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));  // TBM_GETPOS
+    if (position == position_)
+        return;
+    position_ = position;
+    Changed(onChange, byUser);
+}
+
+bool TrackBar::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_HSCROLL) {
+        Sync(true);
+        result = 0;
+        return true;
+    }
+    return Control::OnReflected(message, wParam, lParam, result);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,38 @@
+// The window's side of the progress monitor: the three status panels, the
+// progress bar and the application's event pump. It sends a control only
+// what changes what the control shows, and allocates nothing per block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "monitor.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit/status_bar.h"
+
+class WindowMonitor : public ProgressMonitor {
+public:
+    WindowMonitor(toolkit::StatusBar& statusBar, toolkit::ProgressBar& progressBar)
+        : statusBar_(statusBar), progressBar_(progressBar)
+    {
+    }
+
+    void SetStepText(const std::string& text) override { statusBar_.SetText(0, text); }
+    void SetMessageText(const std::string& text) override { statusBar_.SetText(1, text); }
+    void SetMemoryText(const std::string& text) override { statusBar_.SetText(2, text); }
+    std::uint32_t SampleFreeMemory() override;
+    void ShowFreeMemory(std::uint32_t sample) override;
+    void SetProgressMax(std::int32_t max) override { progressBar_.SetMax(max); }
+    void SetProgressPosition(std::int32_t position) override { progressBar_.SetPosition(position); }
+    std::int32_t GetProgressPosition() override { return progressBar_.Position(); }
+    void PumpEvents() override;
+
+private:
+    toolkit::StatusBar& statusBar_;
+    toolkit::ProgressBar& progressBar_;
+    // The last sample written, and its text: the cut repeats one sample for
+    // every block of a piece.
+    bool sampleShown_ = false;
+    std::uint32_t shownSample_ = 0;
+    std::string shownText_;
+};
