@@ -67,7 +67,12 @@ start_wine() {
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         "$WINESERVER" -w
     fi
-    "$WINESERVER" -p
+    # The window font: Wine finds "MS Sans Serif" only in the prefix's own
+    # font folder; without it the captions fall back to a wider face.
+    if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/sserife.fon" ] && [ -f /usr/share/wine/fonts/sserife.fon ]; then
+        cp /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+    "$WINESERVER" -p || true  # already running: that server serves as well
 }
 
 stop_wine() {

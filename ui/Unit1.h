@@ -77,7 +77,22 @@ public:
     void SpeedButton8Click(toolkit::Control& Sender);
     void SpeedButton9Click(toolkit::Control& Sender);
 
+    // True while a cut or a restore runs; a second one is then refused.
+    bool OperationRunning() const { return operationRunning_; }
+
 private:
+    // Marks an operation as running for the length of a scope, also when
+    // the engine's call ends by an error.
+    class RunningOperation {
+    public:
+        explicit RunningOperation(bool& flag) : flag_(flag) { flag_ = true; }
+        ~RunningOperation() { flag_ = false; }
+        RunningOperation(const RunningOperation&) = delete;
+        RunningOperation& operator=(const RunningOperation&) = delete;
+
+    private:
+        bool& flag_;
+    };
     void CreateControls();
     void SetInitialValues();
     void BindEvents();
@@ -89,6 +104,7 @@ private:
     };
     std::vector<Component> components_;
     std::unique_ptr<WindowMonitor> monitor_;
+    bool operationRunning_ = false;
 };
 
 // The window, set at start-up.

@@ -1,18 +1,142 @@
 // The handlers of the cut page.
 #include "Unit1.h"
 
-void TForm1::TabSheet1Enter(toolkit::Control&) {}
+#include <cstdint>
 
-void TForm1::SpeedButton1Click(toolkit::Control&) {}
+#include "conversions.h"
+#include "cut.h"
+#include "naming.h"
+#include "errors.h"
+#include "platform.h"
 
-void TForm1::SpeedButton2Click(toolkit::Control&) {}
+namespace {
 
-void TForm1::SpeedButton3Click(toolkit::Control&) {}
+const COLORREF kFilledFieldColour = RGB(255, 255, 255);
 
-void TForm1::SpeedButton4Click(toolkit::Control&) {}
+// The page's controls that a running cut disables, the Stop button aside.
+void SetCutControlsEnabled(TForm1& form, bool enabled)
+{
+    form.SpeedButton4->SetEnabled(!enabled);
+    form.SpeedButton3->SetEnabled(enabled);
+    form.SpeedButton1->SetEnabled(enabled);
+    form.SpeedButton2->SetEnabled(enabled);
+    form.SpeedButton5->SetEnabled(enabled);
+    form.TrackBar1->SetEnabled(enabled);
+    form.SpinEdit1->SetEnabled(enabled);
+    form.CheckBox1->SetEnabled(enabled);
+}
 
-void TForm1::TrackBar1Change(toolkit::Control&) {}
+}  // namespace
 
-void TForm1::CheckBox1Click(toolkit::Control&) {}
+void TForm1::TabSheet1Enter(toolkit::Control&)
+{
+    Monitor().SetProgressPosition(0);
+    Monitor().SetStepText("");
+}
 
-void TForm1::SpinEdit1Change(toolkit::Control&) {}
+void TForm1::SpeedButton1Click(toolkit::Control&)
+{
+    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
+    Panel1->SetFocus();
+    if (directory.empty())
+        return;
+    StaticText1->SetCaption(directory);
+    StaticText1->SetColor(kFilledFieldColour);
+    if (!StaticText2->Caption().empty())
+        SpeedButton3->SetEnabled(true);
+}
+
+void TForm1::SpeedButton2Click(toolkit::Control&)
+{
+    OpenDialog1.filter = "Todo tipo de archivos|*.*";
+    OpenDialog1.fileName.clear();
+    OpenDialog1.title = "Selecciona el archivo a cortar";
+    OpenDialog1.initialDir.clear();
+    if (OpenDialog1.Execute()) {
+        const std::string path = OpenDialog1.fileName;
+        StaticText2->SetCaption(ExtractFileName(path));
+        StaticText2->SetColor(kFilledFieldColour);
+        StaticText3->SetColor(kFilledFieldColour);
+        StaticText11->SetColor(kFilledFieldColour);
+        platform::ByteFile file = platform::ByteFile::OpenForReading(path);
+        const std::int64_t size = file.Size();
+        // The cut's arithmetic is 32-bit signed: larger files are refused
+        // as a file that cannot be opened is.
+        if (size > kMaxSourceSize)
+            throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
+        StaticText2->SetHint(path);
+        const std::int32_t s = static_cast<std::int32_t>(size);
+        StaticText3->SetCaption(FloatToStrF(s / 1024.0, 6, 6) + " KB");
+        StaticText3->SetHint(FloatToStrF(s / 1048000.0, 4, 4) + " MB");
+        file.Close();
+        const int q = SpinEdit1->Value();
+        StaticText11->SetCaption(FloatToStrF(s / 1024.0 / q, 6, 6) + " KB");
+        StaticText11->SetHint(FloatToStrF(s / 1048000.0 / q, 4, 4) + " MB");
+        if (!StaticText1->Caption().empty())
+            SpeedButton3->SetEnabled(true);
+        SpinEdit1->SetEnabled(true);
+    }
+    Panel1->SetFocus();
+}
+
+void TForm1::SpeedButton3Click(toolkit::Control&)
+{
+    // One operation at a time: a click from within a running one's pump
+    // starts nothing.
+    if (operationRunning_) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    StopRequested = false;
+    Monitor().SetMessageText("Talvando: " + StaticText2->Caption());
+    SetCutControlsEnabled(*this, false);
+    bool cut = false;
+    {
+        RunningOperation running(operationRunning_);
+        cut =
+            CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor());
+    }
+    if (cut) {
+        Monitor().SetMessageText("Archivo talvado con exito");
+        Monitor().SetStepText("");
+    }
+    SetCutControlsEnabled(*this, true);
+}
+
+void TForm1::SpeedButton4Click(toolkit::Control&)
+{
+    StopRequested = true;
+    SetCutControlsEnabled(*this, true);
+    Monitor().SetProgressPosition(0);
+    Monitor().SetProgressMax(0);
+    Monitor().SetMemoryText("");
+    Monitor().PumpEvents();
+}
+
+void TForm1::TrackBar1Change(toolkit::Control&)
+{
+    const int position = TrackBar1->Position();
+    StaticText4->SetCaption(IntToStr(position / 1024) + " KBytes");
+    StaticText5->SetCaption(IntToStr(position) + " Bytes");
+}
+
+void TForm1::CheckBox1Click(toolkit::Control&)
+{
+    if (CheckBox1->Checked())
+        TrackBar1->SetMax(TrackBar1->Max() * 10);
+    else
+        TrackBar1->SetMax(10000);
+}
+
+void TForm1::SpinEdit1Change(toolkit::Control&)
+{
+    // The count is enabled only once a file is chosen; before that there is
+    // no size to share out.
+    const std::string& kbText = StaticText3->Caption();
+    if (kbText.size() <= 3)
+        return;
+    const double k = StrToFloat(kbText.substr(0, kbText.size() - 3));
+    const double x = k / SpinEdit1->Value();
+    StaticText11->SetCaption(FloatToStrF(x, 6, 6) + " KB");
+    StaticText11->SetHint(FloatToStrF(x / 1024, 4, 4) + " MB");
+}

@@ -1,12 +1,117 @@
 // The handlers of the restore page.
 #include "Unit1.h"
 
-void TForm1::TabSheet2Enter(toolkit::Control&) {}
+#include "naming.h"
+#include "restore.h"
+#include "survey.h"
 
-void TForm1::SpeedButton6Click(toolkit::Control&) {}
+namespace {
 
-void TForm1::SpeedButton7Click(toolkit::Control&) {}
+const COLORREF kFilledFieldColour = RGB(255, 255, 255);
 
-void TForm1::SpeedButton8Click(toolkit::Control&) {}
+// The page's buttons that a running restore disables, the Stop button aside.
+void SetRestoreButtonsEnabled(TForm1& form, bool enabled)
+{
+    form.SpeedButton9->SetEnabled(!enabled);
+    form.SpeedButton6->SetEnabled(enabled);
+    form.SpeedButton7->SetEnabled(enabled);
+    form.SpeedButton8->SetEnabled(enabled);
+    form.SpeedButton10->SetEnabled(enabled);
+}
 
-void TForm1::SpeedButton9Click(toolkit::Control&) {}
+FieldState ReadField(const toolkit::StaticText& control)
+{
+    FieldState field;
+    field.caption = control.Caption();
+    field.hint = control.Hint();
+    field.white = control.Color() == kFilledFieldColour;
+    return field;
+}
+
+void WriteField(toolkit::StaticText& control, const FieldState& field)
+{
+    if (control.Caption() != field.caption)
+        control.SetCaption(field.caption);
+    if (control.Hint() != field.hint)
+        control.SetHint(field.hint);
+    if (field.white && control.Color() != kFilledFieldColour)
+        control.SetColor(kFilledFieldColour);
+}
+
+}  // namespace
+
+void TForm1::TabSheet2Enter(toolkit::Control&)
+{
+    Monitor().SetProgressPosition(0);
+    Monitor().SetStepText("");
+}
+
+void TForm1::SpeedButton6Click(toolkit::Control&)
+{
+    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
+    if (directory.empty())
+        return;
+    StaticText6->SetCaption(directory);
+    StaticText6->SetColor(kFilledFieldColour);
+    if (!StaticText7->Caption().empty())
+        SpeedButton8->SetEnabled(true);
+}
+
+void TForm1::SpeedButton7Click(toolkit::Control&)
+{
+    OpenDialog1.filter = kPieceSetFileFilter;
+    OpenDialog1.fileName.clear();
+    OpenDialog1.title = "Selecciona archivo cortado";
+    if (!OpenDialog1.Execute())
+        return;
+    RestoreFields fields;
+    fields.StaticText6 = ReadField(*StaticText6);
+    fields.StaticText7 = ReadField(*StaticText7);
+    fields.StaticText8 = ReadField(*StaticText8);
+    fields.StaticText9 = ReadField(*StaticText9);
+    fields.StaticText10 = ReadField(*StaticText10);
+    fields.SpeedButton8Enabled = SpeedButton8->Enabled();
+    // The fields that the survey wrote before a failure are shown too.
+    auto show = [&] {
+        WriteField(*StaticText6, fields.StaticText6);
+        WriteField(*StaticText7, fields.StaticText7);
+        WriteField(*StaticText8, fields.StaticText8);
+        WriteField(*StaticText9, fields.StaticText9);
+        WriteField(*StaticText10, fields.StaticText10);
+        if (fields.SpeedButton8Enabled != SpeedButton8->Enabled())
+            SpeedButton8->SetEnabled(fields.SpeedButton8Enabled);
+    };
+    try {
+        SurveyPieces(OpenDialog1.fileName, fields);
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
+}
+
+void TForm1::SpeedButton8Click(toolkit::Control&)
+{
+    // One operation at a time: a click from within a running one's pump
+    // starts nothing.
+    if (operationRunning_) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    SetRestoreButtonsEnabled(*this, false);
+    RestoreOutcome outcome;
+    {
+        RunningOperation running(operationRunning_);
+        outcome = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
+                              StaticText8->Caption(), Monitor());
+    }
+    // After a cancel the Stop handler has already set the buttons.
+    if (outcome != RestoreOutcome::Cancelled)
+        SetRestoreButtonsEnabled(*this, true);
+}
+
+void TForm1::SpeedButton9Click(toolkit::Control&)
+{
+    StopRequested = true;
+    SetRestoreButtonsEnabled(*this, true);
+}
