@@ -6,6 +6,7 @@
 //   engine_bench restore PIECE OUTDIR           RestoreFile of PIECE's set
 //   engine_bench copy SOURCE TARGET BLOCK       read/write loop, nothing else
 //   engine_bench copy-pump SOURCE TARGET BLOCK  the same plus an event pump per block (Windows)
+//   engine_bench copy-pump-window SOURCE TARGET BLOCK   the same with a window shown (Windows)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,8 +110,18 @@ int main(int argc, char** argv)
         SurveyPieces(argv[2], fields);
         ok = RestoreFile(argv[3], fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
                          monitor) == RestoreOutcome::Restored;
-    } else if ((mode == "copy" || mode == "copy-pump") && argc == 5) {
-        ok = Copy(argv[2], argv[3], static_cast<std::size_t>(std::atoi(argv[4])), mode == "copy-pump");
+    } else if ((mode == "copy" || mode == "copy-pump" || mode == "copy-pump-window") && argc == 5) {
+#ifdef _WIN32
+        // An ordinary top-level window: with one on the screen every pump
+        // also serves the display connection.
+        if (mode == "copy-pump-window") {
+            HWND window = CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 530, 354,
+                                          nullptr, nullptr, nullptr, nullptr);
+            (void)window;
+            Pump();
+        }
+#endif
+        ok = Copy(argv[2], argv[3], static_cast<std::size_t>(std::atoi(argv[4])), mode != "copy");
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!ok) {

@@ -60,6 +60,8 @@ cases=(
   "Wine bare loop 100000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 100000"
   "Wine bare loop + pump 5000|cut||$pin $WINE_LOADER $winexe copy-pump '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
   "Wine bare loop + pump 10000|restore||$pin $WINE_LOADER $winexe copy-pump '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+  "Wine loop + pump, window 5000|cut||$pin $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
+  "Wine loop + pump, window 10000|restore||$pin $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
   "Wine engine cut 5000|cut|Wine bare loop 5000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 5000"
   "Wine engine cut 10000|cut|Wine bare loop 10000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 10000"
   "Wine engine cut 100000|cut|Wine bare loop 100000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 100000"
@@ -71,8 +73,10 @@ cases=(
 )
 if [ -f "$window" ]; then
   cases+=(
-    "window cut 5000|cut|Wine bare loop + pump 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
-    "window restore|restore|Wine bare loop + pump 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+    "window idle|other||$pin $WINE_LOADER $window idle"
+    "window cut 5000|cut|Wine loop + pump, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
+    "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+    "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
 fi
 
@@ -108,8 +112,9 @@ for line in open(path):
     rows[name]["peak"].append(int(peak))
 med = {n: statistics.median(r["s"]) for n, r in rows.items()}
 ref = {"cut": med.get("split -n 3"), "restore": med.get("cat of the 3 pieces")}
+idle = max(rows["window idle"]["peak"]) / 1024 if "window idle" in rows else None
 print(f"{size} bytes, {len(rows[order[0]]['s'])} runs; median seconds (Wine and engine rows: in-process time)")
-print(f"{'case':32} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9}")
+print(f"{'case':32} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9} {'over idle':>9}")
 for n in order:
     r = rows[n]
     s = med[n]
@@ -117,6 +122,14 @@ for n in order:
     vs_ref = f"{ref[r['group']] / s:.2f}x" if ref.get(r["group"]) else ""
     vs_floor = f"{med[r['floor']] / s:.2f}x" if r["floor"] in med else ""
     peak = max(r["peak"]) / 1024
-    print(f"{n:32} {s:8.3f} {mbs:8.1f} {vs_ref:>13} {vs_floor:>9} {peak:9.1f}")
+    over = f"{peak - idle:+9.2f}" if idle is not None and n.startswith("window") and n != "window idle" else ""
+    if r["group"] == "other":
+        mbs_text = ""
+    else:
+        mbs_text = f"{mbs:8.1f}"
+    print(f"{n:32} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
 print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster).")
+print("Floor of the window rows: the same loop and pump with a window on the screen (Wine's pump then also")
+print("serves the display connection, which costs more than the pump alone).")
+print("over idle: peak memory above the idle window (MiB). The Stop row is the time from the click to the cancel.")
 PY
