@@ -1,0 +1,105 @@
+// A disk that fills up for real under the cut and the restore: a tmpfs a
+// few pages large as the output folder.
+#include <gtest/gtest.h>
+
+#include "fault_checks.h"
+
+namespace {
+
+using faults::SmallDisk;
+using testfiles::TempDir;
+
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    void TearDown() override { StopRequested = false; }
+};
+
+// 3 pieces of 4 blocks of 4096 bytes, a page each: a disk of p pages holds
+// the first p blocks and refuses the next.
+constexpr std::int32_t kBlock = 4096, kPieces = 3, kBlocksPerPiece = 4;
+constexpr std::size_t kPieceSize = kBlock * kBlocksPerPiece;
+
+struct CutRow {
+    const char* disk;
+    std::uintmax_t pages;
+    int failingPiece;
+};
+
+TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
+{
+    const TempDir sourceDir;
+    const std::string source = testfiles::Pattern(kPieceSize * kPieces);
+    const std::string sourcePath = sourceDir / "video.avi";
+    testfiles::Write(sourcePath, source);
+    const auto sourceFiles = faults::FilesIn(sourceDir.Dir());
+
+    for (const CutRow& row : {CutRow{"cut-first", 2, 1}, CutRow{"cut-middle", 6, 2}, CutRow{"cut-last", 10, 3}}) {
+        SCOPED_TRACE(row.disk);
+        SmallDisk disk(row.disk, row.pages);
+        SKIP_WITHOUT(disk);
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        monitor.panels[1] = "Talvando: video.avi";
+        EXPECT_FALSE(CutFile(sourcePath, disk.Dir(), kBlock, kPieces, monitor));
+
+        EXPECT_EQ(monitor.panels[0], "Execution error");
+        EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");  // kept, as the memory panel and the bar are
+        EXPECT_EQ(monitor.progress.Position(), (row.failingPiece - 1) * kBlocksPerPiece + 1);
+        // The finished pieces are whole, the failing one holds what fitted,
+        // and no later piece was begun.
+        const auto written = faults::FilesIn(disk.Dir());
+        EXPECT_EQ(written.size(), static_cast<std::size_t>(row.failingPiece));
+        for (int n = 1; n <= row.failingPiece; ++n) {
+            const std::string name = CutPieceName("video.avi", n);
+            const std::size_t expected = n < row.failingPiece ? kPieceSize : 2 * kBlock;
+            ASSERT_EQ(written.count(name), 1u) << name;
+            EXPECT_EQ(written.at(name), source.substr((n - 1) * kPieceSize, expected)) << name;
+        }
+        EXPECT_EQ(faults::FilesIn(sourceDir.Dir()), sourceFiles);
+        handles.Check();
+        faults::ExpectClosedAndDelete(JoinPath(disk.Dir(), CutPieceName("video.avi", row.failingPiece)));
+        faults::ExpectEngineStillWorks();
+    }
+}
+
+TEST_F(FullDisk, RestoreFailsAndKeepsWhatFitted)
+{
+    SmallDisk disk("restore", 3);
+    SKIP_WITHOUT(disk);
+    const TempDir pieces;
+    std::string joined;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string bytes = testfiles::Pattern(10000, n);
+        testfiles::Write(pieces / CutPieceName("video.avi", n), bytes);
+        joined += bytes;
+    }
+    const auto pieceFiles = faults::FilesIn(pieces.Dir());
+    RestoreFields fields;
+    fields.StaticText6.caption = disk.Dir();
+    SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
+
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    EXPECT_EQ(RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
+                          fields.StaticText8.caption, monitor),
+              RestoreOutcome::Failed);
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    EXPECT_EQ(monitor.panels[2], "");
+    // The first block fitted, the second did not, and the bar stayed where
+    // the first left it.
+    const std::string output = JoinPath(disk.Dir(), "video.avi");
+    const std::string kept = testfiles::Read(output);
+    EXPECT_GE(kept.size(), 10000u);
+    EXPECT_LE(kept.size(), disk.Bytes());
+    EXPECT_EQ(kept, joined.substr(0, kept.size()));
+    EXPECT_EQ(monitor.progress.Position(), 10000);
+    EXPECT_EQ(faults::FilesIn(pieces.Dir()), pieceFiles);
+    handles.Check();
+    faults::ExpectClosedAndDelete(output);
+    faults::ExpectEngineStillWorks();
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Files held by another program: under Windows a handle opened without
+// sharing; natively, where nothing locks a file, a socket in its place
+// (testfiles::Unopenable). The source of a cut, a piece of a cut or of a
+// restore, and the restore's output.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "errors.h"
+#include "fault_checks.h"
+
+namespace {
+
+using testfiles::TempDir;
+using testfiles::Unopenable;
+namespace fs = std::filesystem;
+
+class Held : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    void TearDown() override { StopRequested = false; }
+};
+
+constexpr const char* kHeldBytes = "held by another program";
+
+TEST_F(Held, SourceOfACutIsRefusedBeforeAnyPiece)
+{
+    const TempDir dir, out;
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(3000));
+    RecordingMonitor monitor;
+    {
+        Unopenable held(dir / "video.avi");
+        ASSERT_TRUE(held.Ok());
+        const faults::HandleWatch handles;
+        EXPECT_THROW(CutFile(dir / "video.avi", out.Dir(), 100, 3, monitor), FileError);
+        handles.Check();
+    }
+    EXPECT_EQ(monitor.calls, std::vector<std::string>{"SetStepText()"});
+    EXPECT_TRUE(faults::FilesIn(out.Dir()).empty());
+    faults::ExpectEngineStillWorks();
+}
+
+TEST_F(Held, PieceOfACutFailsThatPieceAndKeepsTheEarlierOnes)
+{
+    const TempDir dir, out;
+    const std::string source = testfiles::Pattern(3000);
+    testfiles::Write(dir / "video.avi", source);
+    const std::string piece2 = out / CutPieceName("video.avi", 2);
+    testfiles::Write(piece2, kHeldBytes);
+    RecordingMonitor monitor;
+    {
+        Unopenable held(piece2);
+        ASSERT_TRUE(held.Ok());
+        const faults::HandleWatch handles;
+        EXPECT_FALSE(CutFile(dir / "video.avi", out.Dir(), 100, 3, monitor));
+        handles.Check();
+    }
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(testfiles::Read(out / CutPieceName("video.avi", 1)), source.substr(0, 1000));
+    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("video.avi", 3)));
+#ifdef _WIN32
+    EXPECT_EQ(testfiles::Read(piece2), kHeldBytes);  // the holder's file is untouched
+#endif
+    EXPECT_EQ(testfiles::Read(dir / "video.avi"), source);
+    faults::ExpectClosedAndDelete(out / CutPieceName("video.avi", 1));
+    faults::ExpectEngineStillWorks();
+}
+
+TEST_F(Held, PieceOfARestoreFailsItAfterTheEarlierPieces)
+{
+    for (int heldPiece : {1, 2, 3}) {
+        SCOPED_TRACE("piece " + std::to_string(heldPiece));
+        const TempDir pieces, out;
+        std::string expected;
+        for (int n = 0; n < 3; ++n) {
+            const std::string bytes = testfiles::Pattern(12000, n);
+            testfiles::Write(pieces / ("video.avi." + std::to_string(n)), bytes);
+            if (n < heldPiece - 1)
+                expected += bytes;
+        }
+        RestoreFields fields;
+        SurveyPieces(pieces / "video.avi.0", fields);
+        const std::string heldName = "video.avi." + std::to_string(heldPiece - 1);
+        const std::string heldPath = pieces / heldName;
+        const auto before = faults::FilesIn(pieces.Dir());
+        RecordingMonitor monitor;
+        {
+            Unopenable held(heldPath);
+            ASSERT_TRUE(held.Ok());
+            const faults::HandleWatch handles;
+            EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                  fields.StaticText8.caption, monitor),
+                      RestoreOutcome::Failed);
+            handles.Check();
+        }
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        EXPECT_EQ(monitor.panels[2], "");
+        EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
+        // Every piece is untouched; natively the held one became a socket.
+        auto after = faults::FilesIn(pieces.Dir());
+#ifdef _WIN32
+        EXPECT_EQ(after.at(heldName), before.at(heldName));
+#endif
+        after.erase(heldName);
+        EXPECT_EQ(after.size(), 2u);
+        for (const auto& [name, bytes] : after)
+            EXPECT_EQ(bytes, before.at(name)) << name;
+        faults::ExpectClosedAndDelete(out / "video.avi");
+        faults::ExpectEngineStillWorks();
+    }
+}
+
+TEST_F(Held, PieceOfASurveyEscapesAsAnErrorAndKeepsTheEarlierFields)
+{
+    const TempDir pieces;
+    testfiles::Write(pieces / "1video.avi.cut", "one");
+    testfiles::Write(pieces / "2video.avi.cut", "two");
+    RestoreFields fields;
+    fields.StaticText8 = {"9 KB", "0.009 MB", false};
+    fields.StaticText9.caption = "earlier.avi";
+    fields.StaticText10.caption = "earlier summary";
+    {
+        Unopenable held(pieces / "2video.avi.cut");
+        ASSERT_TRUE(held.Ok());
+        const faults::HandleWatch handles;
+        EXPECT_THROW(SurveyPieces(pieces / "1video.avi.cut", fields), FileError);
+        handles.Check();
+    }
+    EXPECT_EQ(fields.StaticText7.caption, "1video.avi.cut");
+    EXPECT_EQ(fields.StaticText7.hint, pieces / "1video.avi.cut");
+    EXPECT_TRUE(fields.StaticText8.white);
+    EXPECT_EQ(fields.StaticText8.caption, "9 KB");
+    EXPECT_EQ(fields.StaticText8.hint, "0.009 MB");
+    EXPECT_EQ(fields.StaticText9.caption, "earlier.avi");
+    EXPECT_EQ(fields.StaticText10.caption, "earlier summary");
+}
+
+TEST_F(Held, OutputOfARestoreFailsBeforeAnything)
+{
+    const TempDir pieces, out;
+    testfiles::Write(pieces / "1video.avi.cut", testfiles::Pattern(5000, 1));
+    testfiles::Write(pieces / "2video.avi.cut", testfiles::Pattern(5000, 2));
+    const auto before = faults::FilesIn(pieces.Dir());
+    RestoreFields fields;
+    SurveyPieces(pieces / "1video.avi.cut", fields);
+    testfiles::Write(out / "video.avi", kHeldBytes);
+    RecordingMonitor monitor;
+    {
+        Unopenable held(out / "video.avi");
+        ASSERT_TRUE(held.Ok());
+        const faults::HandleWatch handles;
+        EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                              fields.StaticText8.caption, monitor),
+                  RestoreOutcome::Failed);
+        handles.Check();
+    }
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    EXPECT_EQ(monitor.panels[2], "");
+    EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);
+#ifdef _WIN32
+    EXPECT_EQ(testfiles::Read(out / "video.avi"), kHeldBytes);
+#endif
+    EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
+    faults::ExpectEngineStillWorks();
+}
+
+// Another program opens the output while the restore runs, sharing reading
+// and writing but not deletion: under Windows a handle without
+// FILE_SHARE_DELETE; natively a file bound over it, which unlink refuses.
+class OutputHold {
+public:
+    explicit OutputHold(const std::string& path) : path_(path)
+    {
+#ifdef _WIN32
+        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+        ok_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+        testfiles::Write(cover_ / "cover", "");
+        ok_ = ::mount((cover_ / "cover").c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+#endif
+    }
+    ~OutputHold()
+    {
+#ifdef _WIN32
+        if (ok_)
+            CloseHandle(handle_);
+#else
+        if (ok_)
+            ::umount2(path_.c_str(), MNT_DETACH);
+#endif
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    TempDir cover_;
+#endif
+};
+
+TEST_F(Held, OutputThatCannotBeDeletedTurnsACancelIntoAFailure)
+{
+    const TempDir pieces, out;
+    const std::string first = testfiles::Pattern(30000, 1), second = testfiles::Pattern(30000, 2);
+    testfiles::Write(pieces / "1video.avi.cut", first);
+    testfiles::Write(pieces / "2video.avi.cut", second);
+    const auto before = faults::FilesIn(pieces.Dir());
+    RestoreFields fields;
+    SurveyPieces(pieces / "1video.avi.cut", fields);
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    std::unique_ptr<OutputHold> hold;
+    // Held in the pump after the first block of piece 2: the next block
+    // sees the stop.
+    monitor.onPump = [&](int) {
+        if (monitor.panels[0] == "Parte 2" && !hold) {
+            hold = std::make_unique<OutputHold>(out / "video.avi");
+            StopRequested = true;
+        }
+    };
+    const RestoreOutcome outcome = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                               fields.StaticText8.caption, monitor);
+    ASSERT_TRUE(hold);
+    if (!hold->Ok())
+        GTEST_SKIP() << "cannot hold the output here (natively a bind mount, which needs root)";
+    EXPECT_EQ(outcome, RestoreOutcome::Failed);
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    EXPECT_EQ(monitor.panels[2], "");
+    EXPECT_EQ(monitor.progress.Position(), 0);  // the cancel had begun
+    hold.reset();
+    // The output keeps what was written, closed; the pieces are untouched.
+    EXPECT_EQ(testfiles::Read(out / "video.avi"), first + second.substr(0, 10000));
+    EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
+    handles.Check();
+    faults::ExpectClosedAndDelete(out / "video.avi");
+    faults::ExpectEngineStillWorks();
+}
+
+}  // namespace

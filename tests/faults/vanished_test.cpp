@@ -1,0 +1,382 @@
+// Files and folders that vanish, shrink, fail to read or were never
+// writable: the source of a cut, the pieces of a restore, the output folder
+// of both.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "errors.h"
+#include "fault_checks.h"
+#include "platform.h"
+
+namespace {
+
+using faults::SmallDisk;
+using testfiles::TempDir;
+namespace fs = std::filesystem;
+
+class Vanished : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    void TearDown() override { StopRequested = false; }
+};
+
+// The joined pieces of an own set in `dir`, as far as they exist.
+std::string JoinedPieces(const std::string& dir, const std::string& sourceName, int count)
+{
+    std::string joined;
+    for (int n = 1; n <= count; ++n)
+        joined += testfiles::Read(JoinPath(dir, CutPieceName(sourceName, n)));
+    return joined;
+}
+
+TEST_F(Vanished, SourceGoneBeforeTheCutIsRefusedBeforeAnyPiece)
+{
+    const TempDir dir;
+    RecordingMonitor monitor;
+    monitor.panels[0] = "Para + Info:";
+    const faults::HandleWatch handles;
+    EXPECT_THROW(CutFile(dir / "video.avi", dir.Dir(), 100, 3, monitor), FileError);
+    EXPECT_EQ(monitor.calls, std::vector<std::string>{"SetStepText()"});
+    EXPECT_TRUE(faults::FilesIn(dir.Dir()).empty());
+    handles.Check();
+    faults::ExpectEngineStillWorks();
+}
+
+TEST_F(Vanished, SourceRemovedOrShrunkWhileTheCutRuns)
+{
+    // 1000 bytes in 2 pieces of 100-byte blocks; the action comes in the
+    // pump of the third block, when 300 bytes have been read.
+    struct Row {
+        const char* what;
+        bool shrink;
+    };
+    for (const Row& row : {Row{"removed", false}, Row{"shrunk to 700 bytes", true}}) {
+        SCOPED_TRACE(row.what);
+        const TempDir dir;
+        const std::string source = testfiles::Pattern(1000);
+        const std::string path = dir / "video.avi";
+        testfiles::Write(path, source);
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        bool removed = false;
+        monitor.onPump = [&](int pump) {
+            if (pump != 3)
+                return;
+            std::error_code error;
+            if (row.shrink)
+                fs::resize_file(fs::path(path), 700, error);
+            else  // Windows refuses while the cut holds the source
+                removed = fs::remove(fs::path(path), error);
+            EXPECT_TRUE(!row.shrink || !error) << error.message();
+        };
+        ASSERT_TRUE(CutFile(path, dir.Dir(), 100, 2, monitor));
+        // The cut copies what the source holds when it reads it.
+        EXPECT_EQ(JoinedPieces(dir.Dir(), "video.avi", 2), row.shrink ? source.substr(0, 700) : source);
+        EXPECT_EQ(testfiles::Exists(path), !removed);
+        EXPECT_EQ(monitor.panels[0], "Corte 2");  // no error shown
+        handles.Check();
+    }
+    faults::ExpectEngineStillWorks();
+}
+
+// Cuts a 3000-byte source into 3 pieces of 1000 bytes (100-byte blocks) into
+// `outputDir`, where piece `failing` cannot be created, and checks what
+// every such fault must leave.
+void ExpectCutFailsAtPiece(const std::string& outputDir, int failing)
+{
+    const TempDir sourceDir;
+    const std::string source = testfiles::Pattern(3000);
+    const std::string sourcePath = sourceDir / "video.avi";
+    testfiles::Write(sourcePath, source);
+    const auto sourceFiles = faults::FilesIn(sourceDir.Dir());
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    EXPECT_FALSE(CutFile(sourcePath, outputDir, 100, 3, monitor));
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    const auto written = faults::FilesIn(outputDir);
+    EXPECT_EQ(written.size(), static_cast<std::size_t>(failing - 1));
+    for (int n = 1; n < failing; ++n)
+        EXPECT_EQ(written.at(CutPieceName("video.avi", n)), source.substr((n - 1) * 1000, 1000));
+    EXPECT_EQ(faults::FilesIn(sourceDir.Dir()), sourceFiles);
+    handles.Check();
+    faults::ExpectEngineStillWorks();
+}
+
+TEST_F(Vanished, CutOutputFolderGoneOrPieceNamesTaken)
+{
+    struct Row {
+        const char* what;
+        const char* folder;  // inside a fresh directory; empty: the directory itself
+        int directoryAt;     // the piece whose name a directory takes, or 0
+        int failing;
+    };
+    for (const Row& row : {Row{"folder removed after it was chosen", "gone", 0, 1},
+                           Row{"piece 1 is a directory", "", 1, 1}, Row{"piece 3 is a directory", "", 3, 3}}) {
+        SCOPED_TRACE(row.what);
+        const TempDir out;
+        const std::string outputDir = *row.folder ? out / row.folder : out.Dir();
+        if (row.directoryAt > 0)
+            fs::create_directory(fs::path(JoinPath(outputDir, CutPieceName("video.avi", row.directoryAt))));
+        ExpectCutFailsAtPiece(outputDir, row.failing);
+    }
+}
+
+TEST_F(Vanished, CutIntoAReadOnlyDisk)
+{
+    SmallDisk readOnly("readonly", 4, true);
+    SKIP_WITHOUT(readOnly);
+    ExpectCutFailsAtPiece(readOnly.Dir(), 1);
+}
+
+TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
+{
+    const TempDir sourceDir, out;
+    const std::string source = testfiles::Pattern(3000);
+    testfiles::Write(sourceDir / "video.avi", source);
+    const std::string outputDir = out / "chosen";
+    fs::create_directory(fs::path(outputDir));
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    std::error_code removal;
+    monitor.onPump = [&](int) {
+        if (monitor.panels[0] == "Corte 2") {
+            // Natively the folder goes with the open piece 2 in it; Windows
+            // removes the closed piece 1 and refuses piece 2 and the folder.
+            fs::remove_all(fs::path(outputDir), removal);
+            monitor.onPump = nullptr;
+        }
+    };
+    const bool finished = CutFile(sourceDir / "video.avi", outputDir, 100, 3, monitor);
+    if (!removal) {
+        EXPECT_FALSE(finished);  // piece 3 has nowhere to go
+        EXPECT_EQ(monitor.panels[0], "Execution error");
+        EXPECT_FALSE(fs::exists(fs::path(outputDir)));
+    } else {
+        EXPECT_TRUE(finished);
+        for (int n : {2, 3})
+            EXPECT_EQ(testfiles::Read(JoinPath(outputDir, CutPieceName("video.avi", n))),
+                      source.substr((n - 1) * 1000, 1000));
+    }
+    EXPECT_EQ(testfiles::Read(sourceDir / "video.avi"), source);
+    handles.Check();
+    faults::ExpectEngineStillWorks();
+}
+
+// A set of three own pieces of 25000 bytes, surveyed, then restored with a
+// fault made before the restore or inside one of its pumps.
+class VanishedPieces : public Vanished {
+protected:
+    void SetUp() override
+    {
+        Vanished::SetUp();
+        for (int n = 1; n <= 3; ++n) {
+            data[n] = testfiles::Pattern(25000, n);
+            testfiles::Write(Piece(n), data[n]);
+        }
+        fields.StaticText6.caption = out.Dir();
+        SurveyPieces(Piece(2), fields);
+    }
+    std::string Piece(int n) const { return pieces / CutPieceName("video.avi", n); }
+    RestoreOutcome Restore(RecordingMonitor& monitor)
+    {
+        return RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
+                           fields.StaticText8.caption, monitor);
+    }
+    // Piece n cut to `size` bytes, as another program would do it.
+    void Shrink(int n, std::size_t size)
+    {
+        fs::resize_file(fs::path(Piece(n)), size);
+        data[n].resize(size);
+    }
+    void Remove(int n)
+    {
+        if (fs::remove(fs::path(Piece(n))))
+            data.erase(n);
+    }
+
+    TempDir pieces, out;
+    std::map<int, std::string> data;  // what each piece holds
+    RestoreFields fields;
+};
+
+TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> fault;
+        std::optional<std::string> restored;  // nothing: the run fails
+    };
+    const Row rows[] = {
+        {"piece 2 removed", [this] { Remove(2); }, "1"},
+        {"piece 3 removed", [this] { Remove(3); }, "12"},
+        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123"},
+        {"piece 1 emptied", [this] { Shrink(1, 0); }, "123"},
+        {"piece 1 removed", [this] { Remove(1); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        row.fault();
+        const auto before = faults::FilesIn(pieces.Dir());
+        testfiles::Write(out / "video.avi", "an older file");
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        const RestoreOutcome outcome = Restore(monitor);
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[2], "");
+        if (row.restored) {
+            EXPECT_EQ(outcome, RestoreOutcome::Restored);
+            EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+            std::string expected;
+            for (char n : *row.restored)
+                expected += data[n - '0'];
+            EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
+        } else {
+            // Without its first piece the set restores nothing, and the
+            // older file of that name stays.
+            EXPECT_EQ(outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(monitor.panels[1], "Error en archivos");
+            EXPECT_EQ(testfiles::Read(out / "video.avi"), "an older file");
+        }
+        EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
+        handles.Check();
+        faults::ExpectClosedAndDelete(out / "video.avi");
+        faults::ExpectEngineStillWorks();
+    }
+}
+
+TEST_F(VanishedPieces, RemovedOrShrunkWhileTheRestoreRuns)
+{
+    struct Row {
+        const char* what;
+        const char* step;        // the fault comes in the first pump of this
+        std::int32_t position;   // piece at or past this position
+        std::function<void()> fault;
+        const char* restored;
+    };
+    const Row rows[] = {
+        {"piece 3 removed during piece 1", "Parte 1", 10000, [this] { Remove(3); }, "12"},
+        {"piece 2 removed during piece 1", "Parte 1", 20000, [this] { Remove(2); }, "1"},
+        {"piece 2 shrunk during its copy", "Parte 2", 35000, [this] { Shrink(2, 15000); }, "123"},
+        // Removed natively, the piece is still read to its end; Windows
+        // refuses to remove a file being read. The output is whole either way.
+        {"piece 1 removed during its copy", "Parte 1", 10000,
+         [this] {
+             std::error_code ignored;
+             fs::remove(fs::path(Piece(1)), ignored);
+         },
+         "123"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        const std::map<int, std::string> original = data;
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        bool done = false;
+        monitor.onPump = [&](int) {
+            if (!done && monitor.panels[0] == row.step && monitor.progress.Position() >= row.position) {
+                done = true;
+                row.fault();
+            }
+        };
+        ASSERT_EQ(Restore(monitor), RestoreOutcome::Restored);
+        ASSERT_TRUE(done);
+        std::string expected;
+        for (const char* n = row.restored; *n != '\0'; ++n)
+            expected += (data.count(*n - '0') ? data : original).at(*n - '0');
+        EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
+        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        for (const auto& [n, bytes] : data) {
+            if (testfiles::Exists(Piece(n))) {
+                EXPECT_EQ(testfiles::Read(Piece(n)), bytes) << "piece " << n;
+            }
+        }
+        handles.Check();
+        faults::ExpectClosedAndDelete(out / "video.avi");
+        faults::ExpectEngineStillWorks();
+    }
+}
+
+TEST_F(Vanished, PieceThatCannotBeRead)
+{
+    // Piece 2 is present but every read of it fails: a link to
+    // /proc/self/mem, whose offset 0 is never mapped.
+#ifdef _WIN32
+    const std::string dir = faults::HostPath(std::string(FAULT_DISKS_DIR) + "/unreadable");
+    if (!platform::IsPresentFile(JoinPath(dir, CutPieceName("video.avi", 2))))
+        GTEST_SKIP() << "no unreadable piece in " << dir << ": the faults_disks fixture makes it";
+#else
+    const TempDir scratch;
+    const std::string dir = scratch.Dir();
+    fs::create_symlink("/proc/self/mem", fs::path(JoinPath(dir, CutPieceName("video.avi", 2))));
+#endif
+    const TempDir out;
+    const std::string first = testfiles::Pattern(15000, 1), third = testfiles::Pattern(15000, 3);
+    testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 1)), first);
+    testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 3)), third);
+    RestoreFields fields;
+    SurveyPieces(JoinPath(dir, CutPieceName("video.avi", 1)), fields);
+    EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes");
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
+                          monitor),
+              RestoreOutcome::Failed);
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    EXPECT_EQ(monitor.panels[2], "");
+    EXPECT_EQ(testfiles::Read(out / "video.avi"), first);
+    EXPECT_EQ(monitor.progress.Position(), 15000);
+    EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 1))), first);
+    EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 3))), third);
+    handles.Check();
+    faults::ExpectClosedAndDelete(out / "video.avi");
+    fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 1))));
+    fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 3))));
+    faults::ExpectEngineStillWorks();
+}
+
+// Restores the set into `directory`, where the output cannot be created.
+void ExpectRestoreCannotCreate(const std::string& directory, const RestoreFields& fields, const std::string& piecesDir)
+{
+    const auto before = faults::FilesIn(piecesDir);
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    EXPECT_EQ(RestoreFile(directory, fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
+                          monitor),
+              RestoreOutcome::Failed);
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    EXPECT_EQ(monitor.panels[2], "");
+    EXPECT_TRUE(faults::FilesIn(directory).empty());
+    EXPECT_EQ(faults::FilesIn(piecesDir), before);
+    handles.Check();
+    faults::ExpectEngineStillWorks();
+}
+
+TEST_F(VanishedPieces, OutputFolderGoneOrRestoredNameTaken)
+{
+    {
+        SCOPED_TRACE("folder removed after it was chosen");
+        ExpectRestoreCannotCreate(out / "gone", fields, pieces.Dir());
+    }
+    SCOPED_TRACE("restored name is a directory");
+    fs::create_directories(fs::path(out / "taken") / "video.avi");
+    ExpectRestoreCannotCreate(out / "taken", fields, pieces.Dir());
+    EXPECT_TRUE(fs::is_directory(fs::path(out / "taken") / "video.avi"));
+}
+
+TEST_F(VanishedPieces, OutputOnAReadOnlyDisk)
+{
+    SmallDisk readOnly("readonly", 4, true);
+    SKIP_WITHOUT(readOnly);
+    ExpectRestoreCannotCreate(readOnly.Dir(), fields, pieces.Dir());
+}
+
+}  // namespace

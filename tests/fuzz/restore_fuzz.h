@@ -1,0 +1,170 @@
+// One round of the restore fuzzing, shared by the libFuzzer target
+// (restore_fuzz.cpp) and the replay of its corpus in the normal tests
+// (tests/faults/fuzz_replay_test.cpp).
+//
+// The input becomes a small piece set on disk: its first byte chooses the
+// family, the piece count and a stretch of filler in the first piece (which
+// carries a header's first field across the restore's 10000-byte block),
+// the next four give the lengths of the first two pieces, and the rest is
+// cut into the pieces. The set is surveyed and
+// restored with a do-nothing monitor, and the result is checked against a
+// model of the header rules written here independently of the engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "monitor.h"
+#include "naming.h"
+#include "platform.h"
+#include "restore.h"
+#include "survey.h"
+#include "test_files.h"
+
+namespace restorefuzz {
+
+// A monitor that shows nothing but keeps the panels and the bar, so that the
+// ending texts and the progress can be checked.
+class QuietMonitor : public ProgressMonitor {
+public:
+    std::string panels[3];
+    HeldProgress progress;
+
+    void SetStepText(const std::string& text) override { panels[0] = text; }
+    void SetMessageText(const std::string& text) override { panels[1] = text; }
+    void SetMemoryText(const std::string& text) override { panels[2] = text; }
+    std::uint32_t SampleFreeMemory() override { return 0; }
+    void ShowFreeMemory(std::uint32_t sample) override { panels[2] = FreeMemoryText(sample); }
+    void SetProgressMax(std::int32_t max) override { progress.SetMax(max); }
+    void SetProgressPosition(std::int32_t position) override { progress.SetPosition(position); }
+    std::int32_t GetProgressPosition() override { return progress.Position(); }
+    void PumpEvents() override {}
+};
+
+// The set an input describes.
+struct FuzzSet {
+    const char* chosenName;  // the first piece, as the user picks it
+    std::vector<std::string> pieces;
+};
+
+inline FuzzSet SetFromInput(const std::uint8_t* data, std::size_t size)
+{
+    static const char* const kFirstPieces[] = {"f.bin.0", "f.bin.kk0", "f.bin.0001", "1f.bin.cut"};
+    FuzzSet set{kFirstPieces[0], {std::string()}};
+    if (size == 0)
+        return set;
+    set.pieces.clear();
+    set.chosenName = kFirstPieces[data[0] & 3];
+    const std::size_t count = ((data[0] >> 2) & 3) % 3 + 1;
+    std::size_t lengths[2] = {0, 0};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (size >= 3 + 2 * i)
+            lengths[i] = data[1 + 2 * i] | static_cast<std::size_t>(data[2 + 2 * i]) << 8;
+    std::size_t at = size < 5 ? size : 5;
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t left = size - at;
+        const std::size_t length = n + 1 == count ? left : (lengths[n] < left ? lengths[n] : left);
+        set.pieces.emplace_back(reinterpret_cast<const char*>(data) + at, length);
+        at += length;
+    }
+    if (data[0] & 0x10) {
+        const std::size_t filler = 9970 + static_cast<std::size_t>(data[0] >> 5) * 5;
+        std::string& first = set.pieces.front();
+        first.insert(first.size() < 14 ? first.size() : 14, filler, 'x');
+    }
+    return set;
+}
+
+// The data of one piece by the header rules, or nothing when its header
+// runs into the end of the piece. Only foreign pieces have headers: the
+// first when it begins with "?", a later one when it begins with "?????".
+// A header is 14 fixed bytes and three times: bytes up to a "?", 4 bytes.
+inline std::optional<std::string> PieceData(const std::string& piece, bool foreign, bool first)
+{
+    const std::size_t marks = first ? 1 : 5;
+    if (!foreign || piece.size() < marks || piece.compare(0, marks, std::string(marks, '?')) != 0)
+        return piece;
+    std::size_t at = 14;
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t mark = at < piece.size() ? piece.find('?', at) : std::string::npos;
+        if (mark == std::string::npos)
+            return std::nullopt;
+        at = mark + 1 + 4;
+    }
+    return at < piece.size() ? piece.substr(at) : std::string();
+}
+
+// Runs one input. Returns what went wrong, or the empty string.
+inline std::string RunOne(const std::uint8_t* data, std::size_t size)
+{
+    const FuzzSet set = SetFromInput(data, size);
+    const testfiles::TempDir dir;
+    const std::string piecesDir = dir / "pieces", outDir = dir / "out";
+    std::filesystem::create_directory(piecesDir);
+    std::filesystem::create_directory(outDir);
+    const PieceSetPattern pattern = PieceSetPatternOf(set.chosenName);
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        paths.push_back(JoinPath(piecesDir, PieceNameAt(pattern, pattern.firstNumber + static_cast<std::int64_t>(i))));
+        testfiles::Write(paths.back(), set.pieces[i]);
+    }
+
+    // What the restore must write, and whether it must fail on the way.
+    const bool foreign = pattern.family != PieceFamily::Own;
+    std::string expected;
+    bool expectFailure = false;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < set.pieces.size(); ++i) {
+        total += set.pieces[i].size();
+        if (expectFailure)
+            continue;
+        const auto pieceData = PieceData(set.pieces[i], foreign, i == 0);
+        if (pieceData)
+            expected += *pieceData;
+        else
+            expectFailure = true;
+    }
+
+    const long handles = testfiles::OpenHandleCount();
+    RestoreFields fields;
+    fields.StaticText6.caption = outDir;
+    SurveyPieces(JoinPath(piecesDir, set.chosenName), fields);
+    if (fields.StaticText8.caption != std::to_string(total / 1024) + " KB")
+        return "survey size " + fields.StaticText8.caption + " for " + std::to_string(total) + " bytes";
+    if (fields.StaticText10.caption != "\"f.bin\" dividido en " + std::to_string(set.pieces.size()) + " partes")
+        return "survey summary " + fields.StaticText10.caption;
+
+    QuietMonitor monitor;
+    StopRequested = false;
+    const RestoreOutcome outcome = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
+                                               fields.StaticText7.hint, fields.StaticText8.caption, monitor);
+    const std::string outputPath = JoinPath(outDir, "f.bin");
+    const std::string written = testfiles::Read(outputPath);
+
+    std::string problem;
+    if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
+        problem = expectFailure ? "restored a set with a broken header" : "failed on a sound set";
+    else if (written != expected)
+        problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
+    else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
+             !monitor.panels[0].empty() || !monitor.panels[2].empty())
+        problem = "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";
+    else if (monitor.progress.Position() < 0 || monitor.progress.Position() > monitor.progress.Max())
+        problem = "progress out of range";
+    else if (testfiles::OpenHandleCount() != handles)
+        problem = "a file was left open";
+    for (std::size_t i = 0; problem.empty() && i < paths.size(); ++i)
+        if (testfiles::Read(paths[i]) != set.pieces[i])
+            problem = "piece " + std::to_string(i) + " changed";
+    std::error_code error;
+    if (problem.empty() && !std::filesystem::remove(std::filesystem::path(outputPath), error))
+        problem = "the output cannot be deleted: " + error.message();
+    return problem;
+}
+
+}  // namespace restorefuzz
