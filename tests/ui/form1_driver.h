@@ -14,6 +14,8 @@
 // The panel texts that the first activation left, read when the window
 // was first shown, before any test ran.
 extern std::string gPanelsAtStart[3];
+// The window that had the keyboard focus when the window was first shown.
+extern HWND gFocusAtStart;
 
 namespace driver {
 

@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 
 std::string gPanelsAtStart[3];
+HWND gFocusAtStart = nullptr;
 
 namespace driver {
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     Application.ProcessMessages();
     for (int panel = 0; panel < 3; ++panel)
         gPanelsAtStart[panel] = driver::StatusText(panel);
+    gFocusAtStart = GetFocus();
     const int result = RUN_ALL_TESTS();
     Form1 = nullptr;
     return result;

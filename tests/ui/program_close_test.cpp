@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "remote_window.h"
 
 namespace {
 
@@ -114,6 +118,57 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
         CloseHandle(running.process.hThread);
         CloseHandle(running.process.hProcess);
     }
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof(base), base);
+    const std::string dir = std::string(base) + "talvador_close_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string source = dir + "\\lento.bin";
+    std::string bytes(30000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 13 + i / 509) & 0xFF);
+    std::ofstream(source, std::ios::binary) << bytes;
+
+    const CloseWay ways[] = {
+        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+        {"SpeedButton10", [](HWND window) { ClickCentre(CloseButtons(window).at(1)); }},
+    };
+    for (const CloseWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const char* piece : {"\\1lento.bin.cut", "\\2lento.bin.cut"})
+            DeleteFileA((dir + piece).c_str());
+        remote::Running running;
+        remote::Start(gProgram, running);
+        ASSERT_NE(running.window, nullptr);
+        const HWND w = running.window;
+        const char cut[] = "Cortar archivo";
+        ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
+                                         remote::ChildAt(w, cut, 128, 40), dir));
+        ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
+                                       remote::ChildAt(w, cut, 128, 96), source));
+        // Blocks of one byte: the cut lasts long enough to be closed during it.
+        const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
+        remote::PostKey(track, VK_HOME);
+        ASSERT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 1; }));
+        const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
+        remote::PostClick(remote::Find(w, "Button", "\xA1" "Divide!").at(0));
+        ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
+        way.close(w);
+        EXPECT_EQ(remote::ExitCode(running, 120000), 0);
+        EXPECT_TRUE(ReadAll(dir + "\\1lento.bin.cut") + ReadAll(dir + "\\2lento.bin.cut") == bytes);
+    }
+    for (const char* name : {"\\1lento.bin.cut", "\\2lento.bin.cut", "\\lento.bin"})
+        DeleteFileA((dir + name).c_str());
+    RemoveDirectoryA(dir.c_str());
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ void Application::ProcessMessages()
 void Application::Dispatch(MSG& message)
 {
     // Tab moves the focus between the form's controls as in a dialog.
-    if (mainForm_ && mainForm_->Handle() && IsDialogMessageA(mainForm_->Handle(), &message))
+    if (mainForm_ && mainForm_->Handle() &&
+        (mainForm_->MoveFocusAroundTabStrip(message) || IsDialogMessageA(mainForm_->Handle(), &message)))
         return;
     TranslateMessage(&message);
     DispatchMessageA(&message);

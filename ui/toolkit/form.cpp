@@ -1,6 +1,10 @@
 // The form window.
 #include "form.h"
 
+#include <commctrl.h>
+
+#include <vector>
+
 #include "application.h"
 
 namespace toolkit {
@@ -43,15 +47,30 @@ void Form::Show()
     UpdateWindow(Handle());
 }
 
-void Form::Close() { SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+void Form::Close()
+{
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+}
 
 bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
     switch (message) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && activeForm_ != this) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus))
+                lastFocus_ = focus;
+        } else if (activeForm_ != this) {
             activeForm_ = this;
             Fire(onActivate);
+        }
+        return false;
+    case WM_SETFOCUS:
+        // The form itself holds no input: the focus goes on to a control.
+        if (const HWND target = FocusTarget()) {
+            ::SetFocus(target);
+            result = 0;
+            return true;
         }
         return false;
     case WM_CLOSE:
@@ -61,6 +80,76 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         else
             ShowWindow(Handle(), SW_HIDE);
         result = 0;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool CanTakeFocus(HWND window)
+{
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    return (style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
+}
+
+// The tab control that is `window` or holds it, below `form`; or none.
+HWND TabStripOf(HWND form, HWND window)
+{
+    for (HWND at = window; at && at != form; at = GetParent(at)) {
+        char className[32] = "";
+        GetClassNameA(at, className, sizeof className);
+        if (lstrcmpiA(className, WC_TABCONTROLA) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
+// The tab stops inside `parent` in tab order, walking into the windows that
+// hold controls of their own (pages, panels) as the dialog manager does.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || !IsWindowEnabled(child))
+            continue;
+        if (GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            CollectTabStops(child, stops);
+        else if (CanTakeFocus(child))
+            stops.push_back(child);
+    }
+}
+
+}  // namespace
+
+HWND Form::FocusTarget() const
+{
+    if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) && IsWindowVisible(lastFocus_) &&
+        IsWindowEnabled(lastFocus_))
+        return lastFocus_;
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (CanTakeFocus(child))
+            return child;
+    return nullptr;
+}
+
+bool Form::MoveFocusAroundTabStrip(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+        return false;
+    const HWND focus = GetFocus();
+    const HWND strip = TabStripOf(Handle(), focus);
+    if (!strip)
+        return false;
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    std::vector<HWND> stops;  // of the page on show
+    CollectTabStops(strip, stops);
+    if (focus == strip) {
+        if (!stops.empty())
+            ::SetFocus(backwards ? stops.back() : stops.front());
+        return true;
+    }
+    if (!stops.empty() && focus == (backwards ? stops.front() : stops.back())) {
+        ::SetFocus(strip);
         return true;
     }
     return false;

@@ -17,12 +17,22 @@ public:
     // Asks the form to close, as its close box does.
     void Close();
 
+    // Tab and Shift+Tab at the edges of a tab control's page: true when
+    // handled here. The dialog manager walks into a tab control's pages but
+    // never stops on the strip itself, so the strip is given its turn here.
+    bool MoveFocusAroundTabStrip(const MSG& message);
+
 protected:
     HWND CreateHandle(HWND parent, const Bounds& clientBounds, const std::string& caption) override;
     bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // The control to give the focus when the form gets it: the one that had
+    // it when the form was left, else the first tab stop among its children.
+    HWND FocusTarget() const;
+
     static Form* activeForm_;
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace toolkit

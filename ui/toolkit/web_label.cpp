@@ -101,10 +101,18 @@ void WebLabel::Paint(HWND window)
     EndPaint(window, &paint);
 }
 
-void WebLabel::Open() const
+WebLabel::Opener WebLabel::opener = WebLabel::OpenWithShell;
+
+void WebLabel::OpenWithShell(const std::string& address)
 {
     // The shell's answer is not shown: a failure stays silent.
-    ShellExecuteA(nullptr, "open", address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void WebLabel::Open() const
+{
+    if (opener)
+        opener(address_);
 }
 
 }  // namespace toolkit

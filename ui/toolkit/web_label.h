@@ -17,6 +17,12 @@ public:
     // The colour of the letters as now drawn.
     COLORREF TextColor() const { return hot_ ? hotColor : color; }
 
+    // Hands an address to the system; the shell's "open" action unless
+    // replaced (the tests record the address instead of starting a browser).
+    using Opener = void (*)(const std::string& address);
+    static void OpenWithShell(const std::string& address);
+    static Opener opener;
+
     COLORREF color = RGB(0x00, 0x80, 0x00);
     COLORREF hotColor = RGB(0x00, 0xFF, 0x00);
     COLORREF outlineColor = RGB(0x00, 0x00, 0x80);

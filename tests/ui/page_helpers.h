@@ -1,0 +1,248 @@
+// Helpers of the page tests: temporary folders and files, the system's
+// dialogs answered from inside their own loops, work run from within the
+// engine's pump, and a fixture that leaves the window as it found it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <shlobj.h>
+
+#include "form1_driver.h"
+#include "naming.h"
+#include "toolkit/application.h"
+
+namespace pages {
+
+// --- a temporary directory with a source file ------------------------------
+
+inline std::string NewTempDir(const std::string& leaf)
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof(base), base);
+    // A new name each time: the shell's folder dialog may still know a
+    // removed folder of the same name.
+    static int made = 0;
+    const std::string dir = std::string(base) + "talvador_pages_" + std::to_string(GetCurrentProcessId()) + "_" +
+                            std::to_string(++made) + "_" + leaf;
+    CreateDirectoryA(dir.c_str(), nullptr);
+    return dir;
+}
+
+inline std::string WriteSource(const std::string& dir, const std::string& name, int size)
+{
+    std::string bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    const std::string path = JoinPath(dir, name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// --- the dialogs, answered from a timer inside their own loops -------------
+
+// The dialog's choice is then in `shown`'s caption (a directory) or hint (a file).
+inline void ChooseDirectory(toolkit::FlatButton& button, const toolkit::StaticText& shown, const std::string& dir)
+{
+    driver::WhileModal([&] { driver::Click(button.Handle()); },
+                       [&](HWND dialog) {
+                           // The shell sometimes misses a folder made just before; ask again until
+                           // the tree shows it selected.
+                           const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+                           const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+                           for (int tries = 0; tries < 40; ++tries) {
+                               SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
+                               char text[MAX_PATH] = "";
+                               TVITEMA item{};
+                               item.mask = TVIF_TEXT;
+                               item.hItem = TreeView_GetSelection(tree);
+                               item.pszText = text;
+                               item.cchTextMax = sizeof(text);
+                               if (item.hItem && TreeView_GetItem(tree, &item) && leaf == text)
+                                   break;
+                               Sleep(50);
+                               Application.ProcessMessages();
+                           }
+                           PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                       });
+    EXPECT_EQ(shown.Caption(), dir);
+}
+
+inline void ChooseFile(toolkit::FlatButton& button, const toolkit::StaticText& shown, const std::string& path)
+{
+    driver::WhileModal([&] { driver::Click(button.Handle()); },
+                       [&](HWND dialog) {
+                           // The name field: a combo box (cmb13) or an edit (edt1).
+                           SetDlgItemTextA(dialog, cmb13, path.c_str());
+                           SetDlgItemTextA(dialog, edt1, path.c_str());
+                           PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                       });
+    EXPECT_EQ(shown.Hint(), path);
+}
+
+// --- work run from within the engine's own pump ----------------------------
+
+inline std::function<void()> gHook;
+
+inline LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP && gHook) {
+        auto hook = std::move(gHook);
+        gHook = nullptr;
+        hook();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Runs `hook` at the next pump: the first one of an operation started next.
+inline void AtNextPump(std::function<void()> hook)
+{
+    static HWND window = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = HookProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "TalvadorTestPumpHook";
+        RegisterClassA(&windowClass);
+        return CreateWindowExA(0, "TalvadorTestPumpHook", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }();
+    gHook = std::move(hook);
+    PostMessageA(window, WM_APP, 0, 0);
+}
+
+// A click that the queue delivers: handled by whichever pump comes next.
+inline void PostClick(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(window, WM_MOUSEMOVE, 0, centre);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageA(window, WM_LBUTTONUP, 0, centre);
+}
+
+// --- every test leaves the window as it found it ---------------------------
+
+class PagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (toolkit::StaticText* field : Fields())
+            fields_.push_back({field->Caption(), field->Hint(), field->Color()});
+        for (toolkit::Control* control : Enablable())
+            enabled_.push_back(control->Enabled());
+        trackPosition_ = Form1->TrackBar1->Position();
+        pieces_ = Form1->SpinEdit1->Value();
+        page_ = Form1->TabSheet2->Visible() ? 1 : 0;
+    }
+
+    void TearDown() override
+    {
+        Form1->TrackBar1->SetPosition(trackPosition_);
+        Form1->SpinEdit1->SetValue(pieces_);
+        const std::vector<toolkit::StaticText*> fields = Fields();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            fields[i]->SetCaption(fields_[i].caption);
+            fields[i]->SetHint(fields_[i].hint);
+            fields[i]->SetColor(fields_[i].color);
+        }
+        const std::vector<toolkit::Control*> controls = Enablable();
+        for (size_t i = 0; i < controls.size(); ++i)
+            controls[i]->SetEnabled(enabled_[i]);
+        driver::ClickTab(Form1->PageControl1->Handle(), page_);
+    }
+
+private:
+    struct Field {
+        std::string caption;
+        std::string hint;
+        COLORREF color;
+    };
+    static std::vector<toolkit::StaticText*> Fields()
+    {
+        TForm1& f = *Form1;
+        return {f.StaticText1, f.StaticText2, f.StaticText3, f.StaticText4,  f.StaticText5, f.StaticText6,
+                f.StaticText7, f.StaticText8, f.StaticText9, f.StaticText10, f.StaticText11};
+    }
+    static std::vector<toolkit::Control*> Enablable()
+    {
+        TForm1& f = *Form1;
+        return {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.SpeedButton5,
+                f.SpeedButton6, f.SpeedButton7, f.SpeedButton8, f.SpeedButton9, f.SpeedButton10,
+                f.SpinEdit1,    f.TrackBar1,    f.CheckBox1};
+    }
+    std::vector<Field> fields_;
+    std::vector<bool> enabled_;
+    int trackPosition_ = 0;
+    int pieces_ = 0;
+    int page_ = 0;
+};
+
+// --- the cut page -----------------------------------------------------------
+
+// SpeedButton1 to 5, SpinEdit1, TrackBar1, CheckBox1.
+using CutStates = std::vector<bool>;
+
+inline CutStates CutPageStates()
+{
+    TForm1& f = *Form1;
+    return {f.SpeedButton1->Enabled(), f.SpeedButton2->Enabled(), f.SpeedButton3->Enabled(), f.SpeedButton4->Enabled(),
+            f.SpeedButton5->Enabled(), f.SpinEdit1->Enabled(),    f.TrackBar1->Enabled(),    f.CheckBox1->Enabled()};
+}
+
+// The page as the window starts it: no directory, no file.
+inline void ResetCutPage()
+{
+    TForm1& f = *Form1;
+    f.StaticText1->SetCaption("");
+    f.StaticText2->SetCaption("");
+    f.StaticText2->SetHint("");
+    f.SpeedButton3->SetEnabled(false);
+    f.SpinEdit1->SetEnabled(false);
+    f.TrackBar1->SetPosition(1000);
+    driver::ClickTab(f.PageControl1->Handle(), 0);
+}
+
+struct Paths {
+    std::string sourceDir = NewTempDir("src");
+    std::string pieceDir = NewTempDir("pieces");
+    std::string outDir = NewTempDir("out");
+    std::string source = WriteSource(sourceDir, "datos.bin", 30000);
+    ~Paths()
+    {
+        // The file dialog leaves the process in the last folder it showed.
+        char base[MAX_PATH];
+        GetTempPathA(sizeof(base), base);
+        SetCurrentDirectoryA(base);
+        for (const std::string& dir : {sourceDir, pieceDir, outDir}) {
+            WIN32_FIND_DATAA found;
+            const HANDLE search = FindFirstFileA(JoinPath(dir, "*").c_str(), &found);
+            if (search != INVALID_HANDLE_VALUE) {
+                do
+                    DeleteFileA(JoinPath(dir, found.cFileName).c_str());
+                while (FindNextFileA(search, &found));
+                FindClose(search);
+            }
+            RemoveDirectoryA(dir.c_str());
+        }
+    }
+};
+
+}  // namespace pages

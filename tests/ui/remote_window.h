@@ -1,0 +1,284 @@
+// talvador.exe driven from another process as a user drives it: started,
+// its controls found by class, text and place, clicked and keyed with
+// posted messages, the system's dialogs answered, and texts that only a
+// buffer inside the program can carry read back through one.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+#include <dlgs.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace remote {
+
+inline const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
+
+// Wine shows the Unix root as drive Z:.
+inline std::string WindowsPath(std::string path)
+{
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+// Waits for a state with a generous bound, so that a broken program fails
+// the test instead of hanging it.
+inline bool WaitFor(const std::function<bool()>& reached, int milliseconds = 60000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (reached())
+            return true;
+        Sleep(20);
+    }
+    return reached();
+}
+
+struct Running {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+    ~Running()
+    {
+        if (process.hProcess) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(process.hProcess, 99);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+};
+
+// Starts the program and waits for its window.
+inline void Start(const std::string& program, Running& running)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    std::string commandLine = "\"" + program + "\"";
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &running.process))
+        return;
+    WaitForInputIdle(running.process.hProcess, 30000);
+    WaitFor([&] {
+        const HWND found = FindWindowA(nullptr, kCaption);
+        DWORD owner = 0;
+        if (found)
+            GetWindowThreadProcessId(found, &owner);
+        if (found && owner == running.process.dwProcessId)
+            running.window = found;
+        return running.window != nullptr;
+    });
+}
+
+// The exit code once the process has ended, or -1.
+inline long ExitCode(const Running& running, int milliseconds = 60000)
+{
+    if (WaitForSingleObject(running.process.hProcess, milliseconds) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 1;
+    GetExitCodeProcess(running.process.hProcess, &code);
+    return static_cast<long>(code);
+}
+
+inline std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+// A control's text as it answers WM_GETTEXT (GetWindowText does not ask a
+// window of another process).
+inline std::string TextOf(HWND window)
+{
+    char text[1024] = "";
+    SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The descendants of a window of a class (and text, when given), in
+// creation order: the cut page's before the restore page's.
+struct ChildSearch {
+    std::string className;
+    const char* text;
+    std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK AddMatchingChild(HWND child, LPARAM data)
+{
+    auto& s = *reinterpret_cast<ChildSearch*>(data);
+    if (lstrcmpiA(ClassOf(child).c_str(), s.className.c_str()) == 0 && (!s.text || TextOf(child) == s.text))
+        s.found.push_back(child);
+    return TRUE;
+}
+
+inline std::vector<HWND> Find(HWND window, const std::string& className, const char* text = nullptr)
+{
+    ChildSearch search{className, text, {}};
+    EnumChildWindows(window, AddMatchingChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The child of a page at a place of the page's client area.
+inline HWND ChildAt(HWND window, const char* pageCaption, int left, int top)
+{
+    const std::vector<HWND> pages = Find(window, "TalvadorTabPage", pageCaption);
+    if (pages.empty())
+        return nullptr;
+    for (HWND child = GetWindow(pages[0], GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, pages[0], reinterpret_cast<POINT*>(&rect), 2);
+        if (rect.left == left && rect.top == top)
+            return child;
+    }
+    return nullptr;
+}
+
+inline void PostClickAt(HWND window, int x, int y)
+{
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageA(window, WM_MOUSEMOVE, 0, at);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+}
+
+inline void PostClick(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    PostClickAt(window, client.right / 2, client.bottom / 2);
+}
+
+inline void PostKey(HWND window, WPARAM key)
+{
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// Memory inside the program, for messages whose pointers it reads there.
+class Buffer {
+public:
+    Buffer(HANDLE process, size_t size)
+        : process_(process),
+          size_(size),
+          address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+    {
+    }
+    ~Buffer()
+    {
+        if (address_)
+            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
+    void Write(const void* data, size_t size) const { WriteProcessMemory(process_, address_, data, size, nullptr); }
+    void Read(void* data, size_t size) const { ReadProcessMemory(process_, address_, data, size, nullptr); }
+
+private:
+    HANDLE process_;
+    size_t size_;
+    void* address_;
+};
+
+// A status panel's text (SB_GETTEXTA into a buffer of the program).
+inline std::string StatusText(const Running& running, int panel)
+{
+    const std::vector<HWND> bars = Find(running.window, STATUSCLASSNAMEA);
+    if (bars.empty())
+        return "(no status bar)";
+    Buffer buffer(running.process.hProcess, 1024);
+    const char empty[1024] = "";
+    buffer.Write(empty, sizeof(empty));
+    SendMessageA(bars[0], SB_GETTEXTA, panel, buffer.Address());
+    char text[1024] = "";
+    buffer.Read(text, sizeof(text) - 1);
+    return text;
+}
+
+// A click on a tab, at the place that the tab control reports.
+inline void ClickTab(const Running& running, int index)
+{
+    const HWND tabs = Find(running.window, WC_TABCONTROLA).at(0);
+    Buffer buffer(running.process.hProcess, sizeof(RECT));
+    SendMessageA(tabs, TCM_GETITEMRECT, index, buffer.Address());
+    RECT item{};
+    buffer.Read(&item, sizeof(item));
+    PostClickAt(tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
+struct DialogSearch {
+    DWORD process;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindProcessDialog(HWND window, LPARAM data)
+{
+    auto& s = *reinterpret_cast<DialogSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == s.process && ClassOf(window) == "#32770" && IsWindowVisible(window)) {
+        s.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The program's visible dialog, once it shows.
+inline HWND WaitForDialog(const Running& running)
+{
+    DialogSearch search{running.process.dwProcessId, nullptr};
+    WaitFor([&] {
+        EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+// The folder dialog opened by `button`: the folder selected with a path
+// inside the program, then OK; the choice shows in `shown`. The shell
+// sometimes misses a folder made just before: then it is asked again.
+inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const std::string& dir)
+{
+    for (int tries = 0; tries < 5; ++tries) {
+        PostClick(button);
+        const HWND dialog = WaitForDialog(running);
+        if (!dialog)
+            return false;
+        Buffer path(running.process.hProcess, dir.size() + 1);
+        path.Write(dir.c_str(), dir.size() + 1);
+        for (int select = 0; select < 5; ++select) {
+            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, path.Address());
+            Sleep(50);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        WaitFor([&] { return !IsWindow(dialog); });
+        if (WaitFor([&] { return TextOf(shown) == dir; }, 2000))
+            return true;
+    }
+    return false;
+}
+
+// The file dialog opened by `button`: the path typed into its name box,
+// then OK; the file's name shows in `shown`.
+inline bool ChooseFile(const Running& running, HWND button, HWND shown, const std::string& path)
+{
+    PostClick(button);
+    const HWND dialog = WaitForDialog(running);
+    if (!dialog)
+        return false;
+    SetDlgItemTextA(dialog, cmb13, path.c_str());
+    SetDlgItemTextA(dialog, edt1, path.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    const std::string name = path.substr(path.find_last_of('\\') + 1);
+    return WaitFor([&] { return TextOf(shown) == name; });
+}
+
+}  // namespace remote
