@@ -198,6 +198,31 @@ TEST(Form1Layout, WindowCaptionBorderAndPlace)
     EXPECT_NE(SendMessageA(form, WM_GETICON, ICON_BIG, 0), 0);
 }
 
+TEST(Form1Layout, TheTaskBarButtonCarriesTheApplicationTitle)
+{
+    // The task bar shows unowned windows: the application's own, titled
+    // "Talvador", which owns Form1.
+    const HWND form = Form1->Handle();
+    const HWND owner = GetWindow(form, GW_OWNER);
+    ASSERT_EQ(owner, Application.OwnerWindow());
+    EXPECT_EQ(TextOf(owner), "Talvador");
+    EXPECT_TRUE(IsWindowVisible(owner));
+    EXPECT_FALSE(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+    // Minimising the form minimises the program; restoring it from the task
+    // bar brings the form back.
+    SendMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Application.ProcessMessages();
+    EXPECT_TRUE(IsIconic(owner));
+    EXPECT_FALSE(IsWindowVisible(form));
+    SendMessageA(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Application.ProcessMessages();
+    EXPECT_FALSE(IsIconic(owner));
+    EXPECT_TRUE(IsWindowVisible(form));
+    SetForegroundWindow(form);
+    Application.ProcessMessages();
+}
+
 TEST(Form1Layout, InitialValues)
 {
     EXPECT_EQ(SendMessageA(Form1->PageControl1->Handle(), TCM_GETCURSEL, 0, 0), 0);

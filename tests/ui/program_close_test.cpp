@@ -15,19 +15,6 @@ namespace {
 
 std::string gProgram;
 
-const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
-
-// Wine shows the Unix root as drive Z:.
-std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
 struct Running {
     PROCESS_INFORMATION process{};
     HWND window = nullptr;
@@ -39,14 +26,14 @@ Running Start()
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     std::string commandLine = "\"" + gProgram + "\"";
-    if (!CreateProcessA(gProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &running.process))
+    if (!CreateProcessA(gProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &running.process))
         return running;
     WaitForInputIdle(running.process.hProcess, 30000);
     // The window appears once the program has created it; a generous bound
     // keeps a broken program from hanging the test.
     for (int tries = 0; tries < 600 && !running.window; ++tries) {
-        HWND found = FindWindowA(nullptr, kCaption);
+        HWND found = FindWindowA(nullptr, remote::kCaption);
         DWORD owner = 0;
         if (found)
             GetWindowThreadProcessId(found, &owner);
@@ -81,16 +68,6 @@ std::vector<HWND> CloseButtons(HWND window)
     return found.windows;
 }
 
-void ClickCentre(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
-    PostMessageA(window, WM_MOUSEMOVE, 0, centre);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-    PostMessageA(window, WM_LBUTTONUP, 0, centre);
-}
-
 struct CloseWay {
     const char* name;
     void (*close)(HWND window);
@@ -100,8 +77,8 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
 {
     const CloseWay ways[] = {
         {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
-        {"SpeedButton5", [](HWND window) { ClickCentre(CloseButtons(window).at(0)); }},
-        {"SpeedButton10", [](HWND window) { ClickCentre(CloseButtons(window).at(1)); }},
+        {"SpeedButton5", [](HWND window) { remote::PostClick(CloseButtons(window).at(0)); }},
+        {"SpeedButton10", [](HWND window) { remote::PostClick(CloseButtons(window).at(1)); }},
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -140,7 +117,7 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
 
     const CloseWay ways[] = {
         {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
-        {"SpeedButton10", [](HWND window) { ClickCentre(CloseButtons(window).at(1)); }},
+        {"SpeedButton10", [](HWND window) { remote::PostClick(CloseButtons(window).at(1)); }},
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -160,7 +137,10 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         remote::PostKey(track, VK_HOME);
         ASSERT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 1; }));
         const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-        remote::PostClick(remote::Find(w, "Button", "\xA1" "Divide!").at(0));
+        remote::PostClick(remote::Find(w, "Button",
+                                       "\xA1"
+                                       "Divide!")
+                              .at(0));
         ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
         way.close(w);
         EXPECT_EQ(remote::ExitCode(running, 120000), 0);
@@ -180,6 +160,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: program_close_test PATH-TO-talvador.exe\n");
         return 2;
     }
-    gProgram = WindowsPath(argv[1]);
+    gProgram = remote::WindowsPath(argv[1]);
     return RUN_ALL_TESTS();
 }

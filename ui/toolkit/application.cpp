@@ -61,11 +61,12 @@ void Application::Initialize()
     ownerClass.hInstance = GetModuleHandleA(nullptr);
     ownerClass.lpszClassName = kOwnerClass;
     RegisterClassA(&ownerClass);
-    // Invisible, and placed at the screen's centre so that boxes it owns
-    // come up there.
-    owner_ = CreateWindowExA(0, kOwnerClass, title_.c_str(), WS_POPUP, GetSystemMetrics(SM_CXSCREEN) / 2,
-                             GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
-                             nullptr);
+    // Of no size, and placed at the screen's centre so that boxes it owns
+    // come up there. It owns the forms too, so that the task bar shows one
+    // button for the program, with the application's title.
+    owner_ = CreateWindowExA(0, kOwnerClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!owner_)
         throw OsError(GetLastError());
 
@@ -173,8 +174,22 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
 {
     // A dialog disables its owner, this window; the program's other windows
     // follow it, so that the dialog is modal for the whole program.
-    if (message == WM_ENABLE && ::Application.mainForm_ && ::Application.mainForm_->Handle())
-        EnableWindow(::Application.mainForm_->Handle(), static_cast<BOOL>(wParam));
+    const HWND mainWindow = ::Application.mainForm_ ? ::Application.mainForm_->Handle() : nullptr;
+    if (message == WM_ENABLE && mainWindow)
+        EnableWindow(mainWindow, static_cast<BOOL>(wParam));
+    // Restored from the task bar: the main form comes back with it.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE && mainWindow) {
+        const LRESULT result = DefWindowProcA(handle, message, wParam, lParam);
+        ShowWindow(mainWindow, SW_SHOW);
+        SetActiveWindow(mainWindow);
+        return result;
+    }
+    // Activated through its task-bar button: the main form takes over.
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && mainWindow && IsWindowVisible(mainWindow) &&
+        IsWindowEnabled(mainWindow)) {
+        SetActiveWindow(mainWindow);
+        return 0;
+    }
     return DefWindowProcA(handle, message, wParam, lParam);
 }
 

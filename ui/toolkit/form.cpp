@@ -29,7 +29,9 @@ HWND Form::CreateHandle(HWND parent, const Bounds& clientBounds, const std::stri
     outer.height = frame.bottom - frame.top;
     outer.left = (GetSystemMetrics(SM_CXSCREEN) - outer.width) / 2;
     outer.top = (GetSystemMetrics(SM_CYSCREEN) - outer.height) / 2;
-    const HWND handle = CreateOwnWindow(kFormClass, kFormStyle, kFormExStyle, parent, outer, caption);
+    // Owned by the application's window, which carries the task-bar button.
+    const HWND owner = parent ? parent : ::Application.OwnerWindow();
+    const HWND handle = CreateOwnWindow(kFormClass, kFormStyle, kFormExStyle, owner, outer, caption);
     if (handle && !::Application.MainForm())
         ::Application.SetMainForm(this);
     return handle;
@@ -43,6 +45,9 @@ void Form::SetIcon(HICON icon)
 
 void Form::Show()
 {
+    // The owner's task-bar button appears with the main form.
+    if (::Application.MainForm() == this)
+        ShowWindow(::Application.OwnerWindow(), SW_SHOWNOACTIVATE);
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
 }
@@ -69,6 +74,16 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         // The form itself holds no input: the focus goes on to a control.
         if (const HWND target = FocusTarget()) {
             ::SetFocus(target);
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_SYSCOMMAND:
+        // The main form minimises the program: its owner, and with it every
+        // window it owns, goes to the task bar and comes back from there.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && ::Application.MainForm() == this) {
+            ShowWindow(Handle(), SW_HIDE);
+            ShowWindow(::Application.OwnerWindow(), SW_MINIMIZE);
             result = 0;
             return true;
         }
