@@ -4,10 +4,50 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <string>
+
 #include "form1_driver.h"
 #include "toolkit/application.h"
 
 namespace {
+
+// A folder whose full path has `length` characters, the longest being
+// MAX_PATH - 1: made through the wide calls, which take longer paths than
+// the narrow CreateDirectoryA.
+std::string MakeFolderOfPathLength(std::size_t length)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    std::string path = std::string(temp) + "talvador-long";
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;  // after the separator
+        path += "\\" + std::string(std::min<std::size_t>(room, 100), 'd');
+        if (path.size() > length)
+            path.resize(length);
+    }
+    std::string built;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t next = path.find('\\', at + 1);
+        built = path.substr(0, next);
+        const std::wstring wide = L"\\\\?\\" + std::wstring(built.begin(), built.end());
+        CreateDirectoryW(wide.c_str(), nullptr);
+        at = next;
+    }
+    return path;
+}
+
+// Removes what MakeFolderOfPathLength made, deepest first.
+void RemoveLongFolder(std::string path)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    while (path.size() > std::string(temp).size()) {
+        const std::wstring wide = L"\\\\?\\" + std::wstring(path.begin(), path.end());
+        RemoveDirectoryW(wide.c_str());
+        path.resize(path.rfind('\\'));
+    }
+}
 
 struct FolderCase {
     const char* name;
@@ -19,8 +59,13 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
 {
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, sizeof(windows));
+    // The longest path a folder can have, MAX_PATH - 1 characters, fills the
+    // chooser's 261-character buffer but for its ending.
+    const std::string longest = MakeFolderOfPathLength(MAX_PATH - 1);
+    ASSERT_EQ(GetFileAttributesA(longest.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY) << longest;
     const FolderCase cases[] = {
         {"a folder", windows, windows},
+        {"a folder at the path length limit", longest.c_str(), longest.c_str()},
         {"a drive's root", "C:\\", "C:\\"},
         {"cancelled", nullptr, ""},
     };
@@ -29,19 +74,21 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
         HWND owner = nullptr;
         bool formEnabledMeanwhile = true;
         std::string result;
-        driver::WhileModal([&] { result = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS); },
-                           [&](HWND dialog) {
-                               owner = GetWindow(dialog, GW_OWNER);
-                               formEnabledMeanwhile = IsWindowEnabled(Form1->Handle()) != 0;
-                               if (c.select)
-                                   SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(c.select));
-                               PostMessageA(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
-                           });
+        driver::WhileModal(
+            [&] { result = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS); },
+            [&](HWND dialog) {
+                owner = GetWindow(dialog, GW_OWNER);
+                formEnabledMeanwhile = IsWindowEnabled(Form1->Handle()) != 0;
+                if (c.select)
+                    SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(c.select));
+                PostMessageA(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
+            });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(owner, Application.OwnerWindow());
         EXPECT_FALSE(formEnabledMeanwhile);
         EXPECT_TRUE(IsWindowEnabled(Form1->Handle()));
     }
+    RemoveLongFolder(longest);
 }
 
 }  // namespace
