@@ -82,6 +82,31 @@ TEST_F(PagesTest, CutPageEnabledStatesFollowTheChoicesAndTheCut)
              return CutPageStates();
          },
          ready},
+        {"a cut whose source failed to open, then Stop",
+         [&](const Paths& x) {
+             // Chosen, then deleted before the cut: the error box reports it
+             // and the page stays as during a cut until Stop is clicked.
+             const std::string gone = WriteSource(x.sourceDir, "borrado.bin", 100);
+             dir(x);
+             ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, gone);
+             DeleteFileA(gone.c_str());
+             std::string box;
+             driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
+                                [&](HWND dialog) {
+                                    box = driver::StaticTexts(dialog);
+                                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                                });
+             EXPECT_NE(box.find("borrado.bin"), std::string::npos) << box;
+             EXPECT_EQ(CutPageStates(), running);
+             EXPECT_EQ(driver::StatusText(0), "");
+             EXPECT_EQ(driver::StatusText(1), "Talvando: borrado.bin");
+             EXPECT_FALSE(Exists(JoinPath(x.pieceDir, "1borrado.bin.cut")));
+             driver::Click(Form1->SpeedButton4->Handle());
+             EXPECT_TRUE(StopRequested);
+             file(x);  // the page's file again, as the checks below expect
+             return CutPageStates();
+         },
+         ready},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
