@@ -15,36 +15,6 @@ namespace {
 
 std::string gProgram;
 
-struct Running {
-    PROCESS_INFORMATION process{};
-    HWND window = nullptr;
-};
-
-Running Start()
-{
-    Running running;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    std::string commandLine = "\"" + gProgram + "\"";
-    if (!CreateProcessA(gProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &running.process))
-        return running;
-    WaitForInputIdle(running.process.hProcess, 30000);
-    // The window appears once the program has created it; a generous bound
-    // keeps a broken program from hanging the test.
-    for (int tries = 0; tries < 600 && !running.window; ++tries) {
-        HWND found = FindWindowA(nullptr, remote::kCaption);
-        DWORD owner = 0;
-        if (found)
-            GetWindowThreadProcessId(found, &owner);
-        if (found && owner == running.process.dwProcessId)
-            running.window = found;
-        else
-            Sleep(50);
-    }
-    return running;
-}
-
 struct Found {
     std::string text;
     std::vector<HWND> windows;
@@ -82,18 +52,14 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
-        Running running = Start();
+        remote::Running running;
+        remote::Start(gProgram, running);
         ASSERT_NE(running.process.hProcess, nullptr) << "cannot start " << gProgram;
         ASSERT_NE(running.window, nullptr);
         ASSERT_EQ(CloseButtons(running.window).size(), 2u);
         way.close(running.window);
-        ASSERT_EQ(WaitForSingleObject(running.process.hProcess, 60000), WAIT_OBJECT_0);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(running.process.hProcess, &exitCode);
-        EXPECT_EQ(exitCode, 0u);
+        EXPECT_EQ(remote::ExitCode(running), 0);
         EXPECT_FALSE(IsWindow(running.window));
-        CloseHandle(running.process.hThread);
-        CloseHandle(running.process.hProcess);
     }
 }
 
@@ -148,6 +114,49 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
     }
     for (const char* name : {"\\1lento.bin.cut", "\\2lento.bin.cut", "\\lento.bin"})
         DeleteFileA((dir + name).c_str());
+    RemoveDirectoryA(dir.c_str());
+}
+
+TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof(base), base);
+    const std::string dir = std::string(base) + "talvador_close_restore_" + std::to_string(GetCurrentProcessId());
+    const std::string out = dir + "\\salida";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    CreateDirectoryA(out.c_str(), nullptr);
+    // Two pieces of 40 MB: thousands of 10,000-byte blocks, time enough to close during them.
+    std::string expected;
+    for (const char* name : {"\\1grande.bin.cut", "\\2grande.bin.cut"}) {
+        std::string bytes(40 << 20, '\0');
+        for (size_t i = 0; i < bytes.size(); i += 4096)
+            bytes[i] = static_cast<char>(i / 4096 + expected.size() / 4096);
+        std::ofstream(dir + name, std::ios::binary) << bytes;
+        expected += bytes;
+    }
+
+    remote::Running running;
+    remote::Start(gProgram, running);
+    ASSERT_NE(running.window, nullptr);
+    const HWND w = running.window;
+    remote::ClickTab(running, 1);
+    const char page[] = "Restaurar archivo";
+    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
+                                     remote::ChildAt(w, page, 128, 40), out));
+    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
+                                   remote::ChildAt(w, page, 128, 96), dir + "\\1grande.bin.cut"));
+    const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
+    remote::PostClick(remote::Find(w, "Button",
+                                   "\xA1"
+                                   "Restaura!")
+                          .at(0));
+    ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(remote::ExitCode(running, 120000), 0);
+    EXPECT_TRUE(ReadAll(out + "\\grande.bin") == expected);
+    for (const std::string& name : {out + "\\grande.bin", dir + "\\1grande.bin.cut", dir + "\\2grande.bin.cut"})
+        DeleteFileA(name.c_str());
+    RemoveDirectoryA(out.c_str());
     RemoveDirectoryA(dir.c_str());
 }
 

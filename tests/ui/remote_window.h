@@ -54,7 +54,8 @@ struct Running {
     }
 };
 
-// Starts the program and waits for its window.
+// Starts the program and waits for its window, shown once every control
+// of it exists.
 inline void Start(const std::string& program, Running& running)
 {
     STARTUPINFOA startup{};
@@ -69,7 +70,7 @@ inline void Start(const std::string& program, Running& running)
         DWORD owner = 0;
         if (found)
             GetWindowThreadProcessId(found, &owner);
-        if (found && owner == running.process.dwProcessId)
+        if (found && owner == running.process.dwProcessId && IsWindowVisible(found))
             running.window = found;
         return running.window != nullptr;
     });
@@ -165,8 +166,7 @@ inline void PostKey(HWND window, WPARAM key)
 class Buffer {
 public:
     Buffer(HANDLE process, size_t size)
-        : process_(process),
-          size_(size),
+        : process_(process), size_(size),
           address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
     {
     }
