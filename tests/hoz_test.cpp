@@ -10,18 +10,10 @@
 
 namespace {
 
-// The set's folder, made by make_hoz_sets.sh before this test runs; under
-// Wine the Unix root is drive Z:.
+// The set's folder, made by make_hoz_sets.sh before this test runs.
 std::string HozSetsDir()
 {
-    std::string dir = HOZ_SETS_DIR;
-#ifdef _WIN32
-    for (char& c : dir)
-        if (c == '/')
-            c = '\\';
-    dir = "Z:" + dir;
-#endif
-    return dir;
+    return testfiles::HostPath(HOZ_SETS_DIR);
 }
 
 TEST(HozSets, RestoreByteForByte)

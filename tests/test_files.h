@@ -82,6 +82,20 @@ inline std::string Read(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A path of the build tree as the test program takes it: under Wine the
+// Unix root is drive Z:.
+inline std::string HostPath(std::string unixPath)
+{
+#ifdef _WIN32
+    for (char& c : unixPath)
+        if (c == '/')
+            c = '\\';
+    return "Z:" + unixPath;
+#else
+    return unixPath;
+#endif
+}
+
 inline bool Exists(const std::string& path)
 {
     return std::filesystem::exists(std::filesystem::path(path));

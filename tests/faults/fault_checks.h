@@ -29,19 +29,7 @@
 
 namespace faults {
 
-// A path of the build tree as the test program takes it: under Wine the
-// Unix root is drive Z:.
-inline std::string HostPath(std::string unixPath)
-{
-#ifdef _WIN32
-    for (char& c : unixPath)
-        if (c == '/')
-            c = '\\';
-    return "Z:" + unixPath;
-#else
-    return unixPath;
-#endif
-}
+using testfiles::HostPath;
 
 // tmpfs counts its size in pages.
 constexpr std::uintmax_t kPage = 4096;
@@ -90,10 +78,22 @@ public:
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
-    bool Ok() const { return reason_.empty(); }
-    const std::string& Reason() const { return reason_; }
-    const std::string& Dir() const { return dir_; }
-    std::uintmax_t Bytes() const { return pages_ * kPage; }
+    bool Ok() const
+    {
+        return reason_.empty();
+    }
+    const std::string& Reason() const
+    {
+        return reason_;
+    }
+    const std::string& Dir() const
+    {
+        return dir_;
+    }
+    std::uintmax_t Bytes() const
+    {
+        return pages_ * kPage;
+    }
 
 private:
     // The fixture's disks outlive the test: each starts and ends empty.
@@ -168,8 +168,8 @@ private:
 
 }  // namespace faults
 
-#define SKIP_WITHOUT(disk)                   \
-    do {                                     \
-        if (!(disk).Ok())                    \
-            GTEST_SKIP() << (disk).Reason(); \
+#define SKIP_WITHOUT(disk)                                                                                             \
+    do {                                                                                                               \
+        if (!(disk).Ok())                                                                                              \
+            GTEST_SKIP() << (disk).Reason();                                                                           \
     } while (false)
