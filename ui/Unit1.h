@@ -41,10 +41,9 @@ public:
     toolkit::Label *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
                    *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
                    *Label11 = nullptr, *Label12 = nullptr;
-    toolkit::StaticText *StaticText1 = nullptr, *StaticText2 = nullptr, *StaticText3 = nullptr,
-                        *StaticText4 = nullptr, *StaticText5 = nullptr, *StaticText6 = nullptr,
-                        *StaticText7 = nullptr, *StaticText8 = nullptr, *StaticText9 = nullptr,
-                        *StaticText10 = nullptr, *StaticText11 = nullptr;
+    toolkit::StaticText *StaticText1 = nullptr, *StaticText2 = nullptr, *StaticText3 = nullptr, *StaticText4 = nullptr,
+                        *StaticText5 = nullptr, *StaticText6 = nullptr, *StaticText7 = nullptr, *StaticText8 = nullptr,
+                        *StaticText9 = nullptr, *StaticText10 = nullptr, *StaticText11 = nullptr;
     toolkit::FlatButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
                         *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
                         *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr,

@@ -10,16 +10,16 @@
 
 namespace {
 
-using Member = std::variant<toolkit::StatusBar* TForm1::*, toolkit::TabControl* TForm1::*,
-                            toolkit::TabPage* TForm1::*, toolkit::ProgressBar* TForm1::*, toolkit::Label* TForm1::*,
-                            toolkit::StaticText* TForm1::*, toolkit::FlatButton* TForm1::*,
-                            toolkit::Panel* TForm1::*, toolkit::WebLabel* TForm1::*, toolkit::SpinEdit* TForm1::*,
-                            toolkit::TrackBar* TForm1::*, toolkit::CheckBox* TForm1::*>;
+using Member =
+    std::variant<toolkit::StatusBar * TForm1::*, toolkit::TabControl * TForm1::*, toolkit::TabPage * TForm1::*,
+                 toolkit::ProgressBar * TForm1::*, toolkit::Label * TForm1::*, toolkit::StaticText * TForm1::*,
+                 toolkit::FlatButton * TForm1::*, toolkit::Panel * TForm1::*, toolkit::WebLabel * TForm1::*,
+                 toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*>;
 
 enum Flags : unsigned {
-    kShowHint = 1,        // the control shows its tooltip
-    kDisabled = 2,        // disabled at start
-    kBufferColours = 4,   // grey field with lime text
+    kShowHint = 1,       // the control shows its tooltip
+    kDisabled = 2,       // disabled at start
+    kBufferColours = 4,  // grey field with lime text
 };
 
 // A control's kind is the type of the member that holds it.
@@ -34,6 +34,7 @@ struct LayoutRow {
     UINT picture;  // a button's picture strip
 };
 
+// clang-format off: one row per control, as the layout reads
 const LayoutRow kWindowLayout[] = {
     {"PageControl1", &TForm1::PageControl1, "", 0, 12, 529, 306, "", "", 0, 0},
     {"TabSheet1", &TForm1::TabSheet1, "PageControl1", 0, 0, 0, 0, "Cortar archivo", "", 0, 0},
@@ -68,10 +69,14 @@ const LayoutRow kCutPageLayout[] = {
      "Selecci\xF3n del directorio donde se guardar\xE1n los trozos de archivo", kShowHint, IDB_FOLDER},
     {"SpeedButton2", &TForm1::SpeedButton2, "Panel1", 0, 40, 97, 41, "Archivo...",
      "Selecci\xF3n del archivo que deseas cortar", kShowHint, IDB_OPENFILE},
-    {"SpeedButton3", &TForm1::SpeedButton3, "Panel1", 0, 80, 97, 41, "\xA1" "Divide!", "\xA1" "Corta el archivo!",
+    {"SpeedButton3", &TForm1::SpeedButton3, "Panel1", 0, 80, 97, 41,
+     "\xA1"
+     "Divide!",
+     "\xA1"
+     "Corta el archivo!",
      kShowHint | kDisabled, IDB_CUT},
-    {"SpeedButton4", &TForm1::SpeedButton4, "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso",
-     kShowHint | kDisabled, IDB_STOP},
+    {"SpeedButton4", &TForm1::SpeedButton4, "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso", kShowHint | kDisabled,
+     IDB_STOP},
     {"SpeedButton5", &TForm1::SpeedButton5, "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
 };
@@ -95,13 +100,17 @@ const LayoutRow kRestorePageLayout[] = {
      kShowHint, IDB_FOLDER},
     {"SpeedButton7", &TForm1::SpeedButton7, "Panel2", 0, 40, 97, 41, "Archivo...",
      "Selecci\xF3n del archivo que deseas restaurar. Selecciona cualquiera de los trozos", kShowHint, IDB_OPENFILE},
-    {"SpeedButton8", &TForm1::SpeedButton8, "Panel2", 0, 80, 97, 41, "\xA1" "Restaura!",
+    {"SpeedButton8", &TForm1::SpeedButton8, "Panel2", 0, 80, 97, 41,
+     "\xA1"
+     "Restaura!",
      "Restaura el archivo previamente cortado", kShowHint | kDisabled, IDB_RESTORE},
-    {"SpeedButton9", &TForm1::SpeedButton9, "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso",
-     kShowHint | kDisabled, IDB_STOP},
+    {"SpeedButton9", &TForm1::SpeedButton9, "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso", kShowHint | kDisabled,
+     IDB_STOP},
     {"SpeedButton10", &TForm1::SpeedButton10, "Panel2", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
 };
+
+// clang-format on
 
 // The grey field with lime text that shows the buffer size.
 const COLORREF kBufferFieldColour = RGB(0x80, 0x80, 0x80);

@@ -4,7 +4,10 @@
 #include "platform.h"
 #include "toolkit/application.h"
 
-std::uint32_t WindowMonitor::SampleFreeMemory() { return platform::AvailablePhysicalMemory(); }
+std::uint32_t WindowMonitor::SampleFreeMemory()
+{
+    return platform::AvailablePhysicalMemory();
+}
 
 void WindowMonitor::ShowFreeMemory(std::uint32_t sample)
 {
@@ -16,4 +19,7 @@ void WindowMonitor::ShowFreeMemory(std::uint32_t sample)
     statusBar_.SetText(2, shownText_);
 }
 
-void WindowMonitor::PumpEvents() { Application.ProcessMessages(); }
+void WindowMonitor::PumpEvents()
+{
+    Application.ProcessMessages();
+}

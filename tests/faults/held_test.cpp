@@ -174,8 +174,8 @@ public:
     explicit OutputHold(const std::string& path) : path_(path)
     {
 #ifdef _WIN32
-        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
         ok_ = handle_ != INVALID_HANDLE_VALUE;
 #else
         testfiles::Write(cover_ / "cover", "");
@@ -192,7 +192,10 @@ public:
             ::umount2(path_.c_str(), MNT_DETACH);
 #endif
     }
-    bool Ok() const { return ok_; }
+    bool Ok() const
+    {
+        return ok_;
+    }
 
 private:
     std::string path_;

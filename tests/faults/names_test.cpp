@@ -49,7 +49,9 @@ RestoreOutcome SurveyAndRestore(const std::string& dir, const std::string& chose
 
 TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)
 {
-    for (const std::string name : {"canci\xF3n \xF1" "and\xFA.avi", "a.b.c.tar.gz", "\xC1rbol.de.Navidad.\xE9\xE8.mkv"}) {
+    for (const std::string name : {"canci\xF3n \xF1"
+                                   "and\xFA.avi",
+                                   "a.b.c.tar.gz", "\xC1rbol.de.Navidad.\xE9\xE8.mkv"}) {
         SCOPED_TRACE(name);
         const TempDir dir, out;
         const std::string source = testfiles::Pattern(4000);
@@ -74,8 +76,15 @@ TEST_F(Names, Windows1252LettersAndSeveralDotsInForeignSets)
     struct Row {
         std::string chosen, restored;
     };
-    for (const Row& row : {Row{"\xF1" "and\xFA.mp3.0", "\xF1" "and\xFA.mp3"}, Row{"v.1.2.avi.kk0", "v.1.2.avi"},
-                           Row{"x.y.z.0001", "x.y.z"}, Row{"\xE7" "a.\xFC.0001", "\xE7" "a.\xFC"}}) {
+    for (const Row& row : {Row{"\xF1"
+                               "and\xFA.mp3.0",
+                               "\xF1"
+                               "and\xFA.mp3"},
+                           Row{"v.1.2.avi.kk0", "v.1.2.avi"}, Row{"x.y.z.0001", "x.y.z"},
+                           Row{"\xE7"
+                               "a.\xFC.0001",
+                               "\xE7"
+                               "a.\xFC"}}) {
         SCOPED_TRACE(row.chosen);
         const TempDir dir, out;
         const PieceSetPattern pattern = PieceSetPatternOf(row.chosen);
@@ -99,7 +108,8 @@ TEST_F(Names, NarrowNamesAreWindows1252OnDisk)
     // The piece written through the narrow calls carries the Unicode letters
     // that code page 1252 gives its bytes.
     const TempDir dir;
-    const std::string name = "canci\xF3n \xF1" "and\xFA.avi";
+    const std::string name = "canci\xF3n \xF1"
+                             "and\xFA.avi";
     WriteNarrow(JoinPath(dir.Dir(), name), testfiles::Pattern(10));
     RecordingMonitor monitor;
     ASSERT_TRUE(CutFile(JoinPath(dir.Dir(), name), dir.Dir(), 1, 2, monitor));

@@ -140,8 +140,8 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     MakeSparse(pieces / "big.bin.0", big, {{0, 'S'}, {big - 1, 'e'}});
     MakeSparse(pieces / "big.bin.1", big, {{0, 's'}, {big - 1, 'E'}});
     testfiles::Write(pieces / "big.bin.2", "ta1l");
-    const std::map<std::int64_t, char> marks = {{0, 'S'},           {big - 1, 'e'},     {big, 's'},
-                                                {2 * big - 1, 'E'}, {2 * big, 't'},     {2 * big + 1, 'a'},
+    const std::map<std::int64_t, char> marks = {{0, 'S'},           {big - 1, 'e'},    {big, 's'},
+                                                {2 * big - 1, 'E'}, {2 * big, 't'},    {2 * big + 1, 'a'},
                                                 {2 * big + 2, '1'}, {2 * big + 3, 'l'}};
     const std::int64_t total = 2 * big + 4;
     RestoreFields fields;

@@ -210,10 +210,8 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         std::optional<std::string> restored;  // nothing: the run fails
     };
     const Row rows[] = {
-        {"piece 2 removed", [this] { Remove(2); }, "1"},
-        {"piece 3 removed", [this] { Remove(3); }, "12"},
-        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123"},
-        {"piece 1 emptied", [this] { Shrink(1, 0); }, "123"},
+        {"piece 2 removed", [this] { Remove(2); }, "1"},          {"piece 3 removed", [this] { Remove(3); }, "12"},
+        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123"},    {"piece 1 emptied", [this] { Shrink(1, 0); }, "123"},
         {"piece 1 removed", [this] { Remove(1); }, std::nullopt},
     };
     for (const Row& row : rows) {
@@ -253,8 +251,8 @@ TEST_F(VanishedPieces, RemovedOrShrunkWhileTheRestoreRuns)
 {
     struct Row {
         const char* what;
-        const char* step;        // the fault comes in the first pump of this
-        std::int32_t position;   // piece at or past this position
+        const char* step;       // the fault comes in the first pump of this
+        std::int32_t position;  // piece at or past this position
         std::function<void()> fault;
         const char* restored;
     };

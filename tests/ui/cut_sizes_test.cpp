@@ -91,42 +91,60 @@ TEST_F(PagesTest, SizeTextsWithEitherDecimalSeparator)
                           SparseFile(p.sourceDir, 1500000000LL)};
     const HWND track = Form1->TrackBar1->Handle();
     const SizeStep steps[] = {
-        {"1,000,000 bytes, count 2", [](const SizeFiles& f) { Choose(f.million, 2); },
-         {{"StaticText3", "976.563 KB", "0.9542 MB"}, {"StaticText11", "488.281 KB", "0.4771 MB"}}, 0},
-        {"count changed to 3", [](const SizeFiles&) { SetCount(3); },
-         {{"StaticText3", "976.563 KB", "0.9542 MB"}, {"StaticText11", "325.521 KB", "0.3179 MB"}}, 0},
-        {"the same file chosen with count 3", [](const SizeFiles& f) { Choose(f.million, 3); },
-         {{"StaticText11", "325.521 KB", "0.3181 MB"}}, 0},
-        {"1 byte, count 2", [](const SizeFiles& f) { Choose(f.one, 2); },
+        {"1,000,000 bytes, count 2",
+         [](const SizeFiles& f) { Choose(f.million, 2); },
+         {{"StaticText3", "976.563 KB", "0.9542 MB"}, {"StaticText11", "488.281 KB", "0.4771 MB"}},
+         0},
+        {"count changed to 3",
+         [](const SizeFiles&) { SetCount(3); },
+         {{"StaticText3", "976.563 KB", "0.9542 MB"}, {"StaticText11", "325.521 KB", "0.3179 MB"}},
+         0},
+        {"the same file chosen with count 3",
+         [](const SizeFiles& f) { Choose(f.million, 3); },
+         {{"StaticText11", "325.521 KB", "0.3181 MB"}},
+         0},
+        {"1 byte, count 2",
+         [](const SizeFiles& f) { Choose(f.one, 2); },
          {{"StaticText3", "0.000976563 KB", "9.542E-0007 MB"}, {"StaticText11", "0.000488281 KB", "4.771E-0007 MB"}},
          0},
-        {"1,500,000,000 bytes, count 2", [](const SizeFiles& f) { Choose(f.sparse, 2); },
-         {{"StaticText3", "1.46484E6 KB", "1431 MB"}, {"StaticText11", "732422 KB", "715.6 MB"}}, 0},
+        {"1,500,000,000 bytes, count 2",
+         [](const SizeFiles& f) { Choose(f.sparse, 2); },
+         {{"StaticText3", "1.46484E6 KB", "1431 MB"}, {"StaticText11", "732422 KB", "715.6 MB"}},
+         0},
         {"count changed to 3", [](const SizeFiles&) { SetCount(3); }, {{"StaticText11", "488280 KB", "476.8 MB"}}, 0},
-        {"count back to 2, from the rounded text", [](const SizeFiles&) { SetCount(2); },
-         {{"StaticText11", "732420 KB", "715.3 MB"}}, 0},
-        {"track bar at its start (Home)", [track](const SizeFiles&) { PressKey(track, VK_HOME); },
-         {{"StaticText4", "0 KBytes", nullptr}, {"StaticText5", "1 Bytes", nullptr}}, 1},
+        {"count back to 2, from the rounded text",
+         [](const SizeFiles&) { SetCount(2); },
+         {{"StaticText11", "732420 KB", "715.3 MB"}},
+         0},
+        {"track bar at its start (Home)",
+         [track](const SizeFiles&) { PressKey(track, VK_HOME); },
+         {{"StaticText4", "0 KBytes", nullptr}, {"StaticText5", "1 Bytes", nullptr}},
+         1},
         {"track bar at 6000",
          [track](const SizeFiles&) {
              Form1->TrackBar1->SetPosition(5000);
              PressKey(track, VK_RIGHT);
          },
-         {{"StaticText4", "5 KBytes", nullptr}, {"StaticText5", "6000 Bytes", nullptr}}, 6000},
+         {{"StaticText4", "5 KBytes", nullptr}, {"StaticText5", "6000 Bytes", nullptr}},
+         6000},
         {"back to 5000, then the box ticked",
          [track](const SizeFiles&) {
              PressKey(track, VK_LEFT);
              ClickBox();
          },
-         {{"StaticText4", "4 KBytes", nullptr}, {"StaticText5", "5000 Bytes", nullptr}}, 5000},
-        {"track bar at its end with the box ticked", [track](const SizeFiles&) { PressKey(track, VK_END); },
-         {{"StaticText4", "97 KBytes", nullptr}, {"StaticText5", "100000 Bytes", nullptr}}, 100000},
+         {{"StaticText4", "4 KBytes", nullptr}, {"StaticText5", "5000 Bytes", nullptr}},
+         5000},
+        {"track bar at its end with the box ticked",
+         [track](const SizeFiles&) { PressKey(track, VK_END); },
+         {{"StaticText4", "97 KBytes", nullptr}, {"StaticText5", "100000 Bytes", nullptr}},
+         100000},
         {"the box unticked at 50000",
          [](const SizeFiles&) {
              Form1->TrackBar1->SetPosition(50000);
              ClickBox();
          },
-         {{"StaticText4", "9 KBytes", nullptr}, {"StaticText5", "10000 Bytes", nullptr}}, 10000},
+         {{"StaticText4", "9 KBytes", nullptr}, {"StaticText5", "10000 Bytes", nullptr}},
+         10000},
     };
     const char separatorBefore = DecimalSeparator();
     for (const char separator : {'.', ','}) {

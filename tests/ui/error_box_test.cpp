@@ -28,9 +28,7 @@ std::string MessageOf(const std::function<void()>& fail)
 
 TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
 {
-    const std::function<void()> openMissing = [] {
-        platform::ByteFile::OpenForReading("C:\\no existe\\ninguno.bin");
-    };
+    const std::function<void()> openMissing = [] { platform::ByteFile::OpenForReading("C:\\no existe\\ninguno.bin"); };
     const ErrorCase cases[] = {
         {"an error of the program", [] { throw std::runtime_error("Fallo de prueba"); },
          [] { return std::string("Fallo de prueba"); }},

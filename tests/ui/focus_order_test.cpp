@@ -45,7 +45,9 @@ TEST(KeyboardFocus, TabMovesThroughTheCutPageControlsInOrder)
         std::vector<HWND> order;  // after each Tab, from the tab strip
     };
     const OrderCase cases[] = {
-        {"cut page, spin edit enabled", 0, true,
+        {"cut page, spin edit enabled",
+         0,
+         true,
          {f.SpinEdit1->Handle(), f.TrackBar1->Handle(), f.CheckBox1->Handle(), tabs}},
         {"cut page, spin edit disabled", 0, false, {f.TrackBar1->Handle(), f.CheckBox1->Handle(), tabs}},
         {"restore page", 1, true, {tabs}},
@@ -71,9 +73,9 @@ TEST(KeyboardFocus, ButtonsAndLabelsNeverTakeIt)
     TForm1& f = *Form1;
     const HWND tabs = f.PageControl1->Handle();
     const toolkit::Control* const controls[] = {
-        f.SpeedButton1, f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.SpeedButton5, f.SpeedButton6,
-        f.SpeedButton7, f.SpeedButton8, f.SpeedButton9, f.SpeedButton10, f.VrWebLabel1, f.VrWebLabel2,
-        f.Label1,       f.StaticText1,  f.StaticText4,
+        f.SpeedButton1, f.SpeedButton2, f.SpeedButton3, f.SpeedButton4, f.SpeedButton5,
+        f.SpeedButton6, f.SpeedButton7, f.SpeedButton8, f.SpeedButton9, f.SpeedButton10,
+        f.VrWebLabel1,  f.VrWebLabel2,  f.Label1,       f.StaticText1,  f.StaticText4,
     };
     for (const toolkit::Control* control : controls) {
         SetFocus(tabs);

@@ -49,7 +49,10 @@ inline std::string StatusText(int panel)
     return text;
 }
 
-inline int ProgressPosition() { return static_cast<int>(SendMessageA(Form1->GradProgress1->Handle(), PBM_GETPOS, 0, 0)); }
+inline int ProgressPosition()
+{
+    return static_cast<int>(SendMessageA(Form1->GradProgress1->Handle(), PBM_GETPOS, 0, 0));
+}
 
 inline int ProgressMax()
 {

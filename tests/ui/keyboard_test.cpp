@@ -25,12 +25,9 @@ TEST(SpinEdit1, StepsByArrowKeysOnlyWithinTwoToNine)
     toolkit::SpinEdit& spin = *Form1->SpinEdit1;
     spin.SetEnabled(true);
     const KeyCase cases[] = {
-        {"a digit typed", WM_CHAR, '5', 2},
-        {"Backspace", WM_CHAR, VK_BACK, 2},
-        {"paste", WM_PASTE, 0, 2},
-        {"Up", WM_KEYDOWN, VK_UP, 3},
-        {"Down", WM_KEYDOWN, VK_DOWN, 2},
-        {"Down at the minimum", WM_KEYDOWN, VK_DOWN, 2},
+        {"a digit typed", WM_CHAR, '5', 2}, {"Backspace", WM_CHAR, VK_BACK, 2},
+        {"paste", WM_PASTE, 0, 2},          {"Up", WM_KEYDOWN, VK_UP, 3},
+        {"Down", WM_KEYDOWN, VK_DOWN, 2},   {"Down at the minimum", WM_KEYDOWN, VK_DOWN, 2},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);

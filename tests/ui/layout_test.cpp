@@ -12,7 +12,7 @@ namespace {
 struct ExpectedControl {
     const char* name;
     const char* windowClass;
-    const char* parent;  // "Form1" for the window itself
+    const char* parent;            // "Form1" for the window itself
     int left, top, width, height;  // width 0: placed by its parent
     const char* caption;
     const char* hint;
@@ -43,8 +43,8 @@ const ExpectedControl kControls[] = {
     {"Label5", "Static", "TabSheet1", 128, 176, 73, 13, "Transfer Buffer:", "", false, true, true},
     {"TrackBar1", "msctls_trackbar32", "TabSheet1", 120, 191, 249, 22, "", "", false, true, true},
     {"Label6", "Static", "TabSheet1", 392, 176, 101, 13, "Buffer: KBytes/Bytes:", "", false, true, true},
-    {"StaticText4", "Static", "TabSheet1", 392, 196, 121, 17, "4 KBytes", "Tama\xF1o actual del buffer en KBytes",
-     true, true, true},
+    {"StaticText4", "Static", "TabSheet1", 392, 196, 121, 17, "4 KBytes", "Tama\xF1o actual del buffer en KBytes", true,
+     true, true},
     {"StaticText5", "Static", "TabSheet1", 392, 212, 121, 17, "5000 Bytes", "Tama\xF1o actual del buffer en Bytes",
      true, true, true},
     {"CheckBox1", "Button", "TabSheet1", 128, 222, 113, 17, "Buffer x10 ( r\xE1pido )",
@@ -55,8 +55,12 @@ const ExpectedControl kControls[] = {
      "Selecci\xF3n del directorio donde se guardar\xE1n los trozos de archivo", true, true, true},
     {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "Archivo...", "Selecci\xF3n del archivo que deseas cortar",
      true, true, true},
-    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41, "\xA1" "Divide!", "\xA1" "Corta el archivo!", true, false,
-     true},
+    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41,
+     "\xA1"
+     "Divide!",
+     "\xA1"
+     "Corta el archivo!",
+     true, false, true},
     {"SpeedButton4", "Button", "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
     {"SpeedButton5", "Button", "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", true, true, true},
     // The restore page.
@@ -78,8 +82,10 @@ const ExpectedControl kControls[] = {
      true, true, true},
     {"SpeedButton7", "Button", "Panel2", 0, 40, 97, 41, "Archivo...",
      "Selecci\xF3n del archivo que deseas restaurar. Selecciona cualquiera de los trozos", true, true, true},
-    {"SpeedButton8", "Button", "Panel2", 0, 80, 97, 41, "\xA1" "Restaura!", "Restaura el archivo previamente cortado",
-     true, false, true},
+    {"SpeedButton8", "Button", "Panel2", 0, 80, 97, 41,
+     "\xA1"
+     "Restaura!",
+     "Restaura el archivo previamente cortado", true, false, true},
     {"SpeedButton9", "Button", "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
     {"SpeedButton10", "Button", "Panel2", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", true, true, true},
 };
@@ -138,7 +144,8 @@ TEST(Form1Layout, EveryControlAsLaidOut)
         const HWND window = control->Handle();
         EXPECT_EQ(ClassOf(window), expected.windowClass);
 
-        toolkit::Control* parent = std::string(expected.parent) == "Form1" ? Form1 : Form1->FindControl(expected.parent);
+        toolkit::Control* parent =
+            std::string(expected.parent) == "Form1" ? Form1 : Form1->FindControl(expected.parent);
         ASSERT_NE(parent, nullptr);
         EXPECT_EQ(control->Parent(), parent);
         EXPECT_EQ(GetParent(window), parent->Handle());

@@ -20,8 +20,8 @@ using RestoreStates = std::vector<bool>;
 RestoreStates RestorePageStates()
 {
     TForm1& f = *Form1;
-    return {f.SpeedButton6->Enabled(), f.SpeedButton7->Enabled(), f.SpeedButton8->Enabled(),
-            f.SpeedButton9->Enabled(), f.SpeedButton10->Enabled()};
+    return {f.SpeedButton6->Enabled(), f.SpeedButton7->Enabled(), f.SpeedButton8->Enabled(), f.SpeedButton9->Enabled(),
+            f.SpeedButton10->Enabled()};
 }
 
 // The page as the window starts it: no directory, no piece.
@@ -54,9 +54,18 @@ struct PieceSet {
     std::string Restored() const { return JoinPath(Form1->StaticText6->Caption(), "datos.bin"); }
 };
 
-void ChooseOutput(const std::string& dir) { ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, dir); }
-void ChoosePiece(const PieceSet& set) { ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, set.pieces[0]); }
-void Restore() { driver::Click(Form1->SpeedButton8->Handle()); }
+void ChooseOutput(const std::string& dir)
+{
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, dir);
+}
+void ChoosePiece(const PieceSet& set)
+{
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, set.pieces[0]);
+}
+void Restore()
+{
+    driver::Click(Form1->SpeedButton8->Handle());
+}
 
 RestoreStates ReadyThen(const PieceSet& set, const std::function<RestoreStates()>& then)
 {

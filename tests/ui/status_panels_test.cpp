@@ -24,8 +24,8 @@ struct Return {
 
 void ActivateAnotherWindowAndComeBack()
 {
-    const HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                       nullptr, nullptr);
+    const HWND other =
+        CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(other);
     Application.ProcessMessages();
     DestroyWindow(other);

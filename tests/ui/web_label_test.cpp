@@ -12,12 +12,18 @@ namespace {
 
 std::vector<std::string> gOpened;
 
-void RecordOpen(const std::string& address) { gOpened.push_back(address); }
+void RecordOpen(const std::string& address)
+{
+    gOpened.push_back(address);
+}
 
 const COLORREF kDarkGreen = RGB(0x00, 0x80, 0x00);
 const COLORREF kLime = RGB(0x00, 0xFF, 0x00);
 
-std::vector<toolkit::WebLabel*> Labels() { return {Form1->VrWebLabel1, Form1->VrWebLabel2}; }
+std::vector<toolkit::WebLabel*> Labels()
+{
+    return {Form1->VrWebLabel1, Form1->VrWebLabel2};
+}
 
 LPARAM Centre(HWND window)
 {
@@ -45,8 +51,8 @@ TEST(VrWebLabel, ShowsTheHandPointerOverIt)
     for (toolkit::WebLabel* label : Labels()) {
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         const HWND window = label->Handle();
-        EXPECT_TRUE(SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
-                                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_TRUE(
+            SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
         EXPECT_EQ(GetCursor(), hand);
     }
     SetCursor(LoadCursor(nullptr, IDC_ARROW));

@@ -20,7 +20,10 @@ const UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
-Control::~Control() { Detach(); }
+Control::~Control()
+{
+    Detach();
+}
 
 void Control::Create(Control* parent, const Bounds& bounds, const std::string& caption)
 {
@@ -67,14 +70,20 @@ void Control::SetVisible(bool visible)
     ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Control::SetFocus() { ::SetFocus(handle_); }
+void Control::SetFocus()
+{
+    ::SetFocus(handle_);
+}
 
 Control* Control::FromHandle(HWND handle)
 {
     return handle ? static_cast<Control*>(GetPropA(handle, kObjectProperty)) : nullptr;
 }
 
-bool Control::OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool Control::OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
+{
+    return false;
+}
 
 bool Control::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
@@ -117,9 +126,9 @@ HWND Control::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle,
 HWND Control::CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                           const std::string& caption)
 {
-    const HWND handle = CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top,
-                                        bounds.width, bounds.height, parent, nullptr, GetModuleHandleA(nullptr),
-                                        nullptr);
+    const HWND handle =
+        CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top, bounds.width,
+                        bounds.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (handle) {
         Subclass(handle);
         if (!handle_)
@@ -138,8 +147,7 @@ LRESULT CALLBACK Control::WindowProc(HWND handle, UINT message, WPARAM wParam, L
     return Route(handle, message, wParam, lParam, false);
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR)
+LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     return Route(handle, message, wParam, lParam, true);
 }
@@ -183,17 +191,10 @@ bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resul
     case WM_VSCROLL:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-        child = reinterpret_cast<HWND>(lParam);
-        break;
-    case WM_NOTIFY:
-        child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom;
-        break;
-    case WM_DRAWITEM:
-        child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-        break;
-    default:
-        return false;
+    case WM_CTLCOLOREDIT: child = reinterpret_cast<HWND>(lParam); break;
+    case WM_NOTIFY: child = reinterpret_cast<NMHDR*>(lParam)->hwndFrom; break;
+    case WM_DRAWITEM: child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem; break;
+    default: return false;
     }
     Control* control = FromHandle(child);
     return control && control->OnReflected(message, wParam, lParam, result);

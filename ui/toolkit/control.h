@@ -100,7 +100,6 @@ public:
     bool firesOnCodeChange = true;
 
 protected:
-
     // For controls that settle their own place or visibility on creation.
     void RecordBounds(const Bounds& bounds) { bounds_ = bounds; }
     void SetVisibleFlag(bool visible) { visible_ = visible; }

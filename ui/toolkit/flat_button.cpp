@@ -21,8 +21,8 @@ HIMAGELIST PictureList(UINT bitmapId)
     static std::map<UINT, HIMAGELIST> lists;
     if (auto found = lists.find(bitmapId); found != lists.end())
         return found->second;
-    const HBITMAP strip = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0));
+    const HBITMAP strip =
+        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0));
     if (!strip)
         return nullptr;
     BITMAP info;

@@ -15,8 +15,8 @@ HWND Panel::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
     RegisterWindowClass(kPanelClass, CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW),
                         GetSysColorBrush(COLOR_BTNFACE));
-    return CreateOwnWindow(kPanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                           WS_EX_CONTROLPARENT, parent, bounds, "");
+    return CreateOwnWindow(kPanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                           parent, bounds, "");
 }
 
 bool Panel::OnMessage(HWND window, UINT message, WPARAM, LPARAM, LRESULT& result)

@@ -42,8 +42,7 @@ void ProgressBar::SetPosition(int position)
 void ProgressBar::Redraw()
 {
     const int max = held_.Max();
-    const int length =
-        max > 0 ? static_cast<int>(static_cast<long long>(held_.Position()) * width_ / max) : 0;
+    const int length = max > 0 ? static_cast<int>(static_cast<long long>(held_.Position()) * width_ / max) : 0;
     if (length == drawnLength_)
         return;
     drawnLength_ = length;
@@ -59,9 +58,7 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case kDrawRange:
         result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam));  // PBM_SETRANGE32
         return true;
-    case PBM_GETPOS:
-        result = held_.Position();
-        return true;
+    case PBM_GETPOS: result = held_.Position(); return true;
     case PBM_GETRANGE:
         if (lParam) {
             auto* range = reinterpret_cast<PBRANGE*>(lParam);

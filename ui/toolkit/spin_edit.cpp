@@ -24,8 +24,8 @@ HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     // Taking a buddy may move the arrows; put them back in their place.
     SetWindowPos(upDown_, nullptr, arrowsBounds.left, arrowsBounds.top, arrowsBounds.width, arrowsBounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);                // UDM_SETRANGE32
-    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);                           // UDM_SETPOS32
+    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);  // UDM_SETRANGE32
+    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);             // UDM_SETPOS32
     return edit;
 }
 
@@ -69,9 +69,7 @@ bool SpinEdit::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESU
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
-    case WM_UNDO:
-        MessageBeep(MB_OK);
-        return true;
+    case WM_UNDO: MessageBeep(MB_OK); return true;
     case WM_KEYDOWN:
         if (wParam == VK_UP || wParam == VK_DOWN) {
             ChangeValue(value_ + (wParam == VK_UP ? 1 : -1), true);

@@ -12,9 +12,9 @@ HWND TrackBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     const HWND handle = CreateStock(TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
                                     parent, bounds, "");
     if (handle) {
-        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);   // TBM_SETRANGEMIN
-        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);    // TBM_SETRANGEMAX
-        SendMessageA(handle, TBM_SETPOS, TRUE, position_);    // TBM_SETPOS
+        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);  // TBM_SETRANGEMIN
+        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);   // TBM_SETRANGEMAX
+        SendMessageA(handle, TBM_SETPOS, TRUE, position_);   // TBM_SETPOS
     }
     return handle;
 }
@@ -36,9 +36,15 @@ void TrackBar::SetPosition(int position)
     Sync(false);
 }
 
-void TrackBar::SetLineSize(int size) { SendMessageA(Handle(), TBM_SETLINESIZE, 0, size); }  // TBM_SETLINESIZE
+void TrackBar::SetLineSize(int size)
+{
+    SendMessageA(Handle(), TBM_SETLINESIZE, 0, size);
+}  // TBM_SETLINESIZE
 
-void TrackBar::SetPageSize(int size) { SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size); }  // TBM_SETPAGESIZE
+void TrackBar::SetPageSize(int size)
+{
+    SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size);
+}  // TBM_SETPAGESIZE
 
 void TrackBar::Sync(bool byUser)
 {

@@ -41,9 +41,7 @@ bool WebLabel::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, LRESU
     case WM_ERASEBKGND:
         result = 1;  // the parent's background is drawn with the text
         return true;
-    case WM_PAINT:
-        Paint(window);
-        return true;
+    case WM_PAINT: Paint(window); return true;
     case WM_SETCURSOR:
         SetCursor(hand_);
         result = TRUE;
