@@ -54,13 +54,15 @@ struct Running {
     }
 };
 
-// Starts the program and waits for its window, shown once every control
-// of it exists.
-inline void Start(const std::string& program, Running& running)
+// Starts the program, with `arguments` after its name on the command line,
+// and waits for its window, shown once every control of it exists.
+inline void Start(const std::string& program, Running& running, const std::string& arguments = "")
 {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     std::string commandLine = "\"" + program + "\"";
+    if (!arguments.empty())
+        commandLine += " " + arguments;
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &running.process))
         return;
@@ -154,6 +156,49 @@ inline void PostClick(HWND window)
     RECT client;
     GetClientRect(window, &client);
     PostClickAt(window, client.right / 2, client.bottom / 2);
+}
+
+// The real pointer: moved through the system's input queue, as a mouse
+// moves it, to a point of the screen.
+inline void MovePointerTo(POINT screen)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(screen.x, 65535, width - 1);
+    move.mi.dy = MulDiv(screen.y, 65535, height - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof(move));
+}
+
+// A real left click at a point of the screen: whichever window is there
+// gets it, and the activation with it, as from a mouse.
+inline void RealClickAt(POINT screen)
+{
+    MovePointerTo(screen);
+    INPUT buttons[2]{};
+    buttons[0].type = buttons[1].type = INPUT_MOUSE;
+    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, buttons, sizeof(INPUT));
+}
+
+// The centre of a window, in screen coordinates.
+inline POINT CentreOf(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The window that has the keyboard focus in the program's window thread.
+inline HWND FocusOf(const Running& running)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(running.process.dwThreadId, &info))
+        return nullptr;
+    return info.hwndFocus;
 }
 
 inline void PostKey(HWND window, WPARAM key)

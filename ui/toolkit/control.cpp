@@ -159,7 +159,7 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
         if (Reflect(message, wParam, lParam, result))
             return result;
         if (message == WM_SETFOCUS)
-            FocusEntered(handle, reinterpret_cast<HWND>(wParam));
+            FocusTaken(handle, reinterpret_cast<HWND>(wParam));
         Control* control = FromHandle(handle);
         if (control && control->OnMessage(handle, message, wParam, lParam, result))
             return result;
@@ -198,6 +198,18 @@ bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resul
     }
     Control* control = FromHandle(child);
     return control && control->OnReflected(message, wParam, lParam, result);
+}
+
+void Control::FocusTaken(HWND handle, HWND previous)
+{
+    // The top-level window knows which of its controls had the focus last,
+    // also when the focus was away in another window in between.
+    const HWND top = GetAncestor(handle, GA_ROOT);
+    if (top == handle)
+        return;
+    if (Control* root = FromHandle(top))
+        previous = root->FocusMovedInside(handle, previous);
+    FocusEntered(handle, previous);
 }
 
 void Control::FocusEntered(HWND handle, HWND previous)

@@ -52,7 +52,8 @@ public:
 
     void SetFocus();
     // Runs when the keyboard focus moves into this window or one of its
-    // children from outside it.
+    // children from outside it. The focus that a form gives back to its
+    // active control, when it gets the activation again, moves nothing.
     Event onEnter;
 
     // The object of one of our windows, or nullptr.
@@ -107,12 +108,18 @@ protected:
     // Called when the window is about to be destroyed.
     virtual void OnDestroy() {}
 
+    // A top-level window: `window`, one of its descendants, took the focus.
+    // Returns the descendant that held the focus before, as far as this
+    // window knows it; the enter events run for what lies between.
+    virtual HWND FocusMovedInside(HWND /*window*/, HWND previous) { return previous; }
+
 private:
     static LRESULT CALLBACK SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR data);
     static LRESULT Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool subclassed);
     static bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     static void FocusEntered(HWND handle, HWND previous);
+    static void FocusTaken(HWND handle, HWND previous);
     void Detach();
 
     HWND handle_ = nullptr;

@@ -61,11 +61,7 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
     switch (message) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(Handle(), focus))
-                lastFocus_ = focus;
-        } else if (activeForm_ != this) {
+        if (LOWORD(wParam) != WA_INACTIVE && activeForm_ != this) {
             activeForm_ = this;
             Fire(onActivate);
         }
@@ -136,11 +132,18 @@ void CollectTabStops(HWND parent, std::vector<HWND>& stops)
 
 }  // namespace
 
+HWND Form::FocusMovedInside(HWND window, HWND)
+{
+    const HWND previous = activeControl_;
+    activeControl_ = window;
+    return previous;
+}
+
 HWND Form::FocusTarget() const
 {
-    if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) && IsWindowVisible(lastFocus_) &&
-        IsWindowEnabled(lastFocus_))
-        return lastFocus_;
+    if (activeControl_ && IsWindow(activeControl_) && IsChild(Handle(), activeControl_) &&
+        IsWindowVisible(activeControl_) && IsWindowEnabled(activeControl_))
+        return activeControl_;
     for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (CanTakeFocus(child))
             return child;

@@ -22,17 +22,25 @@ public:
     // never stops on the strip itself, so the strip is given its turn here.
     bool MoveFocusAroundTabStrip(const MSG& message);
 
+    // The control inside the form that has the focus, or had it last.
+    HWND ActiveControl() const { return activeControl_; }
+
 protected:
     HWND CreateHandle(HWND parent, const Bounds& clientBounds, const std::string& caption) override;
     bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The focus moves from the active control, not from wherever the system
+    // had it (another program, a dialog, the form itself): a form that gets
+    // the activation back and gives the focus to its active control again
+    // has not moved it, as far as its controls can tell.
+    HWND FocusMovedInside(HWND window, HWND previous) override;
 
 private:
-    // The control to give the focus when the form gets it: the one that had
-    // it when the form was left, else the first tab stop among its children.
+    // The control to give the focus when the form gets it: its active
+    // control, else the first tab stop among its children.
     HWND FocusTarget() const;
 
     static Form* activeForm_;
-    HWND lastFocus_ = nullptr;
+    HWND activeControl_ = nullptr;
 };
 
 }  // namespace toolkit
