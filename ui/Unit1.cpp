@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include "errors.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
 
@@ -17,10 +18,18 @@ const char kFormCaption[] = "Super talvador de archivos de Vexmo   V2.1";
 const int kClientWidth = 530;
 const int kClientHeight = 354;
 
+// The engine's errors name their file and carry the system's text: the
+// error box shows them as they are.
+bool IsProgramError(const std::exception& error)
+{
+    return dynamic_cast<const FileError*>(&error) || dynamic_cast<const ConversionError*>(&error);
+}
+
 }  // namespace
 
 TForm1::TForm1()
 {
+    Application.hasUserMessage = IsProgramError;
     Create(nullptr, {0, 0, kClientWidth, kClientHeight}, kFormCaption);
     SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP)));
     CreateControls();

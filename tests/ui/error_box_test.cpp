@@ -2,6 +2,10 @@
 // while it is open, then confirmed.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <vector>
+
+#include "conversions.h"
 #include "errors.h"
 #include "form1_driver.h"
 #include "platform.h"
@@ -30,11 +34,20 @@ TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
 {
     const std::function<void()> openMissing = [] { platform::ByteFile::OpenForReading("C:\\no existe\\ninguno.bin"); };
     const ErrorCase cases[] = {
-        {"an error of the program", [] { throw std::runtime_error("Fallo de prueba"); },
+        {"an error of the program", [] { throw FileError("Fallo de prueba"); },
          [] { return std::string("Fallo de prueba"); }},
+        {"a conversion error", [] { (void)StrToFloat("x"); }, [] { return MessageOf([] { (void)StrToFloat("x"); }); }},
         {"a system error", [] { throw toolkit::OsError(ERROR_ACCESS_DENIED); },
          [] { return platform::SystemErrorText(ERROR_ACCESS_DENIED); }},
         {"a file error", openMissing, [&] { return MessageOf(openMissing); }},
+        // Errors that are not the program's own are told in Spanish too.
+        {"a standard library error", [] { (void)std::vector<int>().at(3); },
+         [] { return std::string("Error interno del programa."); }},
+        {"a plain runtime error", [] { throw std::runtime_error("Fallo de prueba"); },
+         [] { return std::string("Error interno del programa."); }},
+        {"out of memory", [] { throw std::bad_alloc(); },
+         [] { return std::string("No hay memoria suficiente para completar la operaci\xF3n."); }},
+        {"no exception at all", [] { throw 42; }, [] { return std::string("Error desconocido."); }},
     };
     toolkit::FlatButton& button = *Form1->SpeedButton1;
     const toolkit::Event bound = button.onClick;

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <new>
+
 #include "control.h"
 #include "error_box.h"
 #include "form.h"
@@ -81,8 +83,8 @@ void Application::Initialize()
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-    // Long hints wrap instead of running off the screen.
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    // A long hint stays on one line as far as the screen is wide.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
 }
 
 void Application::SetTitle(const std::string& title)
@@ -144,30 +146,90 @@ int Application::HintDelay() const
     return static_cast<int>(SendMessageA(tooltip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
 }
 
-void Application::UpdateTooltip(HWND window, const std::string& text, bool show)
+namespace {
+
+// Adds, updates or removes one tool of the tooltip control.
+void SetTool(HWND tooltip, TTTOOLINFOA tool, const std::string& text, bool show)
 {
-    if (!window || !tooltip_)
-        return;
-    TTTOOLINFOA tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = GetParent(window);
-    tool.uId = reinterpret_cast<UINT_PTR>(window);
-    const bool registered = SendMessageA(tooltip_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+    const bool registered = SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
     tool.lpszText = const_cast<char*>(text.c_str());
     if (!show) {
         if (registered)
-            SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+            SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     } else if (registered) {
-        SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+// The tool over the window's place in its parent's client area; it covers
+// nothing while the window is hidden.
+TTTOOLINFOA ToolOnParent(HWND window, UINT_PTR id)
+{
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = GetParent(window);
+    tool.uId = id;
+    if (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) {
+        GetWindowRect(window, &tool.rect);
+        MapWindowPoints(nullptr, tool.hwnd, reinterpret_cast<POINT*>(&tool.rect), 2);
+    }
+    return tool;
+}
+
+}  // namespace
+
+UINT_PTR Application::ParentToolId(HWND window)
+{
+    auto found = parentToolIds_.find(window);
+    if (found == parentToolIds_.end())
+        found = parentToolIds_.emplace(window, ++lastParentToolId_).first;
+    return found->second;
+}
+
+void Application::UpdateTooltip(HWND window, const std::string& text, bool show)
+{
+    if (!window || !tooltip_ || !GetParent(window))
+        return;
+    // The tool on the window itself shows while it is enabled; a disabled
+    // window gets no mouse messages, its parent gets them, and a tool over
+    // its place on the parent shows then.
+    TTTOOLINFOA own{};
+    own.cbSize = sizeof(own);
+    own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    own.hwnd = GetParent(window);
+    own.uId = reinterpret_cast<UINT_PTR>(window);
+    SetTool(tooltip_, own, text, show);
+    SetTool(tooltip_, ToolOnParent(window, ParentToolId(window)), text, show);
+    if (!show)
+        parentToolIds_.erase(window);
+}
+
+void Application::FollowTooltip(HWND window)
+{
+    if (!tooltip_ || parentToolIds_.find(window) == parentToolIds_.end())
+        return;
+    TTTOOLINFOA tool = ToolOnParent(window, ParentToolId(window));
+    SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Application::ShowError(const std::exception& error)
 {
-    ShowErrorBox(owner_, title_, error.what());
+    std::string text;
+    if (dynamic_cast<const OsError*>(&error) || (hasUserMessage && hasUserMessage(error)))
+        text = error.what();
+    else if (dynamic_cast<const std::bad_alloc*>(&error))
+        text = "No hay memoria suficiente para completar la operaci\xF3n.";
+    else
+        text = "Error interno del programa.";
+    ShowErrorBox(owner_, title_, text);
+}
+
+void Application::ShowUnknownError()
+{
+    ShowErrorBox(owner_, title_, "Error desconocido.");
 }
 
 LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)

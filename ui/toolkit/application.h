@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace toolkit {
@@ -38,12 +40,21 @@ public:
     // The delay before a tooltip shows, in milliseconds (TTM_SETDELAYTIME).
     void SetHintDelay(int milliseconds);
     int HintDelay() const;
-    // Registers, updates or removes the tooltip of a window.
+    // Registers, updates or removes the tooltip of a window. It shows
+    // whether the window is enabled or not.
     void UpdateTooltip(HWND window, const std::string& text, bool show);
+    // The window moved, was resized, shown or hidden: its tooltip follows.
+    void FollowTooltip(HWND window);
     HWND TooltipWindow() const { return tooltip_; }
 
-    // The error box: the title as caption, the error's message as text.
+    // The error box: the title as caption, the error's message as text when
+    // it is written for the user, else the error told in general words.
     void ShowError(const std::exception& error);
+    // The error box for something thrown that is no exception.
+    void ShowUnknownError();
+    // Which errors carry a message written for the user: the program's own.
+    // The toolkit's system errors always do; the standard library's never.
+    std::function<bool(const std::exception&)> hasUserMessage;
 
     Form* MainForm() const { return mainForm_; }
     void SetMainForm(Form* form) { mainForm_ = form; }
@@ -52,9 +63,16 @@ private:
     static LRESULT CALLBACK OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     void Dispatch(MSG& message);
 
+    // The id of the tooltip tool over a window's place on its parent.
+    UINT_PTR ParentToolId(HWND window);
+
     std::string title_;
     HWND owner_ = nullptr;
     HWND tooltip_ = nullptr;
+    // Each window's tool on its parent, by window. Small numbers, which no
+    // window handle, the id of the tools on the windows themselves, is.
+    std::map<HWND, UINT_PTR> parentToolIds_;
+    UINT_PTR lastParentToolId_ = 0;
     HFONT font_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;

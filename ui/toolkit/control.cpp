@@ -161,6 +161,12 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
         if (message == WM_SETFOCUS)
             FocusTaken(handle, reinterpret_cast<HWND>(wParam));
         Control* control = FromHandle(handle);
+        if (control && control->handle_ == handle && control->showHint_) {
+            if (message == WM_WINDOWPOSCHANGED)
+                ::Application.FollowTooltip(handle);
+            else if (message == WM_DESTROY)
+                ::Application.UpdateTooltip(handle, "", false);
+        }
         if (control && control->OnMessage(handle, message, wParam, lParam, result))
             return result;
         if (message == WM_NCDESTROY) {
@@ -176,7 +182,7 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
     } catch (const std::exception& error) {
         ::Application.ShowError(error);
     } catch (...) {
-        ::Application.ShowError(std::runtime_error("Unknown error"));
+        ::Application.ShowUnknownError();
     }
     return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
                       : DefWindowProcA(handle, message, wParam, lParam);
