@@ -92,6 +92,13 @@ private:
     private:
         bool& flag_;
     };
+    // What the pages' dialogs do with a choice, whoever made it: the dialog,
+    // a drop or the command line.
+    void ChooseCutDirectory(const std::string& directory);
+    void ChooseCutSource(const std::string& path);
+    void ChooseRestoreDirectory(const std::string& directory);
+    void ChooseRestorePiece(const std::string& path);
+
     void CreateControls();
     void SetInitialValues();
     void BindEvents();

@@ -37,9 +37,16 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
     const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
-    Panel1->SetFocus();
-    if (directory.empty())
+    if (directory.empty()) {
+        Panel1->SetFocus();
         return;
+    }
+    ChooseCutDirectory(directory);
+}
+
+void TForm1::ChooseCutDirectory(const std::string& directory)
+{
+    Panel1->SetFocus();
     StaticText1->SetCaption(directory);
     StaticText1->SetColor(kFilledFieldColour);
     if (!StaticText2->Caption().empty())
@@ -52,30 +59,40 @@ void TForm1::SpeedButton2Click(toolkit::Control&)
     OpenDialog1.fileName.clear();
     OpenDialog1.title = "Selecciona el archivo a cortar";
     OpenDialog1.initialDir.clear();
-    if (OpenDialog1.Execute()) {
-        const std::string path = OpenDialog1.fileName;
-        StaticText2->SetCaption(ExtractFileName(path));
-        StaticText2->SetColor(kFilledFieldColour);
-        StaticText3->SetColor(kFilledFieldColour);
-        StaticText11->SetColor(kFilledFieldColour);
-        platform::ByteFile file = platform::ByteFile::OpenForReading(path);
-        const std::int64_t size = file.Size();
-        // The cut's arithmetic is 32-bit signed: larger files are refused
-        // as a file that cannot be opened is.
-        if (size > kMaxSourceSize)
-            throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
-        StaticText2->SetHint(path);
-        const std::int32_t s = static_cast<std::int32_t>(size);
-        StaticText3->SetCaption(FloatToStrF(s / 1024.0, 6, 6) + " KB");
-        StaticText3->SetHint(FloatToStrF(s / 1048000.0, 4, 4) + " MB");
-        file.Close();
-        const int q = SpinEdit1->Value();
-        StaticText11->SetCaption(FloatToStrF(s / 1024.0 / q, 6, 6) + " KB");
-        StaticText11->SetHint(FloatToStrF(s / 1048000.0 / q, 4, 4) + " MB");
-        if (!StaticText1->Caption().empty())
-            SpeedButton3->SetEnabled(true);
-        SpinEdit1->SetEnabled(true);
+    if (!OpenDialog1.Execute()) {
+        Panel1->SetFocus();
+        return;
     }
+    ChooseCutSource(OpenDialog1.fileName);
+}
+
+void TForm1::ChooseCutSource(const std::string& path)
+{
+    // The file is opened and measured before anything on the page changes:
+    // one that cannot be opened leaves the page showing, and cutting, the
+    // file chosen before.
+    platform::ByteFile file = platform::ByteFile::OpenForReading(path);
+    const std::int64_t size = file.Size();
+    // The cut's arithmetic is 32-bit signed: larger files are refused
+    // as a file that cannot be opened is.
+    if (size > kMaxSourceSize)
+        throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
+    file.Close();
+    const std::int32_t s = static_cast<std::int32_t>(size);
+
+    StaticText2->SetCaption(ExtractFileName(path));
+    StaticText2->SetColor(kFilledFieldColour);
+    StaticText3->SetColor(kFilledFieldColour);
+    StaticText11->SetColor(kFilledFieldColour);
+    StaticText2->SetHint(path);
+    StaticText3->SetCaption(FloatToStrF(s / 1024.0, 6, 6) + " KB");
+    StaticText3->SetHint(FloatToStrF(s / 1048000.0, 4, 4) + " MB");
+    const int q = SpinEdit1->Value();
+    StaticText11->SetCaption(FloatToStrF(s / 1024.0 / q, 6, 6) + " KB");
+    StaticText11->SetHint(FloatToStrF(s / 1048000.0 / q, 4, 4) + " MB");
+    if (!StaticText1->Caption().empty())
+        SpeedButton3->SetEnabled(true);
+    SpinEdit1->SetEnabled(true);
     Panel1->SetFocus();
 }
 

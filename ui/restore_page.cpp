@@ -49,8 +49,12 @@ void TForm1::TabSheet2Enter(toolkit::Control&)
 void TForm1::SpeedButton6Click(toolkit::Control&)
 {
     const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
-    if (directory.empty())
-        return;
+    if (!directory.empty())
+        ChooseRestoreDirectory(directory);
+}
+
+void TForm1::ChooseRestoreDirectory(const std::string& directory)
+{
     StaticText6->SetCaption(directory);
     StaticText6->SetColor(kFilledFieldColour);
     if (!StaticText7->Caption().empty())
@@ -62,8 +66,12 @@ void TForm1::SpeedButton7Click(toolkit::Control&)
     OpenDialog1.filter = kPieceSetFileFilter;
     OpenDialog1.fileName.clear();
     OpenDialog1.title = "Selecciona archivo cortado";
-    if (!OpenDialog1.Execute())
-        return;
+    if (OpenDialog1.Execute())
+        ChooseRestorePiece(OpenDialog1.fileName);
+}
+
+void TForm1::ChooseRestorePiece(const std::string& path)
+{
     RestoreFields fields;
     fields.StaticText6 = ReadField(*StaticText6);
     fields.StaticText7 = ReadField(*StaticText7);
@@ -82,7 +90,7 @@ void TForm1::SpeedButton7Click(toolkit::Control&)
             SpeedButton8->SetEnabled(fields.SpeedButton8Enabled);
     };
     try {
-        SurveyPieces(OpenDialog1.fileName, fields);
+        SurveyPieces(path, fields);
     } catch (...) {
         show();
         throw;

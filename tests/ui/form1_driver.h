@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Unit1.h"
 #include "toolkit/application.h"
@@ -63,6 +64,9 @@ inline int ProgressMax()
 // gets that window (a "#32770" dialog or box) from a timer inside its own
 // message loop and must close it.
 void WhileModal(const std::function<void()>& opening, const std::function<void(HWND dialog)>& onWindow);
+// The same for modal windows that show one after the other (a dialog, then
+// an error box): each answer goes to the next window that shows.
+void WhileModals(const std::function<void()>& opening, std::vector<std::function<void(HWND window)>> onWindows);
 
 // The texts of a window's STATIC children, joined by "\n".
 std::string StaticTexts(HWND window);

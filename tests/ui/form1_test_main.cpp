@@ -12,7 +12,9 @@ namespace driver {
 
 namespace {
 
-std::function<void(HWND)> modalAction;
+// The answers still to give, one for each modal window that shows, in turn.
+std::vector<std::function<void(HWND)>> modalActions;
+HWND lastAnswered = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found)
 {
@@ -29,11 +31,14 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog || !modalAction)
+    // The window answered last may still show until it has handled its answer.
+    if (!dialog || dialog == lastAnswered || modalActions.empty())
         return;
-    KillTimer(nullptr, timer);
-    auto action = std::move(modalAction);
-    modalAction = nullptr;
+    auto action = std::move(modalActions.front());
+    modalActions.erase(modalActions.begin());
+    if (modalActions.empty())
+        KillTimer(nullptr, timer);
+    lastAnswered = dialog;
     action(dialog);
 }
 
@@ -53,13 +58,19 @@ BOOL CALLBACK AddStaticText(HWND window, LPARAM texts)
 
 }  // namespace
 
-void WhileModal(const std::function<void()>& opening, const std::function<void(HWND dialog)>& onWindow)
+void WhileModals(const std::function<void()>& opening, std::vector<std::function<void(HWND window)>> onWindows)
 {
-    modalAction = onWindow;
+    modalActions = std::move(onWindows);
+    lastAnswered = nullptr;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, OnTimer);
     opening();
     KillTimer(nullptr, timer);
-    modalAction = nullptr;
+    modalActions.clear();
+}
+
+void WhileModal(const std::function<void()>& opening, const std::function<void(HWND dialog)>& onWindow)
+{
+    WhileModals(opening, {onWindow});
 }
 
 std::string StaticTexts(HWND window)

@@ -211,9 +211,11 @@ inline CutStates CutPageStates()
 inline void ResetCutPage()
 {
     TForm1& f = *Form1;
-    f.StaticText1->SetCaption("");
-    f.StaticText2->SetCaption("");
-    f.StaticText2->SetHint("");
+    for (toolkit::StaticText* field : {f.StaticText1, f.StaticText2, f.StaticText3, f.StaticText11}) {
+        field->SetCaption("");
+        field->SetHint("");
+        field->SetColor(GetSysColor(COLOR_BTNFACE));
+    }
     f.SpeedButton3->SetEnabled(false);
     f.SpinEdit1->SetEnabled(false);
     f.TrackBar1->SetPosition(1000);

@@ -228,7 +228,7 @@ TEST_F(PagesTest, AFileOf2GBIsRefusedLikeOneThatCannotBeOpened)
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
     EXPECT_NE(message.find("2 GB"), std::string::npos) << message;
-    EXPECT_EQ(Form1->StaticText2->Caption(), "grande.bin");
+    EXPECT_EQ(Form1->StaticText2->Caption(), "datos.bin");
     EXPECT_EQ(Form1->StaticText2->Hint(), p.source);
     EXPECT_EQ(Form1->StaticText3->Caption(), "29.2969 KB");
 }
