@@ -2,6 +2,8 @@
 // alone, and every name is cut by position, never parsed.
 #include "naming.h"
 
+#include <cctype>
+
 #include "conversions.h"
 #include "platform.h"
 
@@ -71,6 +73,17 @@ std::string JoinPath(const std::string& directory, const std::string& name)
     if (!directory.empty() && directory.back() == platform::kDirSeparator)
         return directory + name;
     return directory + platform::kDirSeparator + name;
+}
+
+bool HasPieceSetExtension(const std::string& path)
+{
+    std::string extension = ExtractFileExt(path);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension})
+        if (extension == offered)
+            return true;
+    return false;
 }
 
 std::string CutPieceName(const std::string& sourceName, std::int32_t k)

@@ -35,6 +35,11 @@ std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
 // The name of the file that the chosen piece's set restores.
 std::string RestoredFileName(const std::string& chosenName);
 
+// Whether a path ends in one of the extensions that the file filter below
+// offers for a piece (".cut", ".0", ".kk0", ".0001"), in any letter case as
+// the filter matches them.
+bool HasPieceSetExtension(const std::string& path);
+
 // The file-open dialog's filter for picking a piece: descriptions and
 // patterns alternating, joined by "|".
 extern const char* const kPieceSetFileFilter;

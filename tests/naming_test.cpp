@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "naming.h"
 #include "platform.h"
@@ -46,6 +47,32 @@ TEST(PathHelpers, SplitPaths)
         EXPECT_EQ(ExtractFileName(row.path), row.name);
         EXPECT_EQ(ExtractFileDir(row.path), row.dir);
         EXPECT_EQ(ExtractFileExt(row.path), row.ext);
+    }
+}
+
+TEST(PieceSetExtension, TheExtensionsThatTheFileFilterOffers)
+{
+    const std::pair<std::string, bool> rows[] = {
+        {"C:\\films\\1video.avi.cut", true},
+        {"video.avi.0", true},
+        {"video.avi.kk0", true},
+        {"video.avi.0001", true},
+        {"C:\\FILMS\\1VIDEO.AVI.CUT", true},
+        {"video.avi.KK0", true},
+        {"video.avi", false},
+        {"video.avi.1", false},
+        {"video.avi.kk1", false},
+        {"video.avi.0002", false},
+        {"video.cut.avi", false},
+        {"video.avi.cutx", false},
+        {"C:\\pieces.cut\\video", false},
+        {"cut", false},
+    };
+    for (auto [path, expected] : rows) {
+        if (!ToPlatform(path))
+            continue;
+        SCOPED_TRACE(path);
+        EXPECT_EQ(HasPieceSetExtension(path), expected);
     }
 }
 

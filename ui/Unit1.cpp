@@ -90,6 +90,10 @@ void TForm1::BindEvents()
     SpeedButton8->onClick = Bind(&TForm1::SpeedButton8Click);
     SpeedButton9->onClick = Bind(&TForm1::SpeedButton9Click);
     SpeedButton10->onClick = Bind(&TForm1::SpeedButton5Click);
+    onDropFiles = [this](toolkit::Control& sender, const std::vector<std::string>& files) {
+        FormDropFiles(sender, files);
+    };
+    AcceptFiles(true);
 }
 
 void TForm1::FormActivate(toolkit::Control&)

@@ -75,6 +75,12 @@ public:
     void SpeedButton7Click(toolkit::Control& Sender);
     void SpeedButton8Click(toolkit::Control& Sender);
     void SpeedButton9Click(toolkit::Control& Sender);
+    void FormDropFiles(toolkit::Control& Sender, const std::vector<std::string>& Files);
+
+    // A file or folder named on the program's command line: a piece of a
+    // set opens the restore page, anything else the cut page, where it is
+    // chosen once the window is up, as the page's dialogs choose.
+    void OpenCommandLine(const std::vector<std::string>& arguments);
 
     // True while a cut or a restore runs; a second one is then refused.
     bool OperationRunning() const { return operationRunning_; }
@@ -98,6 +104,8 @@ private:
     void ChooseCutSource(const std::string& path);
     void ChooseRestoreDirectory(const std::string& directory);
     void ChooseRestorePiece(const std::string& path);
+    // A folder becomes the page's output directory, a file its choice.
+    void ChooseGiven(const std::string& path, int page);
 
     void CreateControls();
     void SetInitialValues();

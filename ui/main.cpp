@@ -1,7 +1,11 @@
-// The program's entry: the application object, its title, Form1, the loop.
+// The program's entry: the application object, its title, Form1, a file
+// named on the command line, the loop.
 #include <windows.h>
 
+#include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "Unit1.h"
 #include "toolkit/application.h"
@@ -13,6 +17,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application.SetTitle("Talvador");
         TForm1 form;
         Form1 = &form;
+        form.OpenCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc));
         Application.Run(form);
         Form1 = nullptr;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <new>
+#include <utility>
 
 #include "control.h"
 #include "error_box.h"
@@ -17,6 +18,8 @@ namespace toolkit {
 namespace {
 
 const char kOwnerClass[] = "TalvadorApplication";
+// Posted to the owner window for each piece of queued work.
+const UINT kRunQueuedMessage = WM_APP + 1;
 
 HFONT CreateWindowFont(const char* face)
 {
@@ -130,6 +133,27 @@ void Application::Dispatch(MSG& message)
     DispatchMessageA(&message);
 }
 
+void Application::Queue(std::function<void()> work)
+{
+    queued_.push_back(std::move(work));
+    PostMessageA(owner_, kRunQueuedMessage, 0, 0);
+}
+
+void Application::RunQueued()
+{
+    if (queued_.empty())
+        return;
+    const std::function<void()> work = std::move(queued_.front());
+    queued_.pop_front();
+    try {
+        work();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    } catch (...) {
+        ShowUnknownError();
+    }
+}
+
 void Application::Terminate()
 {
     terminated_ = true;
@@ -234,6 +258,10 @@ void Application::ShowUnknownError()
 
 LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kRunQueuedMessage) {
+        ::Application.RunQueued();
+        return 0;
+    }
     // A dialog disables its owner, this window; the program's other windows
     // follow it, so that the dialog is modal for the whole program.
     const HWND mainWindow = ::Application.mainForm_ ? ::Application.mainForm_->Handle() : nullptr;

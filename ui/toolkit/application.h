@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -32,6 +33,9 @@ public:
     void Run(Form& mainForm);
     // Handles every waiting event, then returns.
     void ProcessMessages();
+    // Runs `work` from the event loop, after the events already waiting;
+    // an error that it raises shows in the error box.
+    void Queue(std::function<void()> work);
     // Asks the event loop to end once control is back in it: a running
     // operation that pumps events goes on to its end first.
     void Terminate();
@@ -66,8 +70,11 @@ private:
     // The id of the tooltip tool over a window's place on its parent.
     UINT_PTR ParentToolId(HWND window);
 
+    void RunQueued();
+
     std::string title_;
     HWND owner_ = nullptr;
+    std::deque<std::function<void()>> queued_;
     HWND tooltip_ = nullptr;
     // Each window's tool on its parent, by window. Small numbers, which no
     // window handle, the id of the tools on the windows themselves, is.

@@ -2,6 +2,7 @@
 #include "form.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -52,6 +53,29 @@ void Form::Show()
     UpdateWindow(Handle());
 }
 
+void Form::AcceptFiles(bool accept)
+{
+    DragAcceptFiles(Handle(), accept);
+}
+
+namespace {
+
+// The paths that a drop carries; the drop is then released.
+std::vector<std::string> TakeDroppedPaths(HDROP drop)
+{
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(path);
+    }
+    DragFinish(drop);
+    return paths;
+}
+
+}  // namespace
+
 void Form::Close()
 {
     SendMessageA(Handle(), WM_CLOSE, 0, 0);
@@ -84,6 +108,14 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
             return true;
         }
         return false;
+    case WM_DROPFILES: {
+        // Released before the handler runs, which may show a dialog or fail.
+        const std::vector<std::string> paths = TakeDroppedPaths(reinterpret_cast<HDROP>(wParam));
+        if (onDropFiles)
+            onDropFiles(*this, paths);
+        result = 0;
+        return true;
+    }
     case WM_CLOSE:
         // The main form ends the program; the window goes when the loop ends.
         if (::Application.MainForm() == this)

@@ -2,6 +2,9 @@
 // centred on the screen, with a client area of the size it is created with.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "control.h"
 
 namespace toolkit {
@@ -11,6 +14,12 @@ public:
     // Runs when this form becomes the application's active form; dialogs,
     // other programs and minimising do not count.
     Event onActivate;
+
+    // Files and folders dropped on the form from the shell, in its order.
+    using FilesEvent = std::function<void(Control& sender, const std::vector<std::string>& paths)>;
+    FilesEvent onDropFiles;
+    // Lets the shell drop files on the form and on every control in it.
+    void AcceptFiles(bool accept);
 
     void SetIcon(HICON icon);
     void Show();

@@ -1,0 +1,65 @@
+// Files handed to the window from outside: dropped from the shell or named
+// on the command line. Each is chosen as the page's own dialogs choose.
+#include "Unit1.h"
+
+#include "naming.h"
+#include "platform.h"
+#include "toolkit/application.h"
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+void TForm1::ChooseGiven(const std::string& path, int page)
+{
+    const bool folder = IsFolder(path);
+    if (page == 0) {
+        if (folder)
+            ChooseCutDirectory(path);
+        else
+            ChooseCutSource(path);
+    } else {
+        if (folder)
+            ChooseRestoreDirectory(path);
+        else
+            ChooseRestorePiece(path);
+    }
+}
+
+void TForm1::FormDropFiles(toolkit::Control&, const std::vector<std::string>& Files)
+{
+    // One item at a time, and nothing while a cut or a restore runs: refused
+    // as a second operation is.
+    if (operationRunning_ || Files.size() != 1) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    ChooseGiven(Files.front(), PageControl1->PageIndex());
+}
+
+void TForm1::OpenCommandLine(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return;
+    if (arguments.size() > 1) {
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string path = arguments.front();
+    const int page = !IsFolder(path) && HasPieceSetExtension(path) ? 1 : 0;
+    PageControl1->SetPageIndex(page);
+    // Once the window is up, so that an error box shows over it.
+    Application.Queue([this, path, page] {
+        // A file that cannot be opened is refused here, also a piece: the
+        // survey alone would take a missing one for a set of no pieces.
+        if (!IsFolder(path))
+            platform::ByteFile::OpenForReading(path).Close();
+        ChooseGiven(path, page);
+    });
+}
