@@ -31,17 +31,12 @@ src=$work/video.bin
 echo "Making a test file of $size bytes..." >&2
 head -c "$size" /dev/urandom >"$src"
 
-# Xvfb and the Wine server, pinned.
-n=90
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-$pin Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-sleep 1
-start_wine >/dev/null
+# Xvfb and the Wine server, pinned: a server already running unpinned for
+# the prefix is stopped first.
+start_virtual_display $pin
 "$WINESERVER" -k 2>/dev/null || true
-$pin "$WINESERVER" -p
-trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+start_wine $pin >/dev/null
+trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
 
 native=$BUILD_DIR/bench-native/bench/engine_bench
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
