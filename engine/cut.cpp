@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "naming.h"
 #include "platform.h"
+#include "scaled_progress.h"
 
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
              std::int32_t pieceCount, ProgressMonitor& monitor)
@@ -27,6 +28,8 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
     // block shrinks to S div (Q + 1); for sources of Q bytes or fewer that is 0.
     const std::int32_t B = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
     const std::int32_t k = B > 0 ? P / B : 0;
+    // The bar counts blocks: S div B of them.
+    ScaledProgress progress(monitor, B > 0 ? S / B : 0);
     const std::string sourceName = ExtractFileName(sourcePath);
 
     try {
@@ -54,8 +57,8 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
                 monitor.PumpEvents();
                 if (B == 0)
                     throw FileError("Tama\xF1o de bloque nulo");  // S div B: nothing to count blocks by
-                monitor.SetProgressMax(S / B);
-                monitor.SetProgressPosition(blocksBefore + j);
+                progress.ShowMaximum();
+                progress.ShowPosition(blocksBefore + j);
                 ++j;
                 const bool pieceDone = n < Q ? j == k : r == 0;
                 if (pieceDone)
