@@ -6,7 +6,6 @@
 #include "conversions.h"
 #include "cut.h"
 #include "naming.h"
-#include "errors.h"
 #include "platform.h"
 #include "size_texts.h"
 
@@ -61,10 +60,6 @@ void TForm1::SpeedButton2Click(toolkit::Control&)
         StaticText11->SetColor(kFilledFieldColour);
         platform::ByteFile file = platform::ByteFile::OpenForReading(path);
         const std::int64_t size = file.Size();
-        // The cut's arithmetic is 32-bit signed: larger files are refused
-        // as a file that cannot be opened is.
-        if (size > kMaxSourceSize)
-            throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
         StaticText2->SetHint(path);
         const SizeTexts fileSize = FileSizeTexts(size);
         StaticText3->SetCaption(fileSize.kb);
