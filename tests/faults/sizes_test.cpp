@@ -55,8 +55,9 @@ struct LargeCut {
 
 class LargeCuts : public Sizes, public testing::WithParamInterface<LargeCut> {};
 
-// Every byte of the pieces is written, so each case costs the writing of its
-// whole size: one per edge, and the small block (a block, a pump) only once.
+// Every byte of the pieces is written for real (the source's holes read as
+// zeros), so a case costs the writing of its whole size: one case per edge,
+// and the small block, a pump every 4093 bytes, only once.
 INSTANTIATE_TEST_SUITE_P(Edges, LargeCuts,
                          testing::Values(LargeCut{"JustBelow2GiBIn9", k2GiB - 1, 9, 100000},
                                          LargeCut{"JustAbove2GiBIn2SmallBlocks", k2GiB + 3, 2, 4093},
@@ -115,7 +116,7 @@ TEST_P(LargeCuts, PiecesByTheRuleJoinedEqualAtTheEdges)
         faults::ExpectClosedAndDelete(piece);
 }
 
-TEST_F(Sizes, CutAcceptsTheLargestSource)
+TEST_F(Sizes, StopInACutJustBelow2GiB)
 {
     // S = 2^31 - 1 in 3 pieces of 100000-byte blocks: a stop asked in the
     // first pump is seen after the second block.
