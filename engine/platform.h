@@ -42,7 +42,8 @@ public:
     ~ByteFile() { CloseQuietly(); }  // quietly: a way out that is already failing
 
     static ByteFile OpenForReading(const std::string& path);
-    // Creates the file empty, replacing a file of the same name.
+    // Creates the file empty, replacing a file of the same name; a name
+    // that does not exist yet is created without the emptying.
     static ByteFile Create(const std::string& path);
 
     bool IsOpen() const { return handle_ != kNoHandle; }

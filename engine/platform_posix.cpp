@@ -57,7 +57,11 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
 
 ByteFile ByteFile::Create(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A new name is created as new; only a name that exists is emptied and
+    // replaced (as the Win32 side does, where the difference is speed).
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         RaiseErrno("No se puede crear el archivo", path);
     return ByteFile(fd, path);

@@ -55,8 +55,17 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
 
 ByteFile ByteFile::Create(const std::string& path)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+    // A new name is created as new: replacing (CREATE_ALWAYS) empties the
+    // file first, and under Wine that truncate makes ext4 flush the whole
+    // file when it is closed, a third of a large cut's time. Only a name
+    // that exists is replaced.
+    const auto create = [&](DWORD disposition) {
+        return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE h = create(CREATE_NEW);
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
+        h = create(CREATE_ALWAYS);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede crear el archivo", path);
     return ByteFile(reinterpret_cast<std::intptr_t>(h), path);

@@ -10,37 +10,9 @@
 #include "foreign_header.h"
 #include "naming.h"
 #include "platform.h"
+#include "scaled_progress.h"
 
 namespace {
-
-constexpr std::int32_t kProgressLimit = std::numeric_limits<std::int32_t>::max();
-
-// The progress bar counts bytes; for sets past 2 GB each unit is 2^shift
-// bytes, so that the maximum fits the bar's 32-bit range.
-class ByteProgress {
-public:
-    ByteProgress(ProgressMonitor& monitor, std::int64_t maxBytes) : monitor_(monitor)
-    {
-        while ((maxBytes >> shift_) > kProgressLimit)
-            ++shift_;
-        monitor_.SetProgressMax(static_cast<std::int32_t>(maxBytes >> shift_));
-    }
-
-    // Moves the bar on by `bytes` from wherever it stands now.
-    void Advance(std::size_t bytes)
-    {
-        const std::int64_t before = done_ >> shift_;
-        done_ += static_cast<std::int64_t>(bytes);
-        const std::int64_t step = (done_ >> shift_) - before;
-        const std::int64_t position = std::min<std::int64_t>(monitor_.GetProgressPosition() + step, kProgressLimit);
-        monitor_.SetProgressPosition(static_cast<std::int32_t>(position));
-    }
-
-private:
-    ProgressMonitor& monitor_;
-    int shift_ = 0;
-    std::int64_t done_ = 0;
-};
 
 // N of "N KB", in bytes.
 std::int64_t SetSizeBytes(const std::string& setSizeText)
@@ -79,7 +51,8 @@ RestoreOutcome RestoreFile(const std::string& outputDirectory, const std::string
 
         output = platform::ByteFile::Create(outputPath);
         monitor.SetMessageText("Restaurando " + restoredName);
-        ByteProgress progress(monitor, SetSizeBytes(setSizeText));
+        ScaledProgress progress(monitor, SetSizeBytes(setSizeText));
+        progress.ShowMaximum();
 
         char buffer[kRestoreBlockSize];
         for (std::int64_t n = pattern.firstNumber;; ++n) {

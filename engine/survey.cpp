@@ -6,17 +6,7 @@
 #include "conversions.h"
 #include "naming.h"
 #include "platform.h"
-
-std::string SetSizeKbText(long long totalBytes)
-{
-    return IntToStr(totalBytes / 1024) + " KB";
-}
-
-// Divided by 1,048,000, not 1,048,576: the figure users of the program know.
-std::string SetSizeMbText(long long totalBytes)
-{
-    return FloatToStrF(static_cast<double>(totalBytes) / 1048000.0, 4, 4) + " MB";
-}
+#include "size_texts.h"
 
 void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
 {

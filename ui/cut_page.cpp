@@ -6,8 +6,8 @@
 #include "conversions.h"
 #include "cut.h"
 #include "naming.h"
-#include "errors.h"
 #include "platform.h"
+#include "size_texts.h"
 
 namespace {
 
@@ -60,18 +60,14 @@ void TForm1::SpeedButton2Click(toolkit::Control&)
         StaticText11->SetColor(kFilledFieldColour);
         platform::ByteFile file = platform::ByteFile::OpenForReading(path);
         const std::int64_t size = file.Size();
-        // The cut's arithmetic is 32-bit signed: larger files are refused
-        // as a file that cannot be opened is.
-        if (size > kMaxSourceSize)
-            throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
         StaticText2->SetHint(path);
-        const std::int32_t s = static_cast<std::int32_t>(size);
-        StaticText3->SetCaption(FloatToStrF(s / 1024.0, 6, 6) + " KB");
-        StaticText3->SetHint(FloatToStrF(s / 1048000.0, 4, 4) + " MB");
+        const SizeTexts fileSize = FileSizeTexts(size);
+        StaticText3->SetCaption(fileSize.kb);
+        StaticText3->SetHint(fileSize.mb);
         file.Close();
-        const int q = SpinEdit1->Value();
-        StaticText11->SetCaption(FloatToStrF(s / 1024.0 / q, 6, 6) + " KB");
-        StaticText11->SetHint(FloatToStrF(s / 1048000.0 / q, 4, 4) + " MB");
+        const SizeTexts pieceSize = PieceSizeTexts(size, SpinEdit1->Value());
+        StaticText11->SetCaption(pieceSize.kb);
+        StaticText11->SetHint(pieceSize.mb);
         if (!StaticText1->Caption().empty())
             SpeedButton3->SetEnabled(true);
         SpinEdit1->SetEnabled(true);
@@ -135,8 +131,7 @@ void TForm1::SpinEdit1Change(toolkit::Control&)
     const std::string& kbText = StaticText3->Caption();
     if (kbText.size() <= 3)
         return;
-    const double k = StrToFloat(kbText.substr(0, kbText.size() - 3));
-    const double x = k / SpinEdit1->Value();
-    StaticText11->SetCaption(FloatToStrF(x, 6, 6) + " KB");
-    StaticText11->SetHint(FloatToStrF(x / 1024, 4, 4) + " MB");
+    const SizeTexts pieceSize = RecountedPieceSizeTexts(kbText, SpinEdit1->Value());
+    StaticText11->SetCaption(pieceSize.kb);
+    StaticText11->SetHint(pieceSize.mb);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fault_checks.h"
+#include "sparse_files.h"
 
 namespace {
 
@@ -62,6 +63,48 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
         faults::ExpectClosedAndDelete(JoinPath(disk.Dir(), CutPieceName("video.avi", row.failingPiece)));
         faults::ExpectEngineStillWorks();
     }
+}
+
+TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
+{
+    // A sparse source just past 2^31 bytes in 9 pieces of 100000-byte blocks:
+    // the first piece (2386 blocks) fits on the disk, the second does not.
+    constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 12345;
+    constexpr std::int64_t kLeading = 2386 * std::int64_t{100000};
+    SmallDisk disk("cut-large", 87600);  // the first piece and about half the second
+    SKIP_WITHOUT(disk);
+    const TempDir sourceDir;
+    const std::string sourcePath = sourceDir / "grande.bin";
+    const testfiles::Marks marks = {{0, testfiles::Pattern(4096, 1)},
+                                    {kLeading - 2048, testfiles::Pattern(4096, 2)},
+                                    {kLeading + 2 * 100000 + 7, testfiles::Pattern(4096, 3)}};
+    testfiles::MakeSparse(sourcePath, kSize, marks);
+
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    monitor.panels[1] = "Talvando: grande.bin";
+    EXPECT_FALSE(CutFile(sourcePath, disk.Dir(), 100000, 9, monitor));
+    handles.Check();
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(monitor.panels[1], "Talvando: grande.bin");
+
+    // Piece 1 whole, piece 2 as far as it fitted, no piece 3; the bar stayed
+    // at the last block that was written whole.
+    const std::string first = JoinPath(disk.Dir(), CutPieceName("grande.bin", 1));
+    const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
+    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
+    const std::int64_t kept = static_cast<std::int64_t>(std::filesystem::file_size(second));
+    EXPECT_GT(kept, 100000);
+    EXPECT_LT(kept, kLeading);
+    EXPECT_FALSE(testfiles::Exists(JoinPath(disk.Dir(), CutPieceName("grande.bin", 3))));
+    for (const auto& [offset, bytes] : marks)
+        EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
+    EXPECT_EQ(monitor.progress.Position(), 2386 + kept / 100000 - 1);
+    EXPECT_EQ(monitor.progress.Max(), kSize / 100000);
+    faults::ExpectClosedAndDelete(second);
+    faults::ExpectClosedAndDelete(first);
+    faults::ExpectEngineStillWorks();
 }
 
 TEST_F(FullDisk, RestoreFailsAndKeepsWhatFitted)
