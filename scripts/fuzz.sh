@@ -18,7 +18,7 @@ engine=$TALVADOR_ROOT/engine
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$engine" -I"$TALVADOR_ROOT/tests" \
     "$TALVADOR_ROOT/tests/fuzz/restore_fuzz.cpp" \
-    "$engine"/{monitor,conversions,naming,survey,restore,foreign_header,platform_posix}.cpp \
+    "$engine"/{monitor,conversions,naming,piece_set_scan,survey,restore,foreign_header,platform_posix}.cpp \
     -o "$work/restore_fuzz"
 
 # Each exec makes and removes a small set under TMPDIR: keep it in memory.
