@@ -2,7 +2,7 @@
 // layout whose size the restore checks.
 #include "foreign_header.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 #include "errors.h"
 
@@ -14,7 +14,7 @@ constexpr std::int64_t kValueSize = 4;
 constexpr std::size_t kLaterPieceMarks = 5;
 
 // A piece's bytes from its start, read forward block by block through one
-// buffer; the first kKeptHeaderBytes of them are kept.
+// buffer.
 class PieceBytes {
 public:
     PieceBytes(platform::ByteFile& piece, char* buffer, std::size_t bufferSize)
@@ -22,22 +22,21 @@ public:
     {
     }
 
-    // The byte at `offset` (never before the block at hand), or nothing
-    // past the end of the piece.
+    // The byte at `offset`, or nothing past the end of the piece. Offsets
+    // only go forward: one before the block at hand is no longer there.
     std::optional<char> At(std::int64_t offset)
     {
+        if (offset < start_)
+            throw std::logic_error("PieceBytes read backwards");
         while (offset >= start_ + static_cast<std::int64_t>(count_)) {
             if (ended_)
                 return std::nullopt;
             start_ += static_cast<std::int64_t>(count_);
             count_ = piece_.Read(buffer_, bufferSize_);
             ended_ = count_ == 0;
-            kept_.append(buffer_, std::min(count_, kKeptHeaderBytes - kept_.size()));
         }
         return buffer_[offset - start_];
     }
-
-    const std::string& Kept() const { return kept_; }
 
 private:
     platform::ByteFile& piece_;
@@ -46,7 +45,6 @@ private:
     std::int64_t start_ = 0;  // the buffer holds the bytes [start_, start_ + count_)
     std::size_t count_ = 0;
     bool ended_ = false;
-    std::string kept_;
 };
 
 }  // namespace
@@ -60,46 +58,45 @@ ForeignHeader ReadForeignHeader(platform::ByteFile& piece, bool firstPiece, char
         if (bytes.At(static_cast<std::int64_t>(i)) != '?')
             return header;
 
-    std::int64_t at = kFixedBlockSize;
+    header.fixedBlock.assign(marks, '?');
+    std::int64_t at = static_cast<std::int64_t>(marks);
+    for (; at < kFixedBlockSize; ++at)
+        if (const std::optional<char> byte = bytes.At(at))
+            header.fixedBlock += *byte;
     for (int field = 0; field < kFieldCount; ++field) {
-        for (;;) {
+        for (;; ++at) {
             const std::optional<char> byte = bytes.At(at);
             if (!byte)
                 throw FileError("Cabecera incompleta en \"" + piece.Path() + "\"");
             if (*byte == '?')
                 break;
-            ++at;
+            if (header.fields[field].size() < kKeptFieldBytes)
+                header.fields[field] += *byte;
+            ++header.fieldLengths[field];
         }
+        for (std::int64_t i = 1; i <= kValueSize; ++i)
+            if (const std::optional<char> byte = bytes.At(at + i))
+                header.values[field] += *byte;
         at += 1 + kValueSize;
     }
     header.dataOffset = at;
-    bytes.At(at - 1);  // the last value, as far as the piece holds it
-    header.bytes = bytes.Kept().substr(0, static_cast<std::size_t>(std::min<std::int64_t>(at, kKeptHeaderBytes)));
     return header;
 }
 
 std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header)
 {
-    const std::string& bytes = header.bytes;
-    if (header.dataOffset == 0 || static_cast<std::int64_t>(bytes.size()) != header.dataOffset)
+    // Five "?" around the 4-byte number, and each field closed by five:
+    // its own "?" and a value of four more.
+    const std::string four(4, '?'), five(5, '?');
+    if (header.dataOffset == 0 || header.fixedBlock.compare(0, 5, five) != 0 ||
+        header.fixedBlock.compare(9, 5, five) != 0)
         return std::nullopt;
-    const std::string marks(5, '?');
-    if (bytes.compare(0, 5, marks) != 0 || bytes.compare(9, 5, marks) != 0)
-        return std::nullopt;
-    // The fields as the skip found them, each ended by five "?" (its own
-    // mark and the 4-byte value after it).
-    std::string fields[kFieldCount];
-    std::size_t at = kFixedBlockSize;
-    for (std::string& field : fields) {
-        const std::size_t mark = bytes.find('?', at);
-        if (mark == std::string::npos || bytes.compare(mark, 5, marks) != 0)
+    for (const std::string& value : header.values)
+        if (value != four)
             return std::nullopt;
-        field = bytes.substr(at, mark - at);
-        at = mark + 5;
-    }
     // The original size: decimal digits, few enough to fit.
-    const std::string& size = fields[1];
-    if (size.empty() || size.size() > 18)
+    const std::string& size = header.fields[1];
+    if (header.fieldLengths[1] < 1 || header.fieldLengths[1] > 18)
         return std::nullopt;
     std::int64_t value = 0;
     for (const char digit : size) {

@@ -8,19 +8,21 @@
 
 #include "platform.h"
 
-// A piece's header as the restore finds it.
+// A piece's header as the restore finds it: where its data starts, and
+// what StatedFileSize reads of it.
 struct ForeignHeader {
     // Where the piece's data starts; 0 when it has no header. It may lie past
     // the end of a piece that ends inside the header's last value.
     std::int64_t dataOffset = 0;
-    // The header's bytes as far as the piece holds them; none beyond the
-    // first kKeptHeaderBytes.
-    std::string bytes;
+    std::string fixedBlock;  // the 14 fixed bytes
+    // Each field without its closing "?": its length, and its first
+    // kKeptFieldBytes bytes (all of any size StatedFileSize reads).
+    std::int64_t fieldLengths[3] = {};
+    std::string fields[3];
+    std::string values[3];  // the bytes after each field's "?", as far as the piece holds them
 };
 
-// Enough for every header that StatedFileSize reads: a file name and two
-// decimal sizes between the marks.
-constexpr std::size_t kKeptHeaderBytes = 1024;
+constexpr std::size_t kKeptFieldBytes = 18;
 
 // Reads the header of `piece` from its first byte (the read position must
 // be at the start), block by block through `buffer`; the read position is

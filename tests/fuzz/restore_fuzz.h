@@ -6,10 +6,12 @@
 // family, the piece count and a stretch of filler in the first piece (which
 // carries a header's first field across the restore's 10000-byte block),
 // the next four give the lengths of the first two pieces, and the rest is
-// cut into the pieces. The set is surveyed and
-// restored with a do-nothing monitor, and the result is checked against a
-// model of the header rules written here independently of the engine: the
-// data it restores, or a failure that leaves nothing in the output folder.
+// cut into the pieces. The set is surveyed and restored with a do-nothing
+// monitor, in the window's blocks and in blocks of 7 bytes, and each result
+// is checked against a model of the header rules (and of the size that a
+// first piece's header in hoz's layout states) written here independently
+// of the engine: the data it restores, or a failure that leaves nothing in
+// the output folder.
 #pragma once
 
 #include <cstddef>
@@ -172,39 +174,47 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     if (fields.StaticText10.caption != "\"f.bin\" dividido en " + std::to_string(set.pieces.size()) + " partes")
         return "survey summary " + fields.StaticText10.caption;
 
-    QuietMonitor monitor;
-    StopRequested = false;
-    const RestoreOutcome outcome = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
-                                               fields.StaticText7.hint, fields.StaticText8.caption, monitor)
-                                       .outcome;
-    const std::string outputPath = JoinPath(outDir, "f.bin");
-    const std::string written = testfiles::Read(outputPath);
-    std::size_t filesInOut = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(outDir)))
-        ++filesInOut;
+    // The window's blocks, and blocks of 7 bytes that cut every header
+    // into many reads.
+    for (const std::int32_t blockSize : {kRestoreBlockSize, 7}) {
+        QuietMonitor monitor;
+        StopRequested = false;
+        const RestoreOutcome outcome =
+            RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
+                        fields.StaticText8.caption, monitor, blockSize)
+                .outcome;
+        const std::string outputPath = JoinPath(outDir, "f.bin");
+        const std::string written = testfiles::Read(outputPath);
+        std::size_t filesInOut = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(outDir)))
+            ++filesInOut;
 
-    std::string problem;
-    if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
-        problem =
-            expectFailure ? "restored a set with a broken header or short of its stated size" : "failed on a sound set";
-    else if (filesInOut != (expectFailure ? 0u : 1u))
-        problem = std::to_string(filesInOut) + " files in the output folder";
-    else if (!expectFailure && written != expected)
-        problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
-    else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
-             !monitor.panels[0].empty() || !monitor.panels[2].empty())
-        problem = "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";
-    else if (monitor.progress.Position() < 0 || monitor.progress.Position() > monitor.progress.Max())
-        problem = "progress out of range";
-    else if (testfiles::OpenHandleCount() != handles)
-        problem = "a file was left open";
-    for (std::size_t i = 0; problem.empty() && i < paths.size(); ++i)
-        if (testfiles::Read(paths[i]) != set.pieces[i])
-            problem = "piece " + std::to_string(i) + " changed";
-    std::error_code error;
-    if (problem.empty() && !expectFailure && !std::filesystem::remove(std::filesystem::path(outputPath), error))
-        problem = "the output cannot be deleted: " + error.message();
-    return problem;
+        std::string problem;
+        if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
+            problem = expectFailure ? "restored a set with a broken header or short of its stated size"
+                                    : "failed on a sound set";
+        else if (filesInOut != (expectFailure ? 0u : 1u))
+            problem = std::to_string(filesInOut) + " files in the output folder";
+        else if (!expectFailure && written != expected)
+            problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
+        else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
+                 !monitor.panels[0].empty() || !monitor.panels[2].empty())
+            problem =
+                "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";
+        else if (monitor.progress.Position() < 0 || monitor.progress.Position() > monitor.progress.Max())
+            problem = "progress out of range";
+        else if (testfiles::OpenHandleCount() != handles)
+            problem = "a file was left open";
+        for (std::size_t i = 0; problem.empty() && i < paths.size(); ++i)
+            if (testfiles::Read(paths[i]) != set.pieces[i])
+                problem = "piece " + std::to_string(i) + " changed";
+        std::error_code error;
+        if (problem.empty() && !expectFailure && !std::filesystem::remove(std::filesystem::path(outputPath), error))
+            problem = "the output cannot be deleted: " + error.message();
+        if (!problem.empty())
+            return problem + " (blocks of " + std::to_string(blockSize) + " bytes)";
+    }
+    return "";
 }
 
 }  // namespace restorefuzz
