@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         RestoreFields fields;
         SurveyPieces(argv[2], fields);
         ok = RestoreFile(argv[3], fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                         monitor) == RestoreOutcome::Restored;
+                         monitor)
+                 .outcome == RestoreOutcome::Restored;
     } else if ((mode == "copy" || mode == "copy-pump" || mode == "copy-pump-window") && argc == 5) {
 #ifdef _WIN32
         // An ordinary top-level window: with one on the screen every pump

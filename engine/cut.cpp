@@ -44,10 +44,7 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
                 const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
                 piece.Write(buffer.data(), r);
                 if (StopRequested) {
-                    monitor.SetProgressPosition(0);
-                    monitor.SetMessageText("Proceso cancelado por el usuario");
-                    monitor.SetStepText("");
-                    monitor.SetMemoryText("");
+                    ShowCancelled(monitor);
                     piece.Close();
                     source.Close();
                     return false;

@@ -107,42 +107,57 @@ TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
     faults::ExpectEngineStillWorks();
 }
 
-TEST_F(FullDisk, RestoreFailsAndKeepsWhatFitted)
-{
-    SmallDisk disk("restore", 3);
-    SKIP_WITHOUT(disk);
-    const TempDir pieces;
-    std::string joined;
-    for (int n = 1; n <= 3; ++n) {
-        const std::string bytes = testfiles::Pattern(10000, n);
-        testfiles::Write(pieces / CutPieceName("video.avi", n), bytes);
-        joined += bytes;
-    }
-    const auto pieceFiles = faults::FilesIn(pieces.Dir());
-    RestoreFields fields;
-    fields.StaticText6.caption = disk.Dir();
-    SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
+struct RestoreRow {
+    const char* disk;
+    std::uintmax_t pages;
+    bool earlierFile;  // a file of the restored name on the disk, a page of it
+};
 
-    const faults::HandleWatch handles;
-    RecordingMonitor monitor;
-    EXPECT_EQ(RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                          fields.StaticText8.caption, monitor),
-              RestoreOutcome::Failed);
-    EXPECT_EQ(monitor.panels[0], "");
-    EXPECT_EQ(monitor.panels[1], "Error en archivos");
-    EXPECT_EQ(monitor.panels[2], "");
-    // The first block fitted, the second did not, and the bar stayed where
-    // the first left it.
-    const std::string output = JoinPath(disk.Dir(), "video.avi");
-    const std::string kept = testfiles::Read(output);
-    EXPECT_GE(kept.size(), 10000u);
-    EXPECT_LE(kept.size(), disk.Bytes());
-    EXPECT_EQ(kept, joined.substr(0, kept.size()));
-    EXPECT_EQ(monitor.progress.Position(), 10000);
-    EXPECT_EQ(faults::FilesIn(pieces.Dir()), pieceFiles);
-    handles.Check();
-    faults::ExpectClosedAndDelete(output);
-    faults::ExpectEngineStillWorks();
+TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
+{
+    const TempDir pieces;
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(pieces / CutPieceName("video.avi", n), testfiles::Pattern(10000, n));
+    const auto pieceFiles = faults::FilesIn(pieces.Dir());
+    const std::string earlier = testfiles::Pattern(100, 9);
+
+    // Three pages free for the restore either way: the first block of 10000
+    // bytes fits, the second does not.
+    for (const RestoreRow& row : {RestoreRow{"restore", 3, false}, RestoreRow{"restore-kept", 4, true}}) {
+        SCOPED_TRACE(row.disk);
+        SmallDisk disk(row.disk, row.pages);
+        SKIP_WITHOUT(disk);
+        const std::string output = JoinPath(disk.Dir(), "video.avi");
+        if (row.earlierFile)
+            testfiles::Write(output, earlier);
+        RestoreFields fields;
+        fields.StaticText6.caption = disk.Dir();
+        SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
+
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        const RestoreResult result = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
+                                                 fields.StaticText7.hint, fields.StaticText8.caption, monitor);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        EXPECT_EQ(result.message.rfind("Error al escribir \"" + JoinPath(disk.Dir(), "tlv"), 0), 0u) << result.message;
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        EXPECT_EQ(monitor.panels[2], "");
+        // The first block fitted, the second did not, and the bar stayed
+        // where the first left it.
+        EXPECT_EQ(monitor.progress.Position(), 10000);
+        // What fitted went with the temporary file; an earlier file stays.
+        faults::Files expected;
+        if (row.earlierFile)
+            expected["video.avi"] = earlier;
+        EXPECT_EQ(faults::FilesIn(disk.Dir()), expected);
+        EXPECT_EQ(faults::FilesIn(pieces.Dir()), pieceFiles);
+        handles.Check();
+        if (row.earlierFile)
+            faults::ExpectClosedAndDelete(output);
+        faults::ExpectEngineStillWorks();
+    }
 }
 
 }  // namespace

@@ -188,9 +188,10 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     const faults::HandleWatch handles;
     ForwardOnly monitor;
     monitor.recordCalls = false;
-    ASSERT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                          monitor),
-              RestoreOutcome::Restored);
+    ASSERT_EQ(
+        RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
+            .outcome,
+        RestoreOutcome::Restored);
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.backwards, 0);
     EXPECT_GT(monitor.progress.Max(), 0);
