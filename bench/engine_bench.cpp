@@ -62,8 +62,10 @@ bool Copy(const char* source, const char* target, std::size_t block, bool pump)
 #ifdef _WIN32
     HANDLE in =
         CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    // A new file, as the engine creates its pieces: replacing one would
+    // empty it first, which under Wine costs a flush of the whole file.
     HANDLE out =
-        CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE)
         return false;
     DWORD got = 0, put = 0;
@@ -78,7 +80,7 @@ bool Copy(const char* source, const char* target, std::size_t block, bool pump)
 #else
     (void)pump;
     const int in = ::open(source, O_RDONLY);
-    const int out = ::open(target, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int out = ::open(target, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (in < 0 || out < 0)
         return false;
     ssize_t got;
@@ -109,7 +111,8 @@ int main(int argc, char** argv)
         RestoreFields fields;
         SurveyPieces(argv[2], fields);
         ok = RestoreFile(argv[3], fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                         monitor) == RestoreOutcome::Restored;
+                         monitor)
+                 .outcome == RestoreOutcome::Restored;
     } else if ((mode == "copy" || mode == "copy-pump" || mode == "copy-pump-window") && argc == 5) {
 #ifdef _WIN32
         // An ordinary top-level window: with one on the screen every pump

@@ -3,7 +3,10 @@
 # bare block-copy loop under Wine (the floor), the engine under Wine and
 # natively, and the real window under Xvfb. Prints one table.
 #
-#   bench/run.sh [SIZE_IN_BYTES] [RUNS]     (defaults: 1 GiB, 5 runs)
+#   bench/run.sh [SIZE_IN_BYTES] [RUNS] [BASELINE]   (defaults: 1 GiB, 5 runs)
+#
+# BASELINE, a commit (for instance HEAD~3), adds the engine under Wine as
+# that commit built it, timed in the same runs: before and after side by side.
 #
 # Every timed run starts with a warm page cache and with its outputs deleted;
 # Wine, its server and Xvfb are pinned to CPU 0 (round trips between CPUs are
@@ -13,6 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1073741824}
 runs=${2:-5}
+baseline=${3:-}
 "$root/scripts/install-deps.sh"
 command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
 command -v taskset >/dev/null || { apt-get install -y -qq util-linux >/dev/null; }
@@ -23,6 +27,20 @@ configure_and_build "$BUILD_DIR/bench-native" -DTALVADOR_SANITIZE=OFF -DTALVADOR
 configure_and_build "$WINE_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" \
     -DTALVADOR_WINE="$WINE_LOADER" >/dev/null
 
+# The baseline's engine, built from that commit's sources alone.
+if [ -n "$baseline" ]; then
+    base_name=$(git -C "$root" rev-parse --short "$baseline")
+    echo "Building the engine of $base_name..." >&2
+    base_dir=$BUILD_DIR/bench-baseline
+    rm -rf "$base_dir/src" && mkdir -p "$base_dir/src"
+    git -C "$root" archive "$baseline" | tar -x -C "$base_dir/src"
+    cmake -S "$base_dir/src" -B "$base_dir/win-$WINE_ARCH" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$base_dir/src/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
+        -DTALVADOR_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench -j"$(nproc)" >/dev/null
+    basewin=$base_dir/win-$WINE_ARCH/bench/engine_bench.exe
+fi
+
 pin="taskset -c 0"
 work=$BUILD_DIR/bench-work
 rm -rf "$work"
@@ -31,17 +49,12 @@ src=$work/video.bin
 echo "Making a test file of $size bytes..." >&2
 head -c "$size" /dev/urandom >"$src"
 
-# Xvfb and the Wine server, pinned.
-n=90
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-$pin Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-sleep 1
-start_wine >/dev/null
+# Xvfb and the Wine server, pinned: a server already running unpinned for
+# the prefix is stopped first.
+start_virtual_display $pin
 "$WINESERVER" -k 2>/dev/null || true
-$pin "$WINESERVER" -p
-trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+start_wine $pin >/dev/null
+trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
 
 native=$BUILD_DIR/bench-native/bench/engine_bench
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
@@ -66,6 +79,16 @@ cases=(
   "Wine engine cut 10000|cut|Wine bare loop 10000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 10000"
   "Wine engine cut 100000|cut|Wine bare loop 100000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 100000"
   "Wine engine restore|restore|Wine bare loop 10000|$pin $WINE_LOADER $winexe restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+)
+if [ -n "$baseline" ]; then
+  cases+=(
+    "Wine engine cut 5000 @$base_name|cut|Wine bare loop 5000|$pin $WINE_LOADER $basewin cut '$zwork\\video.bin' '$zwork\\out' 5000"
+    "Wine engine cut 10000 @$base_name|cut|Wine bare loop 10000|$pin $WINE_LOADER $basewin cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "Wine engine cut 100000 @$base_name|cut|Wine bare loop 100000|$pin $WINE_LOADER $basewin cut '$zwork\\video.bin' '$zwork\\out' 100000"
+    "Wine engine restore @$base_name|restore|Wine bare loop 10000|$pin $WINE_LOADER $basewin restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+  )
+fi
+cases+=(
   "native engine cut 5000|cut||$native cut $src $work/out 5000"
   "native engine cut 10000|cut||$native cut $src $work/out 10000"
   "native engine cut 100000|cut||$native cut $src $work/out 100000"

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "naming.h"
 #include "platform.h"
+#include "scaled_progress.h"
 
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
              std::int32_t pieceCount, ProgressMonitor& monitor)
@@ -15,26 +16,27 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
 
     // Opening and measuring the source: errors go to the caller.
     platform::ByteFile source = platform::ByteFile::OpenForReading(sourcePath);
-    const std::int64_t sourceSize = source.Size();
-    if (sourceSize > kMaxSourceSize)
-        throw FileError("El archivo \"" + sourcePath +
-                        "\" es demasiado grande: no se pueden cortar archivos de 2 GB o m\xE1s");
+    const std::int64_t S = source.Size();
 
-    const std::int32_t S = static_cast<std::int32_t>(sourceSize);
-    const std::int32_t Q = pieceCount;
-    const std::int32_t P = S / Q;
+    // Every working value is 64-bit, so any size the system can hold is cut
+    // by the same rule; the block size and the count arrive small.
+    const std::int64_t Q = pieceCount;
+    const std::int64_t P = S / Q;
     // A block as large as a piece would leave no room for the rule, so the
     // block shrinks to S div (Q + 1); for sources of Q bytes or fewer that is 0.
-    const std::int32_t B = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
-    const std::int32_t k = B > 0 ? P / B : 0;
+    const std::int64_t B = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
+    const std::int64_t k = B > 0 ? P / B : 0;
+    // The bar counts blocks: S div B of them, scaled down when they pass its
+    // 32-bit range.
+    ScaledProgress progress(monitor, B > 0 ? S / B : 0);
     const std::string sourceName = ExtractFileName(sourcePath);
 
     try {
         std::vector<char> buffer(kCutBufferSize);
-        std::int32_t blocksBefore = 0;  // A: blocks of the finished pieces
+        std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
         for (std::int32_t n = 1; n <= Q; ++n) {
             const std::uint32_t sample = monitor.SampleFreeMemory();
-            std::int32_t j = 0;
+            std::int64_t j = 0;
             monitor.SetStepText("Corte " + IntToStr(n));
             platform::ByteFile piece =
                 platform::ByteFile::Create(JoinPath(outputDirectory, CutPieceName(sourceName, n)));
@@ -42,10 +44,7 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
                 const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
                 piece.Write(buffer.data(), r);
                 if (StopRequested) {
-                    monitor.SetProgressPosition(0);
-                    monitor.SetMessageText("Proceso cancelado por el usuario");
-                    monitor.SetStepText("");
-                    monitor.SetMemoryText("");
+                    ShowCancelled(monitor);
                     piece.Close();
                     source.Close();
                     return false;
@@ -54,8 +53,8 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
                 monitor.PumpEvents();
                 if (B == 0)
                     throw FileError("Tama\xF1o de bloque nulo");  // S div B: nothing to count blocks by
-                monitor.SetProgressMax(S / B);
-                monitor.SetProgressPosition(blocksBefore + j);
+                progress.ShowMaximum();
+                progress.ShowPosition(blocksBefore + j);
                 ++j;
                 const bool pieceDone = n < Q ? j == k : r == 0;
                 if (pieceDone)

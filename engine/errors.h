@@ -8,7 +8,7 @@
 class FileError : public std::runtime_error {
 public:
     // code: the operating system's error number, or 0 when the failure is the
-    // engine's own finding (a file too large, a write that stored nothing).
+    // engine's own finding (a write that stored nothing).
     FileError(const std::string& message, unsigned long code = 0) : std::runtime_error(message), code_(code) {}
     unsigned long Code() const { return code_; }
 

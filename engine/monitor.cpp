@@ -1,4 +1,5 @@
-// The stop request, the free-memory line and the held progress numbers.
+// The stop request, the free-memory line, the cancel report and the held
+// progress numbers.
 #include "monitor.h"
 
 #include <algorithm>
@@ -10,6 +11,14 @@ bool StopRequested = false;
 std::string FreeMemoryText(std::uint32_t sample)
 {
     return "RAM disponible: " + IntToStr(sample >> 10) + " KB";
+}
+
+void ShowCancelled(ProgressMonitor& monitor)
+{
+    monitor.SetProgressPosition(0);
+    monitor.SetMessageText("Proceso cancelado por el usuario");
+    monitor.SetStepText("");
+    monitor.SetMemoryText("");
 }
 
 void HeldProgress::SetMax(std::int32_t max)

@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <string>
 
-// The program's one stop request: the Stop buttons set it, an operation
-// clears it when it starts, the engines test it between blocks.
+// The program's one stop request: the Stop buttons set it and the engines
+// test it between blocks. The cut page clears it before it calls CutFile;
+// RestoreFile clears it itself at its start.
 extern bool StopRequested;
 
 // The free-memory line of the memory panel: "RAM disponible: N KB", N being
 // the sample in bytes divided by 1024.
 std::string FreeMemoryText(std::uint32_t sample);
+
+class ProgressMonitor;
+
+// The report of an operation stopped by the user: the bar at 0, "Proceso
+// cancelado por el usuario" in the message panel, the step and memory panels
+// empty.
+void ShowCancelled(ProgressMonitor& monitor);
 
 // The three status panels (0 step, 1 message, 2 memory), the progress bar and
 // the event pump. The window binds them to its controls; tests record them.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -42,7 +43,8 @@ public:
     ~ByteFile() { CloseQuietly(); }  // quietly: a way out that is already failing
 
     static ByteFile OpenForReading(const std::string& path);
-    // Creates the file empty, replacing a file of the same name.
+    // Creates the file empty, replacing a file of the same name; a name
+    // that does not exist yet is created without the emptying.
     static ByteFile Create(const std::string& path);
 
     bool IsOpen() const { return handle_ != kNoHandle; }
@@ -59,6 +61,10 @@ public:
     // Raises when the system reports that the data could not be stored.
     void Close();
 
+    // Creates a new, empty file in `directory` under a name of its own
+    // ("tlv", a few hexadecimal digits, ".tmp"), never one that exists.
+    static ByteFile CreateTemporaryIn(const std::string& directory);
+
 private:
     static constexpr std::intptr_t kNoHandle = -1;
     ByteFile(std::intptr_t handle, std::string path) : handle_(handle), path_(std::move(path)) {}
@@ -73,6 +79,21 @@ bool IsPresentFile(const std::string& path);
 
 // Deletes a file; raises FileError when it cannot.
 void DeleteFileAt(const std::string& path);
+
+// The names in a directory, files and directories alike, in no particular
+// order and without "." and "..". The empty directory is the root, as
+// JoinPath makes it. Raises FileError when the directory cannot be listed.
+std::vector<std::string> DirectoryEntryNames(const std::string& directory);
+
+// Raises FileError when no file could be put under `path` now: a directory
+// or something other than a plain file has that name, the name is too long,
+// its directory is missing, or a file of that name is read-only or held by
+// another program against its replacement. Absent or replaceable: returns.
+void CheckReplaceable(const std::string& path);
+
+// Puts the file `from` under the name `to` in the same directory, replacing
+// a file of that name in one step; raises FileError when it cannot.
+void MoveReplacing(const std::string& from, const std::string& to);
 
 // Available physical memory in bytes, held to 32 bits.
 std::uint32_t AvailablePhysicalMemory();

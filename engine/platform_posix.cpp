@@ -1,6 +1,7 @@
 // The engine's platform layer on POSIX, for the native build and its tests.
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "errors.h"
 
@@ -57,7 +60,11 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
 
 ByteFile ByteFile::Create(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A new name is created as new; only a name that exists is emptied and
+    // replaced (as the Win32 side does, where the difference is speed).
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         RaiseErrno("No se puede crear el archivo", path);
     return ByteFile(fd, path);
@@ -122,6 +129,66 @@ void DeleteFileAt(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)
         RaiseErrno("No se puede borrar el archivo", path);
+}
+
+ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
+{
+    // Names as GetTempFileNameA makes them on Windows, created with O_EXCL.
+    const std::string prefix = directory.empty() || directory.back() != '/' ? directory + "/" : directory;
+    static unsigned serial = 0;
+    for (unsigned tries = 0; tries <= 0xFFFFu; ++tries) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tlv%X.tmp", (static_cast<unsigned>(::getpid()) + ++serial) & 0xFFFFu);
+        const std::string path = prefix + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return ByteFile(fd, path);
+        if (errno != EEXIST)
+            RaiseErrno("No se puede crear un archivo temporal en", directory);
+    }
+    RaiseErrno("No se puede crear un archivo temporal en", directory, EEXIST);
+}
+
+std::vector<std::string> DirectoryEntryNames(const std::string& directory)
+{
+    DIR* listing = ::opendir(directory.empty() ? "/" : directory.c_str());
+    if (listing == nullptr)
+        RaiseErrno("No se puede leer el directorio", directory);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr)
+            break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const int code = errno;
+    ::closedir(listing);
+    if (code != 0)
+        RaiseErrno("No se puede leer el directorio", directory, code);
+    return names;
+}
+
+void CheckReplaceable(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return;
+        RaiseErrno("No se puede crear el archivo", path);
+    }
+    if (S_ISDIR(info.st_mode))
+        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre");
+    if (!S_ISREG(info.st_mode))
+        throw FileError("No se puede reemplazar \"" + path + "\": no es un archivo normal");
+}
+
+void MoveReplacing(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        RaiseErrno("No se puede guardar el archivo", to);
 }
 
 std::uint32_t AvailablePhysicalMemory()

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "errors.h"
 
@@ -55,8 +56,17 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
 
 ByteFile ByteFile::Create(const std::string& path)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+    // A new name is created as new: replacing (CREATE_ALWAYS) empties the
+    // file first, and under Wine that truncate makes ext4 flush the whole
+    // file when it is closed, a third of a large cut's time. Only a name
+    // that exists is replaced.
+    const auto create = [&](DWORD disposition) {
+        return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE h = create(CREATE_NEW);
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
+        h = create(CREATE_ALWAYS);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede crear el archivo", path);
     return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
@@ -120,6 +130,80 @@ void DeleteFileAt(const std::string& path)
 {
     if (!DeleteFileA(path.c_str()))
         RaiseLastError("No se puede borrar el archivo", path);
+}
+
+ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
+{
+    // GetTempFileNameA makes the name and creates the file with CREATE_NEW.
+    char name[MAX_PATH];
+    if (GetTempFileNameA(directory.c_str(), "tlv", 0, name) == 0)
+        RaiseLastError("No se puede crear un archivo temporal en", directory);
+    HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        DeleteFileA(name);
+        SetLastError(code);
+        RaiseLastError("No se puede abrir el archivo temporal", name);
+    }
+    return ByteFile(reinterpret_cast<std::intptr_t>(h), name);
+}
+
+std::vector<std::string> DirectoryEntryNames(const std::string& directory)
+{
+    std::string pattern = directory;
+    if (pattern.empty() || pattern.back() != '\\')
+        pattern += '\\';
+    pattern += '*';
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)  // an empty drive root
+            return names;
+        RaiseLastError("No se puede leer el directorio", directory);
+    }
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) {
+        SetLastError(code);
+        RaiseLastError("No se puede leer el directorio", directory);
+    }
+    return names;
+}
+
+void CheckReplaceable(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return;
+        RaiseLastError("No se puede crear el archivo", path);
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre");
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        RaiseLastError("No se puede reemplazar el archivo", path);
+    }
+    // The replacement deletes the file: a program that holds it without
+    // sharing its deletion would make it fail at the very end.
+    HANDLE h = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        RaiseLastError("No se puede reemplazar el archivo", path);
+    CloseHandle(h);
+}
+
+void MoveReplacing(const std::string& from, const std::string& to)
+{
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        RaiseLastError("No se puede guardar el archivo", to);
 }
 
 std::uint32_t AvailablePhysicalMemory()

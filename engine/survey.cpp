@@ -5,18 +5,8 @@
 
 #include "conversions.h"
 #include "naming.h"
-#include "platform.h"
-
-std::string SetSizeKbText(long long totalBytes)
-{
-    return IntToStr(totalBytes / 1024) + " KB";
-}
-
-// Divided by 1,048,000, not 1,048,576: the figure users of the program know.
-std::string SetSizeMbText(long long totalBytes)
-{
-    return FloatToStrF(static_cast<double>(totalBytes) / 1048000.0, 4, 4) + " MB";
-}
+#include "piece_set_scan.h"
+#include "size_texts.h"
 
 void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
 {
@@ -25,20 +15,12 @@ void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
     fields.StaticText7.hint = chosenPath;
 
     const PieceSetPattern pattern = PieceSetPatternOf(fields.StaticText7.caption);
-    const std::string piecesDirectory = ExtractFileDir(chosenPath);
-    std::int64_t n = pattern.firstNumber;
+    const std::vector<FoundPiece> pieces = ConsecutivePieces(pattern, ExtractFileDir(chosenPath));
     // Sizes add up in 64 bits: a set may pass 2 GB even when no piece does.
     std::int64_t total = 0;
-    for (;;) {
-        const std::string name = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
-        if (!platform::IsPresentFile(name))
-            break;
-        platform::ByteFile piece = platform::ByteFile::OpenForReading(name);
-        total += piece.Size();
-        piece.Close();
-        ++n;
-    }
-    const std::int64_t count = n - pattern.firstNumber;
+    for (const FoundPiece& piece : pieces)
+        total += piece.size;
+    const std::int64_t count = static_cast<std::int64_t>(pieces.size());
 
     fields.StaticText9.caption = RestoredFileName(fields.StaticText7.caption);
     fields.StaticText8.caption = SetSizeKbText(total);

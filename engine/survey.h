@@ -28,7 +28,3 @@ struct RestoreFields {
 // when an output directory is set. A piece that cannot be measured raises
 // FileError, leaving only the first three writes done.
 void SurveyPieces(const std::string& chosenPath, RestoreFields& fields);
-
-// The KB text of a size ("2929 KB") and its MB text ("2.863 MB").
-std::string SetSizeKbText(long long totalBytes);
-std::string SetSizeMbText(long long totalBytes);

@@ -14,12 +14,10 @@ seconds=${1:-600}
 command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang)" >&2; exit 1; }
 work=$BUILD_DIR/fuzz
 mkdir -p "$work/corpus" "$work/artifacts"
-engine=$TALVADOR_ROOT/engine
-clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$engine" -I"$TALVADOR_ROOT/tests" \
-    "$TALVADOR_ROOT/tests/fuzz/restore_fuzz.cpp" \
-    "$engine"/{monitor,conversions,naming,survey,restore,foreign_header,platform_posix}.cpp \
-    -o "$work/restore_fuzz"
+CC=clang CXX=clang++ configure "$work/build" -DTALVADOR_FUZZ=ON -DTALVADOR_SANITIZE=OFF \
+    -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF
+build "$work/build" --target restore_fuzz
+cp "$work/build/tests/fuzz/restore_fuzz" "$work/restore_fuzz"
 
 # Each exec makes and removes a small set under TMPDIR: keep it in memory.
 export TMPDIR=${TMPDIR:-/dev/shm}

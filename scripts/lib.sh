@@ -22,30 +22,58 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 WINESERVER=/usr/lib/wine/wineserver
 
-# configure_and_build DIR [cmake options...]
-configure_and_build() {
+# configure DIR [cmake options...]
+configure() {
     local dir=$1
     shift
     cmake -S "$TALVADOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)" -- --no-print-directory
 }
 
+# build DIR [cmake --build options...]
+build() {
+    local dir=$1
+    shift
+    # Make's "Entering directory" lines say nothing here; other generators
+    # ignore MAKEFLAGS.
+    MAKEFLAGS=--no-print-directory cmake --build "$dir" -j"$(nproc)" "$@"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+    configure "$@"
+    build "$1"
+}
+
+# The Windows tree for an architecture (i686 or x86_64), warnings as errors.
+configure_windows() {
+    local arch=$1
+    shift
+    configure "$BUILD_DIR/win-$arch" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$arch.cmake" \
+        -DTALVADOR_WINE="$WINE_LOADER" -DTALVADOR_WERROR=ON "$@"
+}
+
+# The native tree with the sanitizers, the product and, where the kernel
+# cannot run it, the same sources for 64-bit Wine. Test programs are built
+# only where something can run them.
 build_all() {
     configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON
-    configure_and_build "$PRODUCT_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-i686.cmake" \
-        -DTALVADOR_WINE="$WINE_LOADER" -DTALVADOR_WERROR=ON
-    if [ "$WINE_BUILD_DIR" != "$PRODUCT_BUILD_DIR" ]; then
-        configure_and_build "$WINE_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" \
-            -DTALVADOR_WINE="$WINE_LOADER" -DTALVADOR_WERROR=ON
+    if [ "$WINE_BUILD_DIR" = "$PRODUCT_BUILD_DIR" ]; then
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
+        build "$PRODUCT_BUILD_DIR"
+    else
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF
+        build "$PRODUCT_BUILD_DIR"
+        configure_windows "$WINE_ARCH" -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
+        build "$WINE_BUILD_DIR"
     fi
 }
 
-# A virtual display on a free number, unless one was asked for. Sets DISPLAY
-# and XVFB_PID.
+# A virtual display on a free number. Sets DISPLAY and XVFB_PID. Arguments,
+# if any, are a command that Xvfb runs under (taskset, to pin it).
 start_virtual_display() {
     local n=90
     while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    "$@" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
@@ -57,7 +85,10 @@ start_virtual_display() {
 }
 
 # The test prefix, made once, and a Wine server kept alive between the test
-# programs so that each starts in a fraction of a second.
+# programs so that each starts in a fraction of a second. Sets WINE_OWNED
+# when this call started the server (one already running serves as well,
+# and is not ours to stop). Arguments, if any, are a command that the
+# server runs under.
 start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix $WINEPREFIX (once)"
@@ -67,14 +98,22 @@ start_wine() {
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         "$WINESERVER" -w
     fi
-    # The window font: Wine finds "MS Sans Serif" only in the prefix's own
-    # font folder; without it the captions fall back to a wider face.
-    if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/sserife.fon" ] && [ -f /usr/share/wine/fonts/sserife.fon ]; then
-        cp /usr/share/wine/fonts/sserife.fon "$WINEPREFIX/drive_c/windows/Fonts/"
-    fi
-    "$WINESERVER" -p || true  # already running: that server serves as well
+    # Wine finds these only in the prefix's own font folder: the window font
+    # "MS Sans Serif" (without it the captions fall back to a wider face) and
+    # Marlett, which draws the caption buttons' symbols.
+    local font
+    for font in sserife.fon marlett.ttf; do
+        if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ] && [ -f "/usr/share/wine/fonts/$font" ]; then
+            cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+        fi
+    done
+    WINE_OWNED=
+    # Exits 2 when a server already runs for the prefix.
+    if "$@" "$WINESERVER" -p; then WINE_OWNED=1; fi
 }
 
+# Stops the Wine server if start_wine started it.
 stop_wine() {
-    "$WINESERVER" -k 2>/dev/null || true
+    if [ -n "${WINE_OWNED:-}" ]; then "$WINESERVER" -k 2>/dev/null || true; fi
+    WINE_OWNED=
 }

@@ -1,23 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and starts Talvador under Wine, in the user's display or,
-# where there is none, in a virtual one.
+# Builds the program and starts Talvador under Wine, in the user's display
+# or, where there is none, in a virtual one. Builds only what it starts;
+# scripts/test.sh builds and runs everything else.
 set -euo pipefail
 "$(dirname "$0")/install-deps.sh"
 source "$(dirname "$0")/lib.sh"
 
-build_all
-echo "Built:"
-echo "  $PRODUCT_BUILD_DIR/ui/talvador.exe  (the program, 32-bit Windows)"
-[ "$WINE_BUILD_DIR" != "$PRODUCT_BUILD_DIR" ] && echo "  $WINE_BUILD_DIR/ui/talvador.exe  (the same program for 64-bit Wine)"
-echo "  $BUILD_DIR/native, $WINE_BUILD_DIR/tests  (the test programs)"
-
+configure_windows "$WINE_ARCH"
+build "$WINE_BUILD_DIR" --target talvador
 program=$WINE_BUILD_DIR/ui/talvador.exe
-if [ ! -f "$program" ]; then
-    echo "No window yet: the piece engine and its tests are built."
-    exit 0
-fi
+echo "Built: $program"
 if [ "$WINE_BUILD_DIR" != "$PRODUCT_BUILD_DIR" ]; then
-    echo "This kernel cannot run 32-bit programs; starting the 64-bit build of the same sources."
+    echo "This kernel cannot run 32-bit programs: starting the 64-bit build of the same sources."
+    echo "(The 32-bit program, $PRODUCT_BUILD_DIR/ui/talvador.exe, is built by scripts/test.sh.)"
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -27,4 +22,4 @@ if [ -z "${DISPLAY:-}" ]; then
     trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
 fi
 start_wine
-"$WINE_LOADER" "$program"
+"$WINE_LOADER" "$program" "$@"

@@ -4,24 +4,19 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-cmake -S "$TALVADOR_ROOT" -B "$WINE_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
-    -DTALVADOR_WERROR=ON >/dev/null
-cmake --build "$WINE_BUILD_DIR" --target talvador next_page -j"$(nproc)" -- --no-print-directory
+configure_windows "$WINE_ARCH"
+build "$WINE_BUILD_DIR" --target talvador next_page
 
 program_pid=
-own_wine=
 XVFB_PID=
 cleanup() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-    if [ -n "$own_wine" ]; then stop_wine; fi
+    stop_wine  # only a server that start_wine started
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 start_virtual_display
-# A Wine server already running for the prefix (another session's) is
-# used as it is, and left running.
-if start_wine; then own_wine=1; fi
+start_wine
 
 caption="Super talvador de archivos de Vexmo   V2.1"
 shots=$(mktemp -d)

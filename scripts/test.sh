@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh"
 build_all
 
 start_virtual_display
-start_wine
 trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+start_wine
 
 # One CTest run over both builds, so that one summary counts them all.
 cat >"$BUILD_DIR/CTestTestfile.cmake" <<CTEST

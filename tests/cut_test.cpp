@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "naming.h"
 #include "recording_monitor.h"
+#include "sparse_files.h"
 #include "test_files.h"
 
 namespace {
@@ -198,18 +199,27 @@ TEST_F(Cut, ReplacesExistingPiecesAndRefusesWhatItCannotOpen)
     EXPECT_THROW(CutFile(dir.Dir(), dir.Dir(), 10, 2, missing), FileError);  // a directory is no source
 }
 
-TEST_F(Cut, RefusesSourcesOf2GBOrMoreBeforeWritingAnything)
+TEST_F(Cut, TakesSourcesOf2GBAndMore)
 {
-    const std::string big = dir / "big.bin";
-    testfiles::Write(big, "");
-    std::filesystem::resize_file(big, std::uintmax_t{1} << 31);  // sparse: no disk needed
-    try {
-        CutFile(big, dir.Dir(), 5000, 2, monitor);
-        FAIL() << "a 2 GB source was accepted";
-    } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find("2 GB"), std::string::npos) << error.what();
+    // Sparse sources at 2^31 and past 2^32 bytes, stopped at the first pump:
+    // the rule's block count shows as the bar's maximum, and the first piece
+    // holds the two blocks written up to the stop.
+    for (const std::int64_t size : {std::int64_t{1} << 31, std::int64_t{5000000000}}) {
+        SCOPED_TRACE(size);
+        TempDir bigDir;
+        testfiles::MakeSparse(bigDir / "big.bin", size, {{0, "head"}});
+        RecordingMonitor recorder;
+        recorder.onPump = [](int pump) {
+            if (pump == 1)
+                StopRequested = true;
+        };
+        EXPECT_FALSE(CutFile(bigDir / "big.bin", bigDir.Dir(), 5000, 2, recorder));
+        EXPECT_EQ(recorder.Count("SetProgressMax(" + std::to_string(size / 5000) + ")"), 1);
+        EXPECT_EQ(recorder.panels[1], "Proceso cancelado por el usuario");
+        EXPECT_EQ(testfiles::Read(bigDir / CutPieceName("big.bin", 1)), "head" + std::string(9996, '\0'));
+        EXPECT_FALSE(testfiles::Exists(bigDir / CutPieceName("big.bin", 2)));
+        StopRequested = false;
     }
-    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", 1)));
 }
 
 TEST_F(Cut, JoiningThePiecesGivesBackTheSource)

@@ -1,8 +1,12 @@
-// The restore engine: families, foreign headers, outcomes and progress.
+// The restore engine: families, foreign headers, outcomes and progress,
+// sets with gaps, the size a header states, and the output that takes its
+// name only when it is whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "cut.h"
 #include "naming.h"
@@ -15,6 +19,20 @@ namespace {
 
 using testfiles::TempDir;
 
+// The block sizes the restore's loops and header scan are run with: the
+// window's, and ones that cut every header and piece into many blocks.
+constexpr std::int32_t kBlockSizes[] = {1, 2, 7, kRestoreBlockSize};
+
+// The names in a folder, sorted: a temporary file left behind shows here.
+std::vector<std::string> NamesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class Restore : public testing::Test {
 protected:
     void SetUp() override { StopRequested = false; }
@@ -22,12 +40,12 @@ protected:
 
     void Piece(const std::string& name, const std::string& bytes) { testfiles::Write(pieces / name, bytes); }
     // Surveys the set, then restores it into `out` as the restore page does.
-    RestoreOutcome Run(const std::string& chosen)
+    RestoreResult Run(const std::string& chosen, std::int32_t blockSize = kRestoreBlockSize)
     {
         RestoreFields fields;
         SurveyPieces(pieces / chosen, fields);
         return RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                           monitor);
+                           monitor, blockSize);
     }
     std::string Restored(const std::string& name) const { return testfiles::Read(out / name); }
 
@@ -42,8 +60,12 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     Piece("2video.avi.cut", b);
     Piece("3video.avi.cut", c);
     testfiles::Write(out / "video.avi", std::string(100000, 'x'));  // replaced
-    ASSERT_EQ(Run("2video.avi.cut"), RestoreOutcome::Restored);
+    const RestoreResult result = Run("2video.avi.cut");
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(result.failure, RestoreFailure::None);
+    EXPECT_EQ(result.message, "");
     EXPECT_EQ(Restored("video.avi"), a + b + c);
+    EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"video.avi"});
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.panels[2], "");
@@ -61,7 +83,7 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
 TEST_F(Restore, ExactReportsOfOnePiece)
 {
     Piece("1a.cut", "abc");
-    ASSERT_EQ(RestoreFile(out.Dir(), "1a.cut", pieces / "1a.cut", "1 KB", monitor), RestoreOutcome::Restored);
+    ASSERT_EQ(RestoreFile(out.Dir(), "1a.cut", pieces / "1a.cut", "1 KB", monitor).outcome, RestoreOutcome::Restored);
     const std::vector<std::string> expected = {"SetProgressPosition(0)",
                                                "SetMessageText(Restaurando a)",
                                                "SetProgressMax(1024)",
@@ -85,6 +107,29 @@ TEST_F(Restore, ExactReportsOfOnePiece)
     EXPECT_EQ(Restored("a"), "abc");
 }
 
+TEST_F(Restore, SmallBlocksJoinTheSameBytes)
+{
+    const std::string a = testfiles::Pattern(1001, 1), b = testfiles::Pattern(13, 2);
+    Piece("1b.cut", a);
+    Piece("2b.cut", b);
+    for (const std::int32_t block : kBlockSizes) {
+        SCOPED_TRACE(block);
+        monitor.calls.clear();
+        ASSERT_EQ(Run("1b.cut", block).outcome, RestoreOutcome::Restored);
+        EXPECT_EQ(Restored("b"), a + b);
+        // One position per block and one for each piece's empty read.
+        const int blocks = static_cast<int>((a.size() + block - 1) / block + (b.size() + block - 1) / block);
+        EXPECT_EQ(monitor.Count("SetProgressPosition("), 1 + blocks + 2);
+    }
+    for (const std::int32_t block : {0, -1}) {
+        SCOPED_TRACE(block);
+        const RestoreResult result = Run("1b.cut", block);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        EXPECT_EQ(Restored("b"), a + b);  // the earlier output stays
+    }
+}
+
 // A header: "?", 13 fixed bytes, then three fields ending in "?" with 4-byte values.
 std::string Header(const std::string& fixed13 = std::string(13, 'h'), const std::string& field1 = "a?")
 {
@@ -106,6 +151,7 @@ TEST_F(Restore, ForeignHeaders)
         {"a ? at byte 14", Header(std::string(13, 'h'), "?") + data, more, data + more},
         {"no ? first", "x" + Header() + data, more, "x" + Header() + data + more},
         {"a later piece with one ?", data, "?" + more, data + "?" + more},
+        {"a later piece with four ?", data, "????" + more, data + "????" + more},
         {"a later piece with a header", data, "?????" + Header().substr(5) + more, data + more},
         {"an empty first piece", "", more, more},
         {"a header and nothing else", Header(), more, more},
@@ -113,27 +159,106 @@ TEST_F(Restore, ForeignHeaders)
         {"a header cut short", "?" + std::string(13, 'h') + "a?1234b", more, std::nullopt},
         {"a ? and nothing after it", "?", more, std::nullopt},
     };
-    for (const HeaderRow& row : rows) {
-        SCOPED_TRACE(row.what);
-        TempDir set;
-        testfiles::Write(set / "f.bin.0", row.first);
-        testfiles::Write(set / "f.bin.1", row.later);
-        const auto outcome = RestoreFile(out.Dir(), "f.bin.0", set / "f.bin.0", "0 KB", monitor);
-        if (row.restored) {
-            EXPECT_EQ(outcome, RestoreOutcome::Restored);
-            EXPECT_EQ(Restored("f.bin"), *row.restored);
-        } else {
-            EXPECT_EQ(outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    for (const std::int32_t block : kBlockSizes) {
+        for (const HeaderRow& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", blocks of " + std::to_string(block));
+            TempDir set, into;
+            testfiles::Write(set / "f.bin.0", row.first);
+            testfiles::Write(set / "f.bin.1", row.later);
+            const RestoreResult result = RestoreFile(into.Dir(), "f.bin.0", set / "f.bin.0", "0 KB", monitor, block);
+            if (row.restored) {
+                EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+                EXPECT_EQ(testfiles::Read(into / "f.bin"), *row.restored);
+            } else {
+                EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+                EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+                EXPECT_EQ(result.message, "Cabecera incompleta en \"" + (set / "f.bin.0") + "\"");
+                EXPECT_EQ(monitor.panels[1], "Error en archivos");
+                EXPECT_TRUE(NamesIn(into.Dir()).empty());
+            }
+        }
+    }
+}
+
+// The header that hoz writes on a set's first piece: five "?" before each
+// field (a little-endian number, the header's length less 9; the original
+// name; its size in decimal; the piece size in decimal) and five after.
+std::string HozHeader(const std::string& name, const std::string& size, const std::string& pieceSize = "4096")
+{
+    const std::string marks(5, '?');
+    const std::string tail = marks + name + marks + size + marks + pieceSize + marks;
+    const std::size_t rest = tail.size();
+    const std::string number = {static_cast<char>(rest & 0xFF), static_cast<char>(rest >> 8), '\0', '\0'};
+    return marks + number + tail;
+}
+
+struct StatedSizeRow {
+    const char* what;
+    std::string header;
+    std::vector<std::string> data;  // of the pieces f.bin.0, f.bin.1, ...
+    const char* stated;             // the size in the failure's text; nullptr: restored
+};
+
+TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
+{
+    const std::string a = testfiles::Pattern(3000, 1), b = testfiles::Pattern(2000, 2), c = testfiles::Pattern(5, 3);
+    const std::string total = std::to_string(a.size() + b.size() + c.size());
+    // A number field of 63 is a "?" of its own among the fixed bytes.
+    const std::string questionInNumber = HozHeader(std::string(35, 'n'), total);
+    ASSERT_EQ(questionInNumber[5], '?');
+    const StatedSizeRow rows[] = {
+        {"whole", HozHeader("f.bin", total), {a, b, c}, nullptr},
+        {"whole, a ? in the number", questionInNumber, {a, b, c}, nullptr},
+        {"an empty file", HozHeader("f.bin", "0"), {""}, nullptr},
+        {"a name longer than a block, whole", HozHeader(std::string(12000, 'n'), total), {a, b, c}, nullptr},
+        {"a name longer than a block, one byte short",
+         HozHeader(std::string(12000, 'n'), total),
+         {a, b, c.substr(1)},
+         "5005"},
+        {"one byte short", HozHeader("f.bin", total), {a, b, c.substr(1)}, "5005"},
+        {"one byte more", HozHeader("f.bin", total), {a, b, c + "x"}, "5005"},
+        {"its last piece missing", HozHeader("f.bin", total), {a, b}, "5005"},
+        {"its last two pieces missing", HozHeader("f.bin", total), {a}, "5005"},
+        {"a size that is no decimal number", HozHeader("f.bin", "5O05"), {a, b}, nullptr},
+        {"a size of 19 digits", HozHeader("f.bin", "1000000000000000000"), {a, b}, nullptr},
+        {"four ? before the size", HozHeader("f.bin", total).replace(19, 1, "x"), {a, b}, nullptr},
+        {"not the five-? layout", Header(), {a, b}, nullptr},
+    };
+    for (const std::int32_t block : kBlockSizes) {
+        for (const StatedSizeRow& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", blocks of " + std::to_string(block));
+            TempDir set, into;
+            std::string joined;
+            for (std::size_t n = 0; n < row.data.size(); ++n) {
+                testfiles::Write(set / ("f.bin." + std::to_string(n)), (n == 0 ? row.header : "") + row.data[n]);
+                joined += row.data[n];
+            }
+            testfiles::Write(into / "f.bin", "an earlier f.bin");
+            RecordingMonitor recorder;
+            recorder.recordCalls = false;
+            const RestoreResult result = RestoreFile(into.Dir(), "f.bin.0", set / "f.bin.0", "4 KB", recorder, block);
+            if (!row.stated) {
+                EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+                EXPECT_EQ(testfiles::Read(into / "f.bin"), joined);
+            } else {
+                EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+                EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+                EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " +
+                                              row.stated + " bytes, pero las partes contienen " +
+                                              std::to_string(joined.size()) + ".");
+                EXPECT_EQ(recorder.panels[1], "Error en archivos");
+                EXPECT_EQ(testfiles::Read(into / "f.bin"), "an earlier f.bin");
+            }
+            EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{"f.bin"});
         }
     }
 }
 
 TEST_F(Restore, OwnPiecesNeverHaveAHeader)
 {
-    Piece("1h.cut", Header() + "x");
-    ASSERT_EQ(Run("1h.cut"), RestoreOutcome::Restored);
-    EXPECT_EQ(Restored("h"), Header() + "x");
+    Piece("1h.cut", HozHeader("h", "1") + "x");
+    ASSERT_EQ(Run("1h.cut").outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Restored("h"), HozHeader("h", "1") + "x");
 }
 
 TEST_F(Restore, FamiliesWithTenOrMorePieces)
@@ -156,48 +281,120 @@ TEST_F(Restore, FamiliesWithTenOrMorePieces)
         RecordingMonitor recorder;
         RestoreFields fields;
         SurveyPieces(pieces / family.chosen, fields);
-        ASSERT_EQ(RestoreFile(out.Dir(), family.chosen, pieces / family.chosen, fields.StaticText8.caption, recorder),
-                  RestoreOutcome::Restored);
+        ASSERT_EQ(
+            RestoreFile(out.Dir(), family.chosen, pieces / family.chosen, fields.StaticText8.caption, recorder).outcome,
+            RestoreOutcome::Restored);
         EXPECT_EQ(Restored(family.restored), expected);
         EXPECT_EQ(recorder.Count("SetStepText(Parte "), family.count);
         EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(family.count) + ")"), 1);
     }
 }
 
-TEST_F(Restore, SetEndsAtAGapOrADirectory)
-{
-    Piece("1g.cut", "one");
-    Piece("3g.cut", "three");
-    ASSERT_EQ(Run("1g.cut"), RestoreOutcome::Restored);
-    EXPECT_EQ(Restored("g"), "one");
+struct GapRow {
+    const char* what;
+    const char* chosen;
+    std::vector<const char*> files;
+    const char* directory;  // named like a piece, or nullptr
+    const char* restored;   // the restored file's name
+    const char* missing;    // the piece the failure names; nullptr: restored
+    const char* later;
+};
 
-    Piece("d.0", "zero");
-    std::filesystem::create_directory(pieces / "d.1");
-    Piece("d.2", "two");
-    ASSERT_EQ(Run("d.0"), RestoreOutcome::Restored);
-    EXPECT_EQ(Restored("d"), "zero");
+TEST_F(Restore, APieceBehindAGapFailsTheRestoreBeforeAnythingIsWritten)
+{
+    const GapRow rows[] = {
+        {"own, gap before the chosen piece",
+         "1g.cut",
+         {"1g.cut", "2g.cut", "4g.cut"},
+         nullptr,
+         "g",
+         "3g.cut",
+         "4g.cut"},
+        {"own, the chosen piece behind the gap",
+         "4g.cut",
+         {"1g.cut", "2g.cut", "4g.cut"},
+         nullptr,
+         "g",
+         "3g.cut",
+         "4g.cut"},
+        {"own, without its first piece", "2g.cut", {"2g.cut", "3g.cut"}, nullptr, "g", "1g.cut", "2g.cut"},
+        {".0, gap", "d.0", {"d.0", "d.1", "d.3"}, nullptr, "d", "d.2", "d.3"},
+        {".0, a directory named like a piece in the gap", "d.0", {"d.0", "d.2"}, "d.1", "d", "d.1", "d.2"},
+        {".0, a directory named like a piece behind the set", "d.0", {"d.0"}, "d.2", "d", nullptr, nullptr},
+        {".0, whole", "d.0", {"d.0", "d.1"}, nullptr, "d", nullptr, nullptr},
+    };
+    for (const GapRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir set, into;
+        for (const char* name : row.files)
+            testfiles::Write(set / name, std::string("<") + name + ">");
+        if (row.directory)
+            std::filesystem::create_directory(std::filesystem::path(set / row.directory));
+        testfiles::Write(into / row.restored, "an earlier file");
+        const auto piecesBefore = NamesIn(set.Dir());
+        RestoreFields fields;
+        SurveyPieces(set / row.chosen, fields);
+        RecordingMonitor recorder;
+        const RestoreResult result = RestoreFile(into.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                                 fields.StaticText8.caption, recorder);
+        if (!row.missing) {
+            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+            std::string expected;
+            for (const char* name : row.files)
+                expected += std::string("<") + name + ">";
+            EXPECT_EQ(testfiles::Read(into / row.restored), expected);
+        } else {
+            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+            EXPECT_EQ(result.message, "Falta la parte \"" + (set / row.missing) +
+                                          "\", pero existe la parte posterior \"" + (set / row.later) +
+                                          "\": el archivo no se puede restaurar completo.");
+            EXPECT_EQ(recorder.panels[0], "");
+            EXPECT_EQ(recorder.panels[1], "Error en archivos");
+            EXPECT_EQ(recorder.panels[2], "");
+            EXPECT_EQ(recorder.Count("SetMessageText(Restaurando"), 0);
+            EXPECT_EQ(recorder.Count("SetStepText(Parte"), 0);
+            EXPECT_EQ(testfiles::Read(into / row.restored), "an earlier file");
+        }
+        EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{row.restored});
+        EXPECT_EQ(NamesIn(set.Dir()), piecesBefore);
+    }
 }
 
-TEST_F(Restore, WithoutItsFirstPieceNothingIsCreatedOrReplaced)
+TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
 {
     testfiles::Write(out / "m", "precious");
-    EXPECT_EQ(RestoreFile(out.Dir(), "2m.cut", pieces / "2m.cut", "0 KB", monitor), RestoreOutcome::Failed);
+    const RestoreResult result = RestoreFile(out.Dir(), "2m.cut", pieces / "2m.cut", "0 KB", monitor);
+    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+    EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+    EXPECT_EQ(result.message, "Falta la primera parte \"" + (pieces / "1m.cut") + "\"");
     EXPECT_EQ(Restored("m"), "precious");
+    EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"m"});
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
 }
 
-TEST_F(Restore, CancelDeletesTheOutputAndKeepsThePieces)
+TEST_F(Restore, CancelDeletesTheOutputAndKeepsThePiecesAndAnEarlierFile)
 {
     const std::string a = testfiles::Pattern(30000, 1), b = testfiles::Pattern(30000, 2);
     Piece("1c.cut", a);
     Piece("2c.cut", b);
+    testfiles::Write(out / "c", "an earlier c");
     const long handles = testfiles::OpenHandleCount();
+    std::vector<std::string> namesDuringTheRun;
     monitor.onPump = [&](int) {
-        if (monitor.panels[0] == "Parte 2" && monitor.progress.Position() >= 40000)
+        if (monitor.panels[0] == "Parte 2" && monitor.progress.Position() >= 40000 && !StopRequested) {
+            namesDuringTheRun = NamesIn(out.Dir());
             StopRequested = true;
+        }
     };
-    ASSERT_EQ(Run("1c.cut"), RestoreOutcome::Cancelled);
-    EXPECT_FALSE(testfiles::Exists(out / "c"));
+    const RestoreResult result = Run("1c.cut");
+    ASSERT_EQ(result.outcome, RestoreOutcome::Cancelled);
+    EXPECT_EQ(result.message, "");
+    // The pieces went into a file of another name, now gone.
+    ASSERT_EQ(namesDuringTheRun.size(), 2u);
+    EXPECT_EQ(namesDuringTheRun[0], "c");
+    EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"c"});
+    EXPECT_EQ(testfiles::Read(out / "c"), "an earlier c");
     EXPECT_EQ(testfiles::Read(pieces / "1c.cut"), a);
     EXPECT_EQ(testfiles::Read(pieces / "2c.cut"), b);
     EXPECT_EQ(monitor.progress.Position(), 0);
@@ -222,54 +419,72 @@ TEST_F(Restore, StopAroundTheLastRead)
             if (at == pump)
                 StopRequested = true;
         };
-        EXPECT_EQ(RestoreFile(out.Dir(), "1s.cut", pieces / "1s.cut", "14 KB", recorder), outcome);
+        EXPECT_EQ(RestoreFile(out.Dir(), "1s.cut", pieces / "1s.cut", "14 KB", recorder).outcome, outcome);
         EXPECT_EQ(testfiles::Exists(out / "s"), outcome == RestoreOutcome::Restored);
+        EXPECT_EQ(NamesIn(out.Dir()).size(), outcome == RestoreOutcome::Restored ? 1u : 0u);
     }
 }
 
-TEST_F(Restore, FailuresKeepTheOutputSoFar)
+TEST_F(Restore, FailuresLeaveNoOutputAndAnEarlierFileAsItWas)
 {
     Piece("1f.cut", "first");
     Piece("2f.cut", "second");
     RestoreFields fields;
     SurveyPieces(pieces / "1f.cut", fields);
+    testfiles::Write(out / "f", "an earlier f");
     const long handles = testfiles::OpenHandleCount();
     {
         // Taken by another program between the survey and the restore.
         testfiles::Unopenable held(pieces / "2f.cut");
         ASSERT_TRUE(held.Ok());
-        EXPECT_EQ(RestoreFile(out.Dir(), "1f.cut", pieces / "1f.cut", fields.StaticText8.caption, monitor),
-                  RestoreOutcome::Failed);
+        const RestoreResult result =
+            RestoreFile(out.Dir(), "1f.cut", pieces / "1f.cut", fields.StaticText8.caption, monitor);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        EXPECT_NE(result.message.find("\"" + (pieces / "2f.cut") + "\""), std::string::npos) << result.message;
     }
-    EXPECT_EQ(Restored("f"), "first");
+    EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f"});
+    EXPECT_EQ(Restored("f"), "an earlier f");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
-    EXPECT_TRUE(std::filesystem::remove(out / "f"));  // closed: it goes at once
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
+    std::filesystem::remove(std::filesystem::path(pieces / "2f.cut"));  // natively the hold left a socket
+    Piece("2f.cut", "second");
 
     struct Row {
         const char* what;
         std::string directory, sizeText;
+        std::string message;
     };
     std::filesystem::create_directories(std::filesystem::path(out / "taken") / "f");
-    for (const Row& row : {Row{"size text", out.Dir(), "12x KB"}, Row{"output is a directory", out / "taken", "0 KB"},
-                           Row{"output directory gone", out / "gone", "0 KB"}}) {
+    for (const Row& row : {Row{"size text", out.Dir(), "12x KB", "'12x' no es un valor entero v\xE1lido"},
+                           Row{"output is a directory", out / "taken", "0 KB",
+                               "No se puede crear el archivo \"" + JoinPath(out / "taken", "f") +
+                                   "\": ya hay un directorio con ese nombre"},
+                           Row{"output directory gone", out / "gone", "0 KB", ""}}) {
         SCOPED_TRACE(row.what);
         RecordingMonitor recorder;
-        EXPECT_EQ(RestoreFile(row.directory, "1f.cut", pieces / "1f.cut", row.sizeText, recorder),
-                  RestoreOutcome::Failed);
+        const RestoreResult result = RestoreFile(row.directory, "1f.cut", pieces / "1f.cut", row.sizeText, recorder);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        if (!row.message.empty())
+            EXPECT_EQ(result.message, row.message);
+        else
+            EXPECT_NE(result.message.find("\"" + row.directory), std::string::npos) << result.message;
         EXPECT_EQ(recorder.panels[0], "");
         EXPECT_EQ(recorder.panels[1], "Error en archivos");
         EXPECT_EQ(recorder.panels[2], "");
         EXPECT_EQ(testfiles::OpenHandleCount(), handles);
     }
-    EXPECT_EQ(Restored("f"), "");  // the bad size text is read after the output was created
+    // The bad size text is read after the temporary file was made: it is gone.
+    EXPECT_EQ(NamesIn(out.Dir()), (std::vector<std::string>{"f", "taken"}));
+    EXPECT_EQ(Restored("f"), "an earlier f");
 }
 
 TEST_F(Restore, ProgressScalesForSetsPast2GB)
 {
     Piece("p.0", std::string(30000, 'p'));
     // The set size text of a 5 GiB set: four bytes make one unit of the bar.
-    ASSERT_EQ(RestoreFile(out.Dir(), "p.0", pieces / "p.0", "5242880 KB", monitor), RestoreOutcome::Restored);
+    ASSERT_EQ(RestoreFile(out.Dir(), "p.0", pieces / "p.0", "5242880 KB", monitor).outcome, RestoreOutcome::Restored);
     EXPECT_EQ(monitor.progress.Max(), 1342177280);
     EXPECT_EQ(monitor.progress.Position(), 7500);
 }
@@ -279,7 +494,7 @@ TEST_F(Restore, ACutRestoresToItsSource)
     const std::string source = testfiles::Pattern(123457);
     testfiles::Write(pieces / "movie.mkv", source);
     ASSERT_TRUE(CutFile(pieces / "movie.mkv", pieces.Dir(), 4096, 5, monitor));
-    ASSERT_EQ(Run("3movie.mkv.cut"), RestoreOutcome::Restored);
+    ASSERT_EQ(Run("3movie.mkv.cut").outcome, RestoreOutcome::Restored);
     EXPECT_EQ(Restored("movie.mkv"), source);
 }
 

@@ -6,8 +6,8 @@
 #include "conversions.h"
 #include "cut.h"
 #include "naming.h"
-#include "errors.h"
 #include "platform.h"
+#include "size_texts.h"
 
 namespace {
 
@@ -73,23 +73,19 @@ void TForm1::ChooseCutSource(const std::string& path)
     // file chosen before.
     platform::ByteFile file = platform::ByteFile::OpenForReading(path);
     const std::int64_t size = file.Size();
-    // The cut's arithmetic is 32-bit signed: larger files are refused
-    // as a file that cannot be opened is.
-    if (size > kMaxSourceSize)
-        throw FileError("El archivo " + path + " es demasiado grande para talvarlo (l\xEDmite 2 GB)");
     file.Close();
-    const std::int32_t s = static_cast<std::int32_t>(size);
+    const SizeTexts fileSize = FileSizeTexts(size);
+    const SizeTexts pieceSize = PieceSizeTexts(size, SpinEdit1->Value());
 
     StaticText2->SetCaption(ExtractFileName(path));
     StaticText2->SetColor(kFilledFieldColour);
     StaticText3->SetColor(kFilledFieldColour);
     StaticText11->SetColor(kFilledFieldColour);
     StaticText2->SetHint(path);
-    StaticText3->SetCaption(FloatToStrF(s / 1024.0, 6, 6) + " KB");
-    StaticText3->SetHint(FloatToStrF(s / 1048000.0, 4, 4) + " MB");
-    const int q = SpinEdit1->Value();
-    StaticText11->SetCaption(FloatToStrF(s / 1024.0 / q, 6, 6) + " KB");
-    StaticText11->SetHint(FloatToStrF(s / 1048000.0 / q, 4, 4) + " MB");
+    StaticText3->SetCaption(fileSize.kb);
+    StaticText3->SetHint(fileSize.mb);
+    StaticText11->SetCaption(pieceSize.kb);
+    StaticText11->SetHint(pieceSize.mb);
     if (!StaticText1->Caption().empty())
         SpeedButton3->SetEnabled(true);
     SpinEdit1->SetEnabled(true);
@@ -152,8 +148,7 @@ void TForm1::SpinEdit1Change(toolkit::Control&)
     const std::string& kbText = StaticText3->Caption();
     if (kbText.size() <= 3)
         return;
-    const double k = StrToFloat(kbText.substr(0, kbText.size() - 3));
-    const double x = k / SpinEdit1->Value();
-    StaticText11->SetCaption(FloatToStrF(x, 6, 6) + " KB");
-    StaticText11->SetHint(FloatToStrF(x / 1024, 4, 4) + " MB");
+    const SizeTexts pieceSize = RecountedPieceSizeTexts(kbText, SpinEdit1->Value());
+    StaticText11->SetCaption(pieceSize.kb);
+    StaticText11->SetHint(pieceSize.mb);
 }

@@ -4,6 +4,8 @@
 #include "naming.h"
 #include "restore.h"
 #include "survey.h"
+#include "toolkit/application.h"
+#include "toolkit/error_box.h"
 
 namespace {
 
@@ -107,15 +109,20 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
         return;
     }
     SetRestoreButtonsEnabled(*this, false);
-    RestoreOutcome outcome;
+    RestoreResult result;
     {
         RunningOperation running(operationRunning_);
-        outcome = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
-                              StaticText8->Caption(), Monitor());
+        result = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
+                             StaticText8->Caption(), Monitor());
     }
     // After a cancel the Stop handler has already set the buttons.
-    if (outcome != RestoreOutcome::Cancelled)
+    if (result.outcome != RestoreOutcome::Cancelled)
         SetRestoreButtonsEnabled(*this, true);
+    // "Error en archivos" says enough of a file that failed; a set that
+    // cannot make the whole file, or a temporary file left on disk, the
+    // user must hear of by name.
+    if (result.failure == RestoreFailure::IncompleteSet || result.failure == RestoreFailure::TemporaryFileLeft)
+        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), result.message);
 }
 
 void TForm1::SpeedButton9Click(toolkit::Control&)

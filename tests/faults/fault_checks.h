@@ -149,9 +149,10 @@ inline void ExpectEngineStillWorks()
     std::filesystem::remove(std::filesystem::path(dir / "next.bin"));
     RestoreFields fields;
     SurveyPieces(dir / CutPieceName("next.bin", 2), fields);
-    ASSERT_EQ(RestoreFile(dir.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                          monitor),
-              RestoreOutcome::Restored);
+    ASSERT_EQ(
+        RestoreFile(dir.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
+            .outcome,
+        RestoreOutcome::Restored);
     EXPECT_EQ(testfiles::Read(dir / "next.bin"), source);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fault_checks.h"
+#include "sparse_files.h"
 
 namespace {
 
@@ -64,42 +65,99 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
     }
 }
 
-TEST_F(FullDisk, RestoreFailsAndKeepsWhatFitted)
+TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
 {
-    SmallDisk disk("restore", 3);
+    // A sparse source just past 2^31 bytes in 9 pieces of 100000-byte blocks:
+    // the first piece (2386 blocks) fits on the disk, the second does not.
+    constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 12345;
+    constexpr std::int64_t kLeading = 2386 * std::int64_t{100000};
+    SmallDisk disk("cut-large", 87600);  // the first piece and about half the second
     SKIP_WITHOUT(disk);
-    const TempDir pieces;
-    std::string joined;
-    for (int n = 1; n <= 3; ++n) {
-        const std::string bytes = testfiles::Pattern(10000, n);
-        testfiles::Write(pieces / CutPieceName("video.avi", n), bytes);
-        joined += bytes;
-    }
-    const auto pieceFiles = faults::FilesIn(pieces.Dir());
-    RestoreFields fields;
-    fields.StaticText6.caption = disk.Dir();
-    SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
+    const TempDir sourceDir;
+    const std::string sourcePath = sourceDir / "grande.bin";
+    const testfiles::Marks marks = {{0, testfiles::Pattern(4096, 1)},
+                                    {kLeading - 2048, testfiles::Pattern(4096, 2)},
+                                    {kLeading + 2 * 100000 + 7, testfiles::Pattern(4096, 3)}};
+    testfiles::MakeSparse(sourcePath, kSize, marks);
 
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    EXPECT_EQ(RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                          fields.StaticText8.caption, monitor),
-              RestoreOutcome::Failed);
-    EXPECT_EQ(monitor.panels[0], "");
-    EXPECT_EQ(monitor.panels[1], "Error en archivos");
-    EXPECT_EQ(monitor.panels[2], "");
-    // The first block fitted, the second did not, and the bar stayed where
-    // the first left it.
-    const std::string output = JoinPath(disk.Dir(), "video.avi");
-    const std::string kept = testfiles::Read(output);
-    EXPECT_GE(kept.size(), 10000u);
-    EXPECT_LE(kept.size(), disk.Bytes());
-    EXPECT_EQ(kept, joined.substr(0, kept.size()));
-    EXPECT_EQ(monitor.progress.Position(), 10000);
-    EXPECT_EQ(faults::FilesIn(pieces.Dir()), pieceFiles);
+    monitor.recordCalls = false;
+    monitor.panels[1] = "Talvando: grande.bin";
+    EXPECT_FALSE(CutFile(sourcePath, disk.Dir(), 100000, 9, monitor));
     handles.Check();
-    faults::ExpectClosedAndDelete(output);
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(monitor.panels[1], "Talvando: grande.bin");
+
+    // Piece 1 whole, piece 2 as far as it fitted, no piece 3; the bar stayed
+    // at the last block that was written whole.
+    const std::string first = JoinPath(disk.Dir(), CutPieceName("grande.bin", 1));
+    const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
+    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
+    const std::int64_t kept = static_cast<std::int64_t>(std::filesystem::file_size(second));
+    EXPECT_GT(kept, 100000);
+    EXPECT_LT(kept, kLeading);
+    EXPECT_FALSE(testfiles::Exists(JoinPath(disk.Dir(), CutPieceName("grande.bin", 3))));
+    for (const auto& [offset, bytes] : marks)
+        EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
+    EXPECT_EQ(monitor.progress.Position(), 2386 + kept / 100000 - 1);
+    EXPECT_EQ(monitor.progress.Max(), kSize / 100000);
+    faults::ExpectClosedAndDelete(second);
+    faults::ExpectClosedAndDelete(first);
     faults::ExpectEngineStillWorks();
+}
+
+struct RestoreRow {
+    const char* disk;
+    std::uintmax_t pages;
+    bool earlierFile;  // a file of the restored name on the disk, a page of it
+};
+
+TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
+{
+    const TempDir pieces;
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(pieces / CutPieceName("video.avi", n), testfiles::Pattern(10000, n));
+    const auto pieceFiles = faults::FilesIn(pieces.Dir());
+    const std::string earlier = testfiles::Pattern(100, 9);
+
+    // Three pages free for the restore either way: the first block of 10000
+    // bytes fits, the second does not.
+    for (const RestoreRow& row : {RestoreRow{"restore", 3, false}, RestoreRow{"restore-kept", 4, true}}) {
+        SCOPED_TRACE(row.disk);
+        SmallDisk disk(row.disk, row.pages);
+        SKIP_WITHOUT(disk);
+        const std::string output = JoinPath(disk.Dir(), "video.avi");
+        if (row.earlierFile)
+            testfiles::Write(output, earlier);
+        RestoreFields fields;
+        fields.StaticText6.caption = disk.Dir();
+        SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
+
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        const RestoreResult result = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
+                                                 fields.StaticText7.hint, fields.StaticText8.caption, monitor);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        EXPECT_EQ(result.message.rfind("Error al escribir \"" + JoinPath(disk.Dir(), "tlv"), 0), 0u) << result.message;
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        EXPECT_EQ(monitor.panels[2], "");
+        // The first block fitted, the second did not, and the bar stayed
+        // where the first left it.
+        EXPECT_EQ(monitor.progress.Position(), 10000);
+        // What fitted went with the temporary file; an earlier file stays.
+        faults::Files expected;
+        if (row.earlierFile)
+            expected["video.avi"] = earlier;
+        EXPECT_EQ(faults::FilesIn(disk.Dir()), expected);
+        EXPECT_EQ(faults::FilesIn(pieces.Dir()), pieceFiles);
+        handles.Check();
+        if (row.earlierFile)
+            faults::ExpectClosedAndDelete(output);
+        faults::ExpectEngineStillWorks();
+    }
 }
 
 }  // namespace

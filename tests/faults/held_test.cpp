@@ -66,18 +66,15 @@ TEST_F(Held, PieceOfACutFailsThatPieceAndKeepsTheEarlierOnes)
     faults::ExpectEngineStillWorks();
 }
 
-TEST_F(Held, PieceOfARestoreFailsItAfterTheEarlierPieces)
+TEST_F(Held, PieceOfARestoreFailsItBeforeAnythingIsWritten)
 {
+    // The restore measures every piece before it writes: a held one stops
+    // it there, whichever it is.
     for (int heldPiece : {1, 2, 3}) {
         SCOPED_TRACE("piece " + std::to_string(heldPiece));
         const TempDir pieces, out;
-        std::string expected;
-        for (int n = 0; n < 3; ++n) {
-            const std::string bytes = testfiles::Pattern(12000, n);
-            testfiles::Write(pieces / ("video.avi." + std::to_string(n)), bytes);
-            if (n < heldPiece - 1)
-                expected += bytes;
-        }
+        for (int n = 0; n < 3; ++n)
+            testfiles::Write(pieces / ("video.avi." + std::to_string(n)), testfiles::Pattern(12000, n));
         RestoreFields fields;
         SurveyPieces(pieces / "video.avi.0", fields);
         const std::string heldName = "video.avi." + std::to_string(heldPiece - 1);
@@ -88,15 +85,19 @@ TEST_F(Held, PieceOfARestoreFailsItAfterTheEarlierPieces)
             Unopenable held(heldPath);
             ASSERT_TRUE(held.Ok());
             const faults::HandleWatch handles;
-            EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                  fields.StaticText8.caption, monitor),
-                      RestoreOutcome::Failed);
+            const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                                     fields.StaticText8.caption, monitor);
+            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+            EXPECT_EQ(result.message.rfind("No se puede abrir el archivo \"" + heldPath + "\": ", 0), 0u)
+                << result.message;
             handles.Check();
         }
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
         EXPECT_EQ(monitor.panels[2], "");
-        EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
+        EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);
+        EXPECT_TRUE(fs::is_empty(fs::path(out.Dir())));
         // Every piece is untouched; natively the held one became a socket.
         auto after = faults::FilesIn(pieces.Dir());
 #ifdef _WIN32
@@ -106,7 +107,6 @@ TEST_F(Held, PieceOfARestoreFailsItAfterTheEarlierPieces)
         EXPECT_EQ(after.size(), 2u);
         for (const auto& [name, bytes] : after)
             EXPECT_EQ(bytes, before.at(name)) << name;
-        faults::ExpectClosedAndDelete(out / "video.avi");
         faults::ExpectEngineStillWorks();
     }
 }
@@ -150,15 +150,17 @@ TEST_F(Held, OutputOfARestoreFailsBeforeAnything)
         Unopenable held(out / "video.avi");
         ASSERT_TRUE(held.Ok());
         const faults::HandleWatch handles;
-        EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                              fields.StaticText8.caption, monitor),
-                  RestoreOutcome::Failed);
+        const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                                 fields.StaticText8.caption, monitor);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_NE(result.message.find("\"" + (out / "video.avi") + "\""), std::string::npos) << result.message;
         handles.Check();
     }
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(out.Dir())), fs::directory_iterator()), 1);
 #ifdef _WIN32
     EXPECT_EQ(testfiles::Read(out / "video.avi"), kHeldBytes);
 #endif
@@ -166,9 +168,10 @@ TEST_F(Held, OutputOfARestoreFailsBeforeAnything)
     faults::ExpectEngineStillWorks();
 }
 
-// Another program opens the output while the restore runs, sharing reading
-// and writing but not deletion: under Windows a handle without
-// FILE_SHARE_DELETE; natively a file bound over it, which unlink refuses.
+// Another program opens the restore's temporary output while it runs,
+// sharing reading and writing but not deletion: under Windows a handle
+// without FILE_SHARE_DELETE; natively a file bound over it, which unlink
+// refuses.
 class OutputHold {
 public:
     explicit OutputHold(const std::string& path) : path_(path)
@@ -207,43 +210,79 @@ private:
 #endif
 };
 
-TEST_F(Held, OutputThatCannotBeDeletedTurnsACancelIntoAFailure)
+// The temporary output, the one file in the output folder that is not
+// video.avi, or "" when there is none.
+std::string TemporaryIn(const std::string& outDir)
 {
-    const TempDir pieces, out;
-    const std::string first = testfiles::Pattern(30000, 1), second = testfiles::Pattern(30000, 2);
-    testfiles::Write(pieces / "1video.avi.cut", first);
-    testfiles::Write(pieces / "2video.avi.cut", second);
-    const auto before = faults::FilesIn(pieces.Dir());
-    RestoreFields fields;
-    SurveyPieces(pieces / "1video.avi.cut", fields);
-    const faults::HandleWatch handles;
-    RecordingMonitor monitor;
-    std::unique_ptr<OutputHold> hold;
-    // Held in the pump after the first block of piece 2: the next block
-    // sees the stop.
-    monitor.onPump = [&](int) {
-        if (monitor.panels[0] == "Parte 2" && !hold) {
-            hold = std::make_unique<OutputHold>(out / "video.avi");
-            StopRequested = true;
+    for (const auto& entry : fs::directory_iterator(fs::path(outDir)))
+        if (entry.path().filename() != "video.avi")
+            return entry.path().string();
+    return "";
+}
+
+struct HeldTemporaryRow {
+    const char* what;
+    bool stop;  // else piece 2 shrinks: the run fails
+};
+
+TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
+{
+    for (const HeldTemporaryRow& row :
+         {HeldTemporaryRow{"after a stop", true}, HeldTemporaryRow{"after a failure", false}}) {
+        SCOPED_TRACE(row.what);
+        const TempDir pieces, out;
+        const std::string first = testfiles::Pattern(30000, 1), second = testfiles::Pattern(30000, 2);
+        testfiles::Write(pieces / "1video.avi.cut", first);
+        testfiles::Write(pieces / "2video.avi.cut", second);
+        testfiles::Write(out / "video.avi", "an earlier video.avi");
+        RestoreFields fields;
+        SurveyPieces(pieces / "1video.avi.cut", fields);
+        const faults::HandleWatch handles;
+        RecordingMonitor monitor;
+        std::unique_ptr<OutputHold> hold;
+        std::string temporary;
+        // Held in the pump after the first block of piece 2: the next block
+        // sees the stop, or the end of the shrunk piece.
+        monitor.onPump = [&](int) {
+            if (monitor.panels[0] == "Parte 2" && !hold) {
+                temporary = TemporaryIn(out.Dir());
+                hold = std::make_unique<OutputHold>(temporary);
+                if (row.stop)
+                    StopRequested = true;
+                else
+                    fs::resize_file(fs::path(pieces / "2video.avi.cut"), 10000);
+            }
+        };
+        const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                                 fields.StaticText8.caption, monitor);
+        ASSERT_TRUE(hold);
+        ASSERT_NE(temporary, "");
+        if (!hold->Ok())
+            GTEST_SKIP() << "cannot hold the output here (natively a bind mount, which needs root)";
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::TemporaryFileLeft);
+        // The reason of the failure, if any, then the temporary file's report.
+        std::string expected = "No se puede borrar el archivo temporal \"" + temporary + "\": ";
+        if (!row.stop)
+            expected = "El tama\xF1o de la parte \"" + (pieces / "2video.avi.cut") +
+                       "\" ha cambiado durante la restauraci\xF3n: 30000 bytes al empezar, 10000 al leerla. " +
+                       expected;
+        EXPECT_EQ(result.message.rfind(expected, 0), 0u) << result.message;
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        EXPECT_EQ(monitor.panels[2], "");
+        if (row.stop) {
+            EXPECT_EQ(monitor.progress.Position(), 0);  // the cancel had begun
         }
-    };
-    const RestoreOutcome outcome = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                               fields.StaticText8.caption, monitor);
-    ASSERT_TRUE(hold);
-    if (!hold->Ok())
-        GTEST_SKIP() << "cannot hold the output here (natively a bind mount, which needs root)";
-    EXPECT_EQ(outcome, RestoreOutcome::Failed);
-    EXPECT_EQ(monitor.panels[0], "");
-    EXPECT_EQ(monitor.panels[1], "Error en archivos");
-    EXPECT_EQ(monitor.panels[2], "");
-    EXPECT_EQ(monitor.progress.Position(), 0);  // the cancel had begun
-    hold.reset();
-    // The output keeps what was written, closed; the pieces are untouched.
-    EXPECT_EQ(testfiles::Read(out / "video.avi"), first + second.substr(0, 10000));
-    EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
-    handles.Check();
-    faults::ExpectClosedAndDelete(out / "video.avi");
-    faults::ExpectEngineStillWorks();
+        hold.reset();
+        // The temporary file is left, closed, with what was written; an
+        // earlier file of the output's name is as it was.
+        EXPECT_EQ(testfiles::Read(temporary), first + second.substr(0, 10000));
+        EXPECT_EQ(testfiles::Read(out / "video.avi"), "an earlier video.avi");
+        handles.Check();
+        faults::ExpectClosedAndDelete(temporary);
+        faults::ExpectEngineStillWorks();
+    }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ RestoreOutcome SurveyAndRestore(const std::string& dir, const std::string& chose
     fields.StaticText6.caption = out;
     SurveyPieces(JoinPath(dir, chosen), fields);
     return RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                       fields.StaticText8.caption, monitor);
+                       fields.StaticText8.caption, monitor)
+        .outcome;
 }
 
 TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)

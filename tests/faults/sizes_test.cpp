@@ -1,7 +1,9 @@
 // Sizes at the edge of 32-bit arithmetic, with sparse files that take no
-// disk: sources of 2 GB and more, sets past 2 GiB and 4 GiB.
+// disk: cuts of sources just below and above 2 GiB and past 4 GiB, sets
+// past 2 GiB and 4 GiB. The pieces and restored files are written for real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -11,6 +13,7 @@
 #include "errors.h"
 #include "fault_checks.h"
 #include "platform.h"
+#include "sparse_files.h"
 
 namespace {
 
@@ -30,47 +33,95 @@ protected:
     void TearDown() override { StopRequested = false; }
 };
 
-// A file of `size` bytes that are all zero but `marks` (offset, byte), sparse
-// where the file system allows it.
-void MakeSparse(const std::string& path, std::int64_t size, const std::map<std::int64_t, char>& marks = {})
-{
-    platform::ByteFile file = platform::ByteFile::Create(path);
-    for (const auto& [offset, byte] : marks) {
-        file.SeekTo(offset);
-        file.Write(&byte, 1);
+// Notes every position the engine asks of the bar: one that goes back
+// shows an overflow of the 32-bit arithmetic.
+class ForwardOnly : public RecordingMonitor {
+public:
+    std::int32_t lastAsked = 0;
+    long backwards = 0;
+    void SetProgressPosition(std::int32_t position) override
+    {
+        backwards += position < lastAsked;
+        lastAsked = position;
+        RecordingMonitor::SetProgressPosition(position);
     }
-    file.Close();
-    fs::resize_file(fs::path(path), static_cast<std::uintmax_t>(size));
+};
+
+struct LargeCut {
+    const char* name;
+    std::int64_t size;
+    std::int32_t pieces, block;
+};
+
+class LargeCuts : public Sizes, public testing::WithParamInterface<LargeCut> {};
+
+// Every byte of the pieces is written for real (the source's holes read as
+// zeros), so a case costs the writing of its whole size: one case per edge,
+// and the small block, a pump every 4093 bytes, only once.
+INSTANTIATE_TEST_SUITE_P(Edges, LargeCuts,
+                         testing::Values(LargeCut{"JustBelow2GiBIn9", k2GiB - 1, 9, 100000},
+                                         LargeCut{"JustAbove2GiBIn2SmallBlocks", k2GiB + 3, 2, 4093},
+                                         LargeCut{"Past4GiBIn9", k4GiB + (1 << 20) + 5, 9, 100000}),
+                         [](const testing::TestParamInfo<LargeCut>& info) { return std::string(info.param.name); });
+
+TEST_P(LargeCuts, PiecesByTheRuleJoinedEqualAtTheEdges)
+{
+    const LargeCut& c = GetParam();
+    const std::int64_t P = c.size / c.pieces;
+    const std::int64_t B = c.block < P ? c.block : c.size / (c.pieces + 1);
+    const std::int64_t leading = P / B * B;
+    const std::int64_t last = c.size - (c.pieces - 1) * leading;
+
+    // Real data at the start, across every piece boundary, across 2^31 and
+    // 2^32 where the source reaches them, and at the end; holes between.
+    const TempDir dir;
+    testfiles::Marks marks;
+    std::uint32_t seed = 1;
+    const auto markAround = [&](std::int64_t offset) {
+        const std::int64_t from = std::clamp<std::int64_t>(offset - 2048, 0, c.size - 4096);
+        marks[from] = testfiles::Pattern(4096, seed++);
+    };
+    markAround(0);
+    for (std::int64_t n = 1; n < c.pieces; ++n)
+        markAround(n * leading);
+    for (const std::int64_t edge : {k2GiB, k4GiB})
+        if (edge < c.size)
+            markAround(edge);
+    markAround(c.size);
+    testfiles::MakeSparse(dir / "big.bin", c.size, marks);
+
+    const faults::HandleWatch handles;
+    ForwardOnly monitor;
+    monitor.recordCalls = false;
+    ASSERT_TRUE(CutFile(dir / "big.bin", dir.Dir(), c.block, c.pieces, monitor));
+    handles.Check();
+
+    std::vector<std::string> pieces;
+    for (int n = 1; n <= c.pieces; ++n) {
+        pieces.push_back(dir / CutPieceName("big.bin", n));
+        EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(fs::path(pieces.back()))), n < c.pieces ? leading : last)
+            << "piece " << n;
+    }
+    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", c.pieces + 1)));
+    for (const auto& [offset, bytes] : marks)
+        EXPECT_TRUE(testfiles::ReadJoined(pieces, offset, bytes.size()) == bytes) << "the data at " << offset;
+
+    // The bar counts blocks: S div B of them, ending full, never going back.
+    EXPECT_EQ(monitor.progress.Max(), c.size / B);
+    EXPECT_EQ(monitor.lastAsked, c.size / B + (c.size % B != 0));
+    EXPECT_EQ(monitor.progress.Position(), monitor.progress.Max());
+    EXPECT_EQ(monitor.backwards, 0);
+
+    for (const std::string& piece : pieces)
+        faults::ExpectClosedAndDelete(piece);
 }
 
-TEST_F(Sizes, CutRefusesSourcesOf2GBOrMoreBeforeAnyPiece)
-{
-    for (const std::int64_t size : {k2GiB, std::int64_t{5000000000}}) {
-        SCOPED_TRACE(size);
-        const TempDir dir;
-        MakeSparse(dir / "big.bin", size);
-        const faults::HandleWatch handles;
-        RecordingMonitor monitor;
-        try {
-            CutFile(dir / "big.bin", dir.Dir(), 100000, 3, monitor);
-            ADD_FAILURE() << "a source of " << size << " bytes was accepted";
-        } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find("2 GB"), std::string::npos) << error.what();
-        }
-        EXPECT_EQ(monitor.calls, std::vector<std::string>{"SetStepText()"});
-        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir.Dir())), fs::directory_iterator()), 1);
-        EXPECT_EQ(fs::file_size(fs::path(dir / "big.bin")), static_cast<std::uintmax_t>(size));
-        handles.Check();
-    }
-    faults::ExpectEngineStillWorks();
-}
-
-TEST_F(Sizes, CutAcceptsTheLargestSource)
+TEST_F(Sizes, StopInACutJustBelow2GiB)
 {
     // S = 2^31 - 1 in 3 pieces of 100000-byte blocks: a stop asked in the
     // first pump is seen after the second block.
     const TempDir dir;
-    MakeSparse(dir / "big.bin", k2GiB - 1);
+    testfiles::MakeSparse(dir / "big.bin", k2GiB - 1);
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
     monitor.onPump = [](int pump) {
@@ -107,7 +158,7 @@ TEST_F(Sizes, SurveyOfSetsPast2And4GiB)
         SCOPED_TRACE(row.kb);
         const TempDir pieces;
         for (std::size_t n = 0; n < row.pieces.size(); ++n)
-            MakeSparse(pieces / ("big.bin." + std::to_string(n)), row.pieces[n]);
+            testfiles::MakeSparse(pieces / ("big.bin." + std::to_string(n)), row.pieces[n]);
         RestoreFields fields;
         SurveyPieces(pieces / "big.bin.0", fields);
         EXPECT_EQ(fields.StaticText8.caption, row.kb);
@@ -117,28 +168,14 @@ TEST_F(Sizes, SurveyOfSetsPast2And4GiB)
     }
 }
 
-// Notes every position the engine asks of the bar: one that goes back
-// shows an overflow of the 32-bit arithmetic.
-class ForwardOnly : public RecordingMonitor {
-public:
-    std::int32_t lastAsked = 0;
-    long backwards = 0;
-    void SetProgressPosition(std::int32_t position) override
-    {
-        backwards += position < lastAsked;
-        lastAsked = position;
-        RecordingMonitor::SetProgressPosition(position);
-    }
-};
-
 TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
 {
     // Two pieces of 2^31 - 1 bytes and one of 4: the output passes 2^31 and
     // 2^32. The pieces are sparse; the output is written for real.
     const TempDir pieces, out;
     const std::int64_t big = k2GiB - 1;
-    MakeSparse(pieces / "big.bin.0", big, {{0, 'S'}, {big - 1, 'e'}});
-    MakeSparse(pieces / "big.bin.1", big, {{0, 's'}, {big - 1, 'E'}});
+    testfiles::MakeSparse(pieces / "big.bin.0", big, {{0, "S"}, {big - 1, "e"}});
+    testfiles::MakeSparse(pieces / "big.bin.1", big, {{0, "s"}, {big - 1, "E"}});
     testfiles::Write(pieces / "big.bin.2", "ta1l");
     const std::map<std::int64_t, char> marks = {{0, 'S'},           {big - 1, 'e'},    {big, 's'},
                                                 {2 * big - 1, 'E'}, {2 * big, 't'},    {2 * big + 1, 'a'},
@@ -151,9 +188,10 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     const faults::HandleWatch handles;
     ForwardOnly monitor;
     monitor.recordCalls = false;
-    ASSERT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                          monitor),
-              RestoreOutcome::Restored);
+    ASSERT_EQ(
+        RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
+            .outcome,
+        RestoreOutcome::Restored);
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.backwards, 0);
     EXPECT_GT(monitor.progress.Max(), 0);

@@ -3,6 +3,7 @@
 // of both.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -180,7 +181,7 @@ protected:
         SurveyPieces(Piece(2), fields);
     }
     std::string Piece(int n) const { return pieces / CutPieceName("video.avi", n); }
-    RestoreOutcome Restore(RecordingMonitor& monitor)
+    RestoreResult Restore(RecordingMonitor& monitor)
     {
         return RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
                            fields.StaticText8.caption, monitor);
@@ -191,10 +192,24 @@ protected:
         fs::resize_file(fs::path(Piece(n)), size);
         data[n].resize(size);
     }
+    // Piece n with bytes added at its end, as a download still running would.
+    void Grow(int n, const std::string& more)
+    {
+        std::ofstream(fs::path(Piece(n)), std::ios::binary | std::ios::app) << more;
+        data[n] += more;
+    }
     void Remove(int n)
     {
         if (fs::remove(fs::path(Piece(n))))
             data.erase(n);
+    }
+    // What a restored output must hold: the pieces named by their numbers.
+    std::string Joined(const char* numbers, const std::map<int, std::string>& from) const
+    {
+        std::string joined;
+        for (const char* n = numbers; *n != '\0'; ++n)
+            joined += from.at(*n - '0');
+        return joined;
     }
 
     TempDir pieces, out;
@@ -202,17 +217,32 @@ protected:
     RestoreFields fields;
 };
 
+// After a failure an earlier file of the restored name is as it was and
+// nothing else is in the output folder; after a success the output holds
+// `restored`.
+void ExpectOutput(const std::string& outDir, const char* restored, const std::string& expected)
+{
+    faults::Files files = faults::FilesIn(outDir);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files["video.avi"], restored ? expected : std::string("an older file"));
+}
+
 TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
 {
+    // The restore takes the set as it lies when it starts: a gap fails it,
+    // pieces lost from its end or changed in size before it are not seen.
     struct Row {
         const char* what;
         std::function<void()> fault;
-        std::optional<std::string> restored;  // nothing: the run fails
+        const char* restored;  // nullptr: the run fails on a gap
+        int missing, later;
     };
     const Row rows[] = {
-        {"piece 2 removed", [this] { Remove(2); }, "1"},          {"piece 3 removed", [this] { Remove(3); }, "12"},
-        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123"},    {"piece 1 emptied", [this] { Shrink(1, 0); }, "123"},
-        {"piece 1 removed", [this] { Remove(1); }, std::nullopt},
+        {"piece 2 removed", [this] { Remove(2); }, nullptr, 2, 3},
+        {"piece 3 removed", [this] { Remove(3); }, "12", 0, 0},
+        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123", 0, 0},
+        {"piece 1 emptied", [this] { Shrink(1, 0); }, "123", 0, 0},
+        {"piece 1 removed", [this] { Remove(1); }, nullptr, 1, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -223,23 +253,21 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         monitor.recordCalls = false;
-        const RestoreOutcome outcome = Restore(monitor);
+        const RestoreResult result = Restore(monitor);
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[2], "");
         if (row.restored) {
-            EXPECT_EQ(outcome, RestoreOutcome::Restored);
+            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
             EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
-            std::string expected;
-            for (char n : *row.restored)
-                expected += data[n - '0'];
-            EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
         } else {
-            // Without its first piece the set restores nothing, and the
-            // older file of that name stays.
-            EXPECT_EQ(outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+            EXPECT_EQ(result.message, "Falta la parte \"" + Piece(row.missing) +
+                                          "\", pero existe la parte posterior \"" + Piece(row.later) +
+                                          "\": el archivo no se puede restaurar completo.");
             EXPECT_EQ(monitor.panels[1], "Error en archivos");
-            EXPECT_EQ(testfiles::Read(out / "video.avi"), "an older file");
         }
+        ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, data) : "");
         EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
         handles.Check();
         faults::ExpectClosedAndDelete(out / "video.avi");
@@ -247,19 +275,34 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
     }
 }
 
-TEST_F(VanishedPieces, RemovedOrShrunkWhileTheRestoreRuns)
+TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
 {
+    // Each piece must yield the bytes it held when the restore began.
     struct Row {
         const char* what;
         const char* step;       // the fault comes in the first pump of this
         std::int32_t position;  // piece at or past this position
         std::function<void()> fault;
-        const char* restored;
+        const char* restored;  // nullptr: the run fails with `message`
+        std::function<std::string()> message;
+    };
+    const auto vanished = [this](int n) {
+        return [this, n] { return "La parte \"" + Piece(n) + "\" ha desaparecido durante la restauraci\xF3n."; };
+    };
+    const auto changed = [this](int n, int read) {
+        return [this, n, read] {
+            return "El tama\xF1o de la parte \"" + Piece(n) +
+                   "\" ha cambiado durante la restauraci\xF3n: 25000 bytes al empezar, " + std::to_string(read) +
+                   " al leerla.";
+        };
     };
     const Row rows[] = {
-        {"piece 3 removed during piece 1", "Parte 1", 10000, [this] { Remove(3); }, "12"},
-        {"piece 2 removed during piece 1", "Parte 1", 20000, [this] { Remove(2); }, "1"},
-        {"piece 2 shrunk during its copy", "Parte 2", 35000, [this] { Shrink(2, 15000); }, "123"},
+        {"piece 3 removed during piece 1", "Parte 1", 10000, [this] { Remove(3); }, nullptr, vanished(3)},
+        {"piece 2 removed during piece 1", "Parte 1", 20000, [this] { Remove(2); }, nullptr, vanished(2)},
+        {"piece 3 shrunk during piece 1", "Parte 1", 10000, [this] { Shrink(3, 100); }, nullptr, changed(3, 100)},
+        {"piece 3 grown during piece 1", "Parte 1", 10000, [this] { Grow(3, "0123456789"); }, nullptr,
+         changed(3, 25010)},
+        {"piece 2 shrunk during its copy", "Parte 2", 35000, [this] { Shrink(2, 15000); }, nullptr, changed(2, 15000)},
         // Removed natively, the piece is still read to its end; Windows
         // refuses to remove a file being read. The output is whole either way.
         {"piece 1 removed during its copy", "Parte 1", 10000,
@@ -267,12 +310,13 @@ TEST_F(VanishedPieces, RemovedOrShrunkWhileTheRestoreRuns)
              std::error_code ignored;
              fs::remove(fs::path(Piece(1)), ignored);
          },
-         "123"},
+         "123", nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         SetUp();
         const std::map<int, std::string> original = data;
+        testfiles::Write(out / "video.avi", "an older file");
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         monitor.recordCalls = false;
@@ -283,13 +327,20 @@ TEST_F(VanishedPieces, RemovedOrShrunkWhileTheRestoreRuns)
                 row.fault();
             }
         };
-        ASSERT_EQ(Restore(monitor), RestoreOutcome::Restored);
+        const RestoreResult result = Restore(monitor);
         ASSERT_TRUE(done);
-        std::string expected;
-        for (const char* n = row.restored; *n != '\0'; ++n)
-            expected += (data.count(*n - '0') ? data : original).at(*n - '0');
-        EXPECT_EQ(testfiles::Read(out / "video.avi"), expected);
-        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        if (row.restored) {
+            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+            EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        } else {
+            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+            EXPECT_EQ(result.message, row.message());
+            EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        }
+        EXPECT_EQ(monitor.panels[0], "");
+        EXPECT_EQ(monitor.panels[2], "");
+        ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, original) : "");
         for (const auto& [n, bytes] : data) {
             if (testfiles::Exists(Piece(n))) {
                 EXPECT_EQ(testfiles::Read(Piece(n)), bytes) << "piece " << n;
@@ -323,18 +374,20 @@ TEST_F(Vanished, PieceThatCannotBeRead)
     EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes");
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    EXPECT_EQ(RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                          monitor),
-              RestoreOutcome::Failed);
+    const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
+                                             fields.StaticText8.caption, monitor);
+    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+    EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+    EXPECT_EQ(result.message.rfind("Error al leer \"" + JoinPath(dir, CutPieceName("video.avi", 2)) + "\": ", 0), 0u)
+        << result.message;
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
     EXPECT_EQ(monitor.panels[2], "");
-    EXPECT_EQ(testfiles::Read(out / "video.avi"), first);
+    EXPECT_TRUE(faults::FilesIn(out.Dir()).empty());  // the first piece went with the temporary file
     EXPECT_EQ(monitor.progress.Position(), 15000);
     EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 1))), first);
     EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 3))), third);
     handles.Check();
-    faults::ExpectClosedAndDelete(out / "video.avi");
     fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 1))));
     fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 3))));
     faults::ExpectEngineStillWorks();
@@ -346,9 +399,10 @@ void ExpectRestoreCannotCreate(const std::string& directory, const RestoreFields
     const auto before = faults::FilesIn(piecesDir);
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    EXPECT_EQ(RestoreFile(directory, fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                          monitor),
-              RestoreOutcome::Failed);
+    EXPECT_EQ(
+        RestoreFile(directory, fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
+            .outcome,
+        RestoreOutcome::Failed);
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
     EXPECT_EQ(monitor.panels[2], "");

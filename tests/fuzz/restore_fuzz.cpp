@@ -1,7 +1,7 @@
 // libFuzzer target over the foreign header skip and the restore: each input
 // becomes a small piece set (see restore_fuzz.h) that is surveyed and
 // restored; any departure from the header rules aborts with its reason.
-// Built and run by scripts/fuzz.sh, not by the CMake build.
+// Built and run by scripts/fuzz.sh, not by the test suite.
 #include <cstdio>
 #include <cstdlib>
 

@@ -6,9 +6,12 @@
 // family, the piece count and a stretch of filler in the first piece (which
 // carries a header's first field across the restore's 10000-byte block),
 // the next four give the lengths of the first two pieces, and the rest is
-// cut into the pieces. The set is surveyed and
-// restored with a do-nothing monitor, and the result is checked against a
-// model of the header rules written here independently of the engine.
+// cut into the pieces. The set is surveyed and restored with a do-nothing
+// monitor, in the window's blocks and in blocks of 7 bytes, and each result
+// is checked against a model of the header rules (and of the size that a
+// first piece's header in hoz's layout states) written here independently
+// of the engine: the data it restores, or a failure that leaves nothing in
+// the output folder.
 #pragma once
 
 #include <cstddef>
@@ -99,6 +102,32 @@ inline std::optional<std::string> PieceData(const std::string& piece, bool forei
     return at < piece.size() ? piece.substr(at) : std::string();
 }
 
+// The original size, in decimal, that a first piece's header states when it
+// is in hoz's layout: "?????", 4 bytes, "?????", then a name, a size of 1 to
+// 18 digits and a piece size, each followed by "?????" and free of "?"
+// themselves. Nothing for any other header.
+inline std::optional<std::string> StatedSize(const std::string& header)
+{
+    const std::string five(5, '?');
+    if (header.size() < 14 || header.compare(0, 5, five) != 0 || header.compare(9, 5, five) != 0)
+        return std::nullopt;
+    std::string fields[3];
+    std::size_t at = 14;
+    for (std::string& field : fields) {
+        const std::size_t end = header.find(five, at);
+        if (end == std::string::npos)
+            return std::nullopt;
+        field = header.substr(at, end - at);
+        if (field.find('?') != std::string::npos)
+            return std::nullopt;
+        at = end + 5;
+    }
+    if (at != header.size() || fields[1].empty() || fields[1].size() > 18 ||
+        fields[1].find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return fields[1];
+}
+
 // Runs one input. Returns what went wrong, or the empty string.
 inline std::string RunOne(const std::uint8_t* data, std::size_t size)
 {
@@ -118,6 +147,7 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     const bool foreign = pattern.family != PieceFamily::Own;
     std::string expected;
     bool expectFailure = false;
+    std::optional<std::string> stated;
     std::size_t total = 0;
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
         total += set.pieces[i].size();
@@ -128,7 +158,12 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
             expected += *pieceData;
         else
             expectFailure = true;
+        if (pieceData && i == 0 && *pieceData != set.pieces[0])
+            stated = StatedSize(set.pieces[0].substr(0, set.pieces[0].size() - pieceData->size()));
     }
+    // The size a first piece's header states must be met.
+    if (stated && std::stoull(*stated) != expected.size())
+        expectFailure = true;
 
     const long handles = testfiles::OpenHandleCount();
     RestoreFields fields;
@@ -139,32 +174,47 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     if (fields.StaticText10.caption != "\"f.bin\" dividido en " + std::to_string(set.pieces.size()) + " partes")
         return "survey summary " + fields.StaticText10.caption;
 
-    QuietMonitor monitor;
-    StopRequested = false;
-    const RestoreOutcome outcome = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
-                                               fields.StaticText7.hint, fields.StaticText8.caption, monitor);
-    const std::string outputPath = JoinPath(outDir, "f.bin");
-    const std::string written = testfiles::Read(outputPath);
+    // The window's blocks, and blocks of 7 bytes that cut every header
+    // into many reads.
+    for (const std::int32_t blockSize : {kRestoreBlockSize, 7}) {
+        QuietMonitor monitor;
+        StopRequested = false;
+        const RestoreOutcome outcome =
+            RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
+                        fields.StaticText8.caption, monitor, blockSize)
+                .outcome;
+        const std::string outputPath = JoinPath(outDir, "f.bin");
+        const std::string written = testfiles::Read(outputPath);
+        std::size_t filesInOut = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(outDir)))
+            ++filesInOut;
 
-    std::string problem;
-    if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
-        problem = expectFailure ? "restored a set with a broken header" : "failed on a sound set";
-    else if (written != expected)
-        problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
-    else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
-             !monitor.panels[0].empty() || !monitor.panels[2].empty())
-        problem = "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";
-    else if (monitor.progress.Position() < 0 || monitor.progress.Position() > monitor.progress.Max())
-        problem = "progress out of range";
-    else if (testfiles::OpenHandleCount() != handles)
-        problem = "a file was left open";
-    for (std::size_t i = 0; problem.empty() && i < paths.size(); ++i)
-        if (testfiles::Read(paths[i]) != set.pieces[i])
-            problem = "piece " + std::to_string(i) + " changed";
-    std::error_code error;
-    if (problem.empty() && !std::filesystem::remove(std::filesystem::path(outputPath), error))
-        problem = "the output cannot be deleted: " + error.message();
-    return problem;
+        std::string problem;
+        if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
+            problem = expectFailure ? "restored a set with a broken header or short of its stated size"
+                                    : "failed on a sound set";
+        else if (filesInOut != (expectFailure ? 0u : 1u))
+            problem = std::to_string(filesInOut) + " files in the output folder";
+        else if (!expectFailure && written != expected)
+            problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
+        else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
+                 !monitor.panels[0].empty() || !monitor.panels[2].empty())
+            problem =
+                "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";
+        else if (monitor.progress.Position() < 0 || monitor.progress.Position() > monitor.progress.Max())
+            problem = "progress out of range";
+        else if (testfiles::OpenHandleCount() != handles)
+            problem = "a file was left open";
+        for (std::size_t i = 0; problem.empty() && i < paths.size(); ++i)
+            if (testfiles::Read(paths[i]) != set.pieces[i])
+                problem = "piece " + std::to_string(i) + " changed";
+        std::error_code error;
+        if (problem.empty() && !expectFailure && !std::filesystem::remove(std::filesystem::path(outputPath), error))
+            problem = "the output cannot be deleted: " + error.message();
+        if (!problem.empty())
+            return problem + " (blocks of " + std::to_string(blockSize) + " bytes)";
+    }
+    return "";
 }
 
 }  // namespace restorefuzz

@@ -1,7 +1,10 @@
 // The cut and restore pages driven through their buttons and the system's
-// dialogs: enabled states, whole runs, a stop and a refused second run.
+// dialogs: enabled states, whole runs (one of a file past 2 GB), a stop and
+// a refused second run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +13,8 @@
 #include "monitor.h"
 #include "naming.h"
 #include "page_helpers.h"
+#include "sparse_files.h"
+#include "test_files.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -198,39 +203,61 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     EXPECT_FALSE(Form1->OperationRunning());
 }
 
-TEST_F(PagesTest, AFileOf2GBIsRefusedLikeOneThatCannotBeOpened)
+TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
 {
+    // Sparse: real data at the start, across 2^31, across the piece boundary
+    // and at the end. Two pieces of 100000-byte blocks: 10737 blocks in the
+    // first, the rest in the second.
+    constexpr std::int64_t kSize = (std::int64_t{1} << 31) + (1 << 16) + 7;
+    constexpr std::int64_t kLeading = 10737 * std::int64_t{100000};
     const Paths p;
-    ResetCutPage();
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
     const std::string big = JoinPath(p.sourceDir, "grande.bin");
-    const HANDLE file = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER size;
-    size.QuadPart = 0x80000000LL;
-    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
-    CloseHandle(file);
+    const testfiles::Marks marks = {{0, testfiles::Pattern(4096, 1)},
+                                    {kLeading - 2048, testfiles::Pattern(4096, 2)},
+                                    {(std::int64_t{1} << 31) - 2048, testfiles::Pattern(4096, 3)},
+                                    {kSize - 4096, testfiles::Pattern(4096, 4)}};
+    testfiles::MakeSparse(big, kSize, marks);
 
-    // Called directly, the error comes here instead of the error box.
-    std::string message;
-    driver::WhileModal(
-        [&] {
-            try {
-                Form1->SpeedButton2Click(*Form1->SpeedButton2);
-            } catch (const std::exception& error) {
-                message = error.what();
-            }
-        },
-        [&](HWND dialog) {
-            SetDlgItemTextA(dialog, cmb13, big.c_str());
-            SetDlgItemTextA(dialog, edt1, big.c_str());
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        });
-    EXPECT_NE(message.find("2 GB"), std::string::npos) << message;
-    EXPECT_EQ(Form1->StaticText2->Caption(), "datos.bin");
-    EXPECT_EQ(Form1->StaticText2->Hint(), p.source);
-    EXPECT_EQ(Form1->StaticText3->Caption(), "29.2969 KB");
+    ResetCutPage();
+    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
+    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, big);
+    EXPECT_EQ(Form1->StaticText3->Caption(), "2.09722E6 KB");
+    EXPECT_EQ(Form1->StaticText3->Hint(), "2049 MB");
+    EXPECT_EQ(Form1->StaticText11->Caption(), "1.04861E6 KB");
+    EXPECT_EQ(Form1->StaticText11->Hint(), "1025 MB");
+    ASSERT_TRUE(Form1->SpeedButton3->Enabled());
+    driver::Click(Form1->CheckBox1->Handle());
+    Form1->TrackBar1->SetPosition(100000);
+    ASSERT_EQ(Form1->TrackBar1->Position(), 100000);
+
+    driver::Click(Form1->SpeedButton3->Handle());
+    EXPECT_EQ(driver::StatusText(0), "");
+    EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
+    EXPECT_EQ(driver::ProgressMax(), kSize / 100000);
+    EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
+    const std::string first = JoinPath(p.pieceDir, CutPieceName("grande.bin", 1));
+    const std::string second = JoinPath(p.pieceDir, CutPieceName("grande.bin", 2));
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(second)), kSize - kLeading);
+    for (const auto& [offset, bytes] : marks)
+        EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
+    DeleteFileA(big.c_str());
+    driver::Click(Form1->CheckBox1->Handle());
+
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
+    EXPECT_EQ(Form1->StaticText8->Caption(), "2097216 KB");
+    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
+    DeleteFileA(first.c_str());
+    DeleteFileA(second.c_str());
+    const std::string restored = JoinPath(p.outDir, "grande.bin");
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(restored)), kSize);
+    for (const auto& [offset, bytes] : marks)
+        EXPECT_TRUE(testfiles::ReadJoined({restored}, offset, bytes.size()) == bytes) << "at " << offset;
 }
 
 }  // namespace

@@ -187,6 +187,52 @@ TEST_F(PagesTest, StopDuringARestoreCancelsItAndLeavesNoFile)
         EXPECT_TRUE(ReadAll(set.pieces[i]) == set.contents[i]) << set.pieces[i];
 }
 
+TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
+{
+    // Pieces 1 and 3 of a set whose piece 2 is gone, and an earlier file of
+    // the name the set restores.
+    const Paths paths;
+    const std::string source = ReadAll(paths.source);
+    const auto piece = [&](int number) { return JoinPath(paths.pieceDir, CutPieceName("datos.bin", number)); };
+    std::ofstream(piece(1), std::ios::binary) << source.substr(0, 10000);
+    std::ofstream(piece(3), std::ios::binary) << source.substr(20000);
+    const std::string restored = JoinPath(paths.outDir, "datos.bin");
+    std::ofstream(restored, std::ios::binary) << "an earlier datos.bin";
+    ResetRestorePage();
+    ChooseOutput(paths.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece(1));
+    // The survey shows the set as far as its first gap, as it always has.
+    EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 1 partes");
+
+    std::string caption = "no box", text;
+    driver::WhileModal(Restore, [&](HWND box) {
+        char title[256] = "";
+        GetWindowTextA(box, title, sizeof(title));
+        caption = title;
+        text = driver::StaticTexts(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(caption, "Talvador");
+    EXPECT_EQ(text, "Falta la parte \"" + piece(2) + "\", pero existe la parte posterior \"" + piece(3) +
+                        "\": el archivo no se puede restaurar completo.");
+    EXPECT_EQ(driver::StatusText(0), "");
+    EXPECT_EQ(driver::StatusText(1), "Error en archivos");
+    EXPECT_EQ(driver::StatusText(2), "");
+    EXPECT_EQ(RestorePageStates(), (RestoreStates{true, true, true, false, true}));
+    // Nothing written: the earlier file is whole and alone in the folder.
+    EXPECT_EQ(ReadAll(restored), "an earlier datos.bin");
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(JoinPath(paths.outDir, "*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do
+        if (found.cFileName[0] != '.')
+            names.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_EQ(names, std::vector<std::string>{"datos.bin"});
+}
+
 // The progress bar's drawing, watched on its way to the control: the first
 // drawn length above zero arms the pump hook.
 std::function<void()> gAfterProgress;

@@ -1,0 +1,87 @@
+// The scan of a piece set on disk.
+#include "piece_set_scan.h"
+
+#include "conversions.h"
+#include "platform.h"
+
+namespace {
+
+// The highest number of an own piece: a cut makes 2 to 9 pieces.
+constexpr std::int64_t kLastOwnPieceNumber = 9;
+
+// A piece number as PieceNameAt writes it: decimal digits, no leading zero.
+bool IsPieceNumber(const std::string& digits)
+{
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0'))
+        return false;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// a > b for piece numbers of any length.
+bool IsPast(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, const std::string& piecesDirectory,
+                                            std::int64_t missing)
+{
+    if (pattern.family == PieceFamily::Own) {
+        for (std::int64_t n = missing + 1; n <= kLastOwnPieceNumber; ++n) {
+            const std::string path = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
+            if (platform::IsPresentFile(path))
+                return path;
+        }
+        return std::nullopt;
+    }
+    // Every name whose tail past the base name's length is a later number
+    // is a candidate; the system's own lookup of base name + number then
+    // decides, so that a name differing only in case counts where the system
+    // ignores case (as it does for the pieces before the gap), and a
+    // directory never counts.
+    const std::string& base = pattern.baseName;
+    const std::string missingNumber = IntToStr(missing);
+    std::optional<std::string> first;
+    for (const std::string& name : platform::DirectoryEntryNames(piecesDirectory)) {
+        if (name.size() <= base.size())
+            continue;
+        const std::string number = name.substr(base.size());
+        if (!IsPieceNumber(number) || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
+            continue;
+        if (platform::IsPresentFile(JoinPath(piecesDirectory, base + number)))
+            first = number;
+    }
+    if (!first)
+        return std::nullopt;
+    return JoinPath(piecesDirectory, base + *first);
+}
+
+}  // namespace
+
+std::vector<FoundPiece> ConsecutivePieces(const PieceSetPattern& pattern, const std::string& piecesDirectory)
+{
+    std::vector<FoundPiece> pieces;
+    for (std::int64_t n = pattern.firstNumber;; ++n) {
+        const std::string path = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
+        if (!platform::IsPresentFile(path))
+            return pieces;
+        platform::ByteFile piece = platform::ByteFile::OpenForReading(path);
+        pieces.push_back({path, piece.Size()});
+        piece.Close();
+    }
+}
+
+PieceSetScan ScanPieceSet(const std::string& chosenName, const std::string& chosenPath)
+{
+    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
+    const std::string piecesDirectory = ExtractFileDir(chosenPath);
+    PieceSetScan scan;
+    scan.pieces = ConsecutivePieces(pattern, piecesDirectory);
+    const std::int64_t missing = pattern.firstNumber + static_cast<std::int64_t>(scan.pieces.size());
+    scan.firstMissing = JoinPath(piecesDirectory, PieceNameAt(pattern, missing));
+    scan.laterPiece = FirstPieceBehind(pattern, piecesDirectory, missing);
+    return scan;
+}

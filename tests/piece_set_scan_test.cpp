@@ -1,0 +1,143 @@
+// The scan of a piece set: the run of pieces from the first number, the
+// first missing one, and the first piece left behind it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "errors.h"
+#include "piece_set_scan.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::TempDir;
+
+struct ScanRow {
+    const char* what;
+    const char* chosen;
+    std::vector<const char*> files;        // each holds its own name as bytes
+    std::vector<const char*> directories;  // named like pieces
+    std::vector<const char*> pieces;       // the run the scan finds
+    const char* firstMissing;
+    const char* laterPiece;  // nullptr: none
+};
+
+TEST(PieceSetScan, RunGapAndFirstLaterPiece)
+{
+    const ScanRow rows[] = {
+        {"own, whole", "2v.cut", {"1v.cut", "2v.cut", "3v.cut"}, {}, {"1v.cut", "2v.cut", "3v.cut"}, "4v.cut", nullptr},
+        {"own, gap before the chosen piece",
+         "1v.cut",
+         {"1v.cut", "2v.cut", "4v.cut"},
+         {},
+         {"1v.cut", "2v.cut"},
+         "3v.cut",
+         "4v.cut"},
+        {"own, the chosen piece behind the gap",
+         "4v.cut",
+         {"1v.cut", "2v.cut", "4v.cut", "6v.cut"},
+         {},
+         {"1v.cut", "2v.cut"},
+         "3v.cut",
+         "4v.cut"},
+        {"own, first piece missing", "2v.cut", {"2v.cut", "3v.cut"}, {}, {}, "1v.cut", "2v.cut"},
+        {"own, piece 9 the last there is", "1v.cut", {"1v.cut", "9v.cut"}, {}, {"1v.cut"}, "2v.cut", "9v.cut"},
+        {"own, a directory in the gap and behind it",
+         "1v.cut",
+         {"1v.cut", "5v.cut"},
+         {"2v.cut", "3v.cut"},
+         {"1v.cut"},
+         "2v.cut",
+         "5v.cut"},
+        {"own, only directories behind", "1v.cut", {"1v.cut"}, {"3v.cut"}, {"1v.cut"}, "2v.cut", nullptr},
+        {".0, whole", "v.0", {"v.0", "v.1", "v.2"}, {}, {"v.0", "v.1", "v.2"}, "v.3", nullptr},
+        {".0, gap", "v.0", {"v.0", "v.1", "v.3", "v.5"}, {}, {"v.0", "v.1"}, "v.2", "v.3"},
+        {".0, the first later piece by number, not by name",
+         "v.0",
+         {"v.0", "v.10", "v.9", "v.11"},
+         {},
+         {"v.0"},
+         "v.1",
+         "v.9"},
+        {".0, past 9", "v.0", {"v.0", "v.1", "v.12"}, {}, {"v.0", "v.1"}, "v.2", "v.12"},
+        {".0, a number of twenty digits",
+         "v.0",
+         {"v.0", "v.12345678901234567890"},
+         {},
+         {"v.0"},
+         "v.1",
+         "v.12345678901234567890"},
+        {".0, a directory in the gap", "v.0", {"v.0", "v.2"}, {"v.1"}, {"v.0"}, "v.1", "v.2"},
+        {".0, only a directory behind", "v.0", {"v.0"}, {"v.2"}, {"v.0"}, "v.1", nullptr},
+        {".0, names that are no piece numbers",
+         "v.0",
+         {"v.0", "v.03", "v.+3", "v.3a", "v.", "w.3", "xv.3"},
+         {},
+         {"v.0"},
+         "v.1",
+         nullptr},
+        {".0, numbers before the gap are no later pieces",
+         "v.1",
+         {"v.0", "v.1", "v.2"},
+         {},
+         {"v.0", "v.1", "v.2"},
+         "v.3",
+         nullptr},
+        {".kk0, gap", "v.kk0", {"v.kk0", "v.kk2"}, {}, {"v.kk0"}, "v.kk1", "v.kk2"},
+        {".0001, first piece missing", "v.0001", {"v.0002", "v.0003"}, {}, {}, "v.0001", "v.0002"},
+        {".0001, a padded tenth piece is not of the set",
+         "v.0001",
+         {"v.0001", "v.0002", "v.0010"},
+         {},
+         {"v.0001", "v.0002"},
+         "v.0003",
+         nullptr},
+    };
+    for (const ScanRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir dir;
+        for (const char* name : row.files)
+            testfiles::Write(dir / name, name);
+        for (const char* name : row.directories)
+            std::filesystem::create_directory(std::filesystem::path(dir / name));
+        const PieceSetScan scan = ScanPieceSet(row.chosen, dir / row.chosen);
+        std::vector<std::string> paths;
+        for (const FoundPiece& piece : scan.pieces) {
+            paths.push_back(piece.path);
+            EXPECT_EQ(piece.size, static_cast<std::int64_t>(testfiles::Read(piece.path).size())) << piece.path;
+        }
+        std::vector<std::string> expected;
+        for (const char* name : row.pieces)
+            expected.push_back(dir / name);
+        EXPECT_EQ(paths, expected);
+        EXPECT_EQ(scan.firstMissing, dir / row.firstMissing);
+        EXPECT_EQ(scan.laterPiece, row.laterPiece ? std::optional<std::string>(dir / row.laterPiece) : std::nullopt);
+    }
+}
+
+TEST(PieceSetScan, ALaterPieceDifferingInCaseCountsWhereTheSystemIgnoresCase)
+{
+    const TempDir dir;
+    testfiles::Write(dir / "v.0", "zero");
+    testfiles::Write(dir / "V.2", "two");
+    const PieceSetScan scan = ScanPieceSet("v.0", dir / "v.0");
+#ifdef _WIN32
+    EXPECT_EQ(scan.laterPiece, dir / "v.2");  // the name the set asks for, which the system finds
+#else
+    EXPECT_EQ(scan.laterPiece, std::nullopt);
+#endif
+}
+
+TEST(PieceSetScan, APieceThatCannotBeOpenedRaises)
+{
+    const TempDir dir;
+    testfiles::Write(dir / "1v.cut", "one");
+    testfiles::Write(dir / "2v.cut", "two");
+    testfiles::Unopenable held(dir / "2v.cut");
+    ASSERT_TRUE(held.Ok());
+    EXPECT_THROW(ScanPieceSet("1v.cut", dir / "1v.cut"), FileError);
+}
+
+}  // namespace
