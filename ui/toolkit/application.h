@@ -76,8 +76,8 @@ private:
     HWND owner_ = nullptr;
     std::deque<std::function<void()>> queued_;
     HWND tooltip_ = nullptr;
-    // Each window's tool on its parent, by window. Small numbers, which no
-    // window handle, the id of the tools on the windows themselves, is.
+    // The id of each window's tool on its parent: a small number, so that
+    // it never equals a window handle, the id of a window's own tool.
     std::map<HWND, UINT_PTR> parentToolIds_;
     UINT_PTR lastParentToolId_ = 0;
     HFONT font_ = nullptr;

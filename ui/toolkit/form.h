@@ -31,9 +31,6 @@ public:
     // never stops on the strip itself, so the strip is given its turn here.
     bool MoveFocusAroundTabStrip(const MSG& message);
 
-    // The control inside the form that has the focus, or had it last.
-    HWND ActiveControl() const { return activeControl_; }
-
 protected:
     HWND CreateHandle(HWND parent, const Bounds& clientBounds, const std::string& caption) override;
     bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -49,6 +46,7 @@ private:
     HWND FocusTarget() const;
 
     static Form* activeForm_;
+    // The control inside the form that has the focus, or had it last.
     HWND activeControl_ = nullptr;
 };
 
