@@ -1,0 +1,135 @@
+// Ctrl+C during a long cut and a long restore: the program takes the Stop
+// button's path at the engine's next test and leaves what the window's
+// Stop leaves, says "Proceso cancelado por el usuario" and exits with 130.
+// Natively the signal is SIGINT (and SIGTERM); under Wine it is the
+// console's Ctrl+C event, sent to the console that the test shares with
+// the program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "cut_plan.h"
+#include "naming.h"
+#include "test_files.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace {
+
+using cli_test::Complaint;
+using cli_test::Process;
+using cli_test::Result;
+
+const char kSep = std::filesystem::path::preferred_separator;
+
+std::string FirstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::uintmax_t SizeOf(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    return error ? 0 : size;
+}
+
+// The signals that stop the program here.
+std::vector<int> StopSignals()
+{
+#ifdef _WIN32
+    return {0};
+#else
+    return {SIGINT, SIGTERM};
+#endif
+}
+
+// A cut made long by one-byte blocks (two system calls a byte), stopped
+// while its second piece is being written.
+TEST(Stop, DuringALongCut)
+{
+    constexpr std::int64_t kSize = 3000000;
+    const CutPlan plan = PlanCut(kSize, 3, 1);
+    for (const int signal : StopSignals()) {
+        SCOPED_TRACE(signal);
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(kSize, 9);
+        testfiles::Write(dir / "video.avi", source);
+        const auto piece = [&](int n) { return dir / CutPieceName("video.avi", n); };
+
+        Process cut({"cortar", "video.avi", "-n", "3", "-b", "1"}, dir.Dir());
+        ASSERT_TRUE(cut.Started());
+        ASSERT_TRUE(cli_test::WaitFor([&] { return SizeOf(piece(2)) > 0; })) << "the second piece never began";
+        cut.Interrupt(signal);
+        const Result result = cut.Wait();
+
+        EXPECT_EQ(result.exitCode, 130);
+        EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+        EXPECT_EQ(result.out, "");
+        // The finished piece complete, the piece being written with the
+        // blocks written up to the stop, no later piece but the one that a
+        // stop after a piece's last block begins; nothing else.
+        EXPECT_EQ(SizeOf(piece(1)), static_cast<std::uintmax_t>(plan.leadingPieceSize));
+        std::string written = testfiles::Read(piece(1)) + testfiles::Read(piece(2));
+        if (testfiles::Exists(piece(3))) {
+            EXPECT_EQ(SizeOf(piece(2)), static_cast<std::uintmax_t>(plan.leadingPieceSize));
+            EXPECT_EQ(SizeOf(piece(3)), 1u);
+            written += testfiles::Read(piece(3));
+        }
+        EXPECT_LT(written.size(), source.size());
+        EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << "the pieces are not the source's start";
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir())))
+            ++files;
+        EXPECT_EQ(files, testfiles::Exists(piece(3)) ? 4u : 3u);
+    }
+}
+
+// A restore of a set of 3 GiB in sparse pieces (read at memory speed, but
+// long enough to stop in the middle): the partial output is deleted and the
+// pieces are left as they were.
+TEST(Stop, DuringALongRestore)
+{
+    constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
+    for (const int signal : StopSignals()) {
+        SCOPED_TRACE(signal);
+        const testfiles::TempDir dir;
+        std::vector<std::string> starts;
+        for (int n = 1; n <= 3; ++n) {
+            starts.push_back(testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
+            testfiles::Write(dir / CutPieceName("big.bin", n), starts.back());
+            std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
+        }
+        std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+        const std::string output = dir / (std::string("out") + kSep + "big.bin");
+
+        Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir());
+        ASSERT_TRUE(restore.Started());
+        ASSERT_TRUE(cli_test::WaitFor([&] { return SizeOf(output) > 0; })) << "the restore never began";
+        restore.Interrupt(signal);
+        const Result result = restore.Wait();
+
+        EXPECT_EQ(result.exitCode, 130);
+        EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(testfiles::Exists(output)) << "the partial output was left";
+        for (int n = 1; n <= 3; ++n) {
+            const std::string piece = dir / CutPieceName("big.bin", n);
+            EXPECT_EQ(SizeOf(piece), kPieceSize);
+            EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
+        }
+    }
+}
+
+}  // namespace
