@@ -30,6 +30,9 @@ ProgressLine::ProgressLine(std::int64_t totalBytes, Clock clock, Draw draw)
 
 void ProgressLine::Update(const std::string& step, std::int64_t position, std::int64_t max)
 {
+    // Nothing to show before the engine names its first step.
+    if (step.empty())
+        return;
     const std::int64_t now = clock_();
     if (!started_) {
         started_ = true;

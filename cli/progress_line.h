@@ -19,7 +19,8 @@ public:
     ProgressLine(std::int64_t totalBytes, Clock clock, Draw draw);
 
     // Called after every block: reads the clock and draws only when the
-    // last drawing is old enough (the first call always draws).
+    // last drawing is old enough. The first call with a step draws at
+    // once; calls without one draw nothing.
     void Update(const std::string& step, std::int64_t position, std::int64_t max);
     // Erases the line, when one was drawn, so that the next output starts
     // at the beginning of an empty line.
