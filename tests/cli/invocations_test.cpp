@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "faults/fault_checks.h"
 #include "test_files.h"
 
 namespace {
@@ -147,6 +148,59 @@ TEST_F(Invocations, SizeLimitThatNinePiecesCannotMeet)
     EXPECT_EQ(result.err, Complaint("big.bin: con piezas de 100000 bytes como mucho har\xED"
                                     "an falta 10 piezas (9 como mucho)"));
     EXPECT_EQ(Snapshot(dir.Dir()), before);
+}
+
+// An output directory on a read-only disk: the system's reason after the
+// name, exit code 1, nothing written.
+TEST_F(Invocations, OutputDirectoryThatTakesNoFiles)
+{
+    faults::SmallDisk readOnly("readonly", 4, true);
+    SKIP_WITHOUT(readOnly);
+    const auto before = Snapshot(dir.Dir());
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"cortar", "video.avi", "-o", readOnly.Dir()},
+          {"restaurar", "5video.avi.cut", "-o", readOnly.Dir()}}) {
+        const Result result = RunCli(arguments, dir.Dir());
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string said = Said("talvador-cli: " + readOnly.Dir() + ": no se puede escribir en el directorio: ");
+        EXPECT_EQ(result.err.rfind(said, 0), 0u) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(Snapshot(dir.Dir()), before);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(readOnly.Dir())));
+}
+
+// Files present but not to be opened (the source, the chosen piece, a later
+// piece): the system's reason after the name, exit code 1, nothing written.
+TEST_F(Invocations, FilesThatCannotBeOpened)
+{
+    std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+    testfiles::Write(dir / "1video.avi.cut", testfiles::Pattern(100));
+    testfiles::Write(dir / "2video.avi.cut", testfiles::Pattern(100));
+    const struct {
+        const char* held;
+        std::vector<std::string> arguments;
+    } rows[] = {
+        {"video.avi", {"cortar", "video.avi", "-o", "out"}},
+        {"2video.avi.cut", {"restaurar", "2video.avi.cut", "-o", "out"}},
+        {"2video.avi.cut", {"examinar", "1video.avi.cut"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments[0]);
+        const std::string bytes = testfiles::Read(dir / row.held);
+        {
+            const testfiles::Unopenable held(dir / row.held);
+            ASSERT_TRUE(held.Ok());
+            const Result result = RunCli(row.arguments, dir.Dir());
+            EXPECT_EQ(result.exitCode, 1);
+            const std::string named = "talvador-cli: " + row.arguments[1] + ": ";
+            EXPECT_EQ(result.err.rfind(named, 0), 0u) << result.err;
+            EXPECT_GT(result.err.size(), named.size() + 1) << "no reason given";
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir / "out")));
+        }
+        testfiles::Write(dir / row.held, bytes);
+    }
 }
 
 struct Accepted {
