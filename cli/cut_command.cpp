@@ -18,16 +18,22 @@ namespace {
 // How far past 9 pieces the count that a size limit would need is looked for.
 constexpr std::int64_t kMostPiecesLookedFor = 10000000;
 
-// Says why 9 pieces are not enough for the limit, with the count that would be.
+// Says why 9 pieces are not enough for the limit, with the count that would
+// be, if any is.
 void ComplainOfTooFewPieces(const Invocation& invocation, std::int64_t sourceSize)
 {
     const std::int64_t needed =
         FewestPiecesWithin(sourceSize, invocation.block, invocation.sizeLimit, kMostPieces + 1, kMostPiecesLookedFor);
-    const std::string count = needed > 0 ? IntToStr(needed) : "m\xE1s de " + IntToStr(kMostPiecesLookedFor);
-    ComplainAbout(invocation.operand, console::Text().Own("con piezas de " + IntToStr(invocation.sizeLimit) +
-                                                          " bytes como mucho har\xED"
-                                                          "an falta " +
-                                                          count + " piezas (9 como mucho)"));
+    const std::string limit = "piezas de " + IntToStr(invocation.sizeLimit) + " bytes como mucho";
+    const std::string wouldNeed = "con " + limit + " har\xED" + "an falta ";
+    std::string reason;
+    if (needed > 0)
+        reason = wouldNeed + IntToStr(needed) + " piezas (9 como mucho)";
+    else if (sourceSize > kMostPiecesLookedFor)
+        reason = wouldNeed + "m\xE1s de " + IntToStr(kMostPiecesLookedFor) + " piezas (9 como mucho)";
+    else
+        reason = "no se puede cortar en " + limit;  // no count at all: more pieces than bytes leave none
+    ComplainAbout(invocation.operand, console::Text().Own(reason));
 }
 
 }  // namespace

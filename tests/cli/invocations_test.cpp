@@ -148,6 +148,12 @@ TEST_F(Invocations, SizeLimitThatNinePiecesCannotMeet)
     EXPECT_EQ(result.err, Complaint("big.bin: con piezas de 100000 bytes como mucho har\xED"
                                     "an falta 10 piezas (9 como mucho)"));
     EXPECT_EQ(Snapshot(dir.Dir()), before);
+
+    // No count at all gives pieces of one byte out of five.
+    testfiles::Write(dir / "five.bin", "abcde");
+    const Result none = RunCli({"cortar", "five.bin", "-t", "1"}, dir.Dir());
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.err, Complaint("five.bin: no se puede cortar en piezas de 1 bytes como mucho"));
 }
 
 // An output directory on a read-only disk: the system's reason after the
