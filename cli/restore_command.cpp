@@ -57,7 +57,7 @@ int RestoreCommand(const Invocation& invocation)
     const RestoreOutcome outcome = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
                                                fields.StaticText7.hint, fields.StaticText8.caption, run.Monitor());
     run.Finish();
-    // The engine's own outcome texts: "Restaurado con éxito", "Proceso
+    // The engine's own outcome texts: "Restaurado con \xE9xito", "Proceso
     // cancelado por el usuario", "Error en archivos".
     const console::Text said = console::Text().Own(run.Monitor().MessageText());
     switch (outcome) {
