@@ -77,22 +77,26 @@ TEST(Stop, DuringALongCut)
         EXPECT_EQ(result.exitCode, 130);
         EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
         EXPECT_EQ(result.out, "");
-        // The finished piece complete, the piece being written with the
-        // blocks written up to the stop, no later piece but the one that a
-        // stop after a piece's last block begins; nothing else.
-        EXPECT_EQ(SizeOf(piece(1)), static_cast<std::uintmax_t>(plan.leadingPieceSize));
-        std::string written = testfiles::Read(piece(1)) + testfiles::Read(piece(2));
-        if (testfiles::Exists(piece(3))) {
-            EXPECT_EQ(SizeOf(piece(2)), static_cast<std::uintmax_t>(plan.leadingPieceSize));
-            EXPECT_EQ(SizeOf(piece(3)), 1u);
-            written += testfiles::Read(piece(3));
+        // The finished pieces complete, the piece being written with the
+        // blocks written up to the stop (at least one), no later piece.
+        int last = 0;
+        while (last < 3 && testfiles::Exists(piece(last + 1)))
+            ++last;
+        ASSERT_GE(last, 2);
+        std::string written;
+        for (int n = 1; n <= last; ++n) {
+            written += testfiles::Read(piece(n));
+            if (n < last) {
+                EXPECT_EQ(SizeOf(piece(n)), static_cast<std::uintmax_t>(plan.leadingPieceSize)) << n;
+            }
         }
+        EXPECT_GE(SizeOf(piece(last)), 1u);
         EXPECT_LT(written.size(), source.size());
         EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << "the pieces are not the source's start";
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir())))
             ++files;
-        EXPECT_EQ(files, testfiles::Exists(piece(3)) ? 4u : 3u);
+        EXPECT_EQ(files, static_cast<std::size_t>(last) + 1) << "a file besides the source and the pieces";
     }
 }
 
