@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Benchmarks the cut and the restore side by side with split and cat, the
 # bare block-copy loop under Wine (the floor), the engine under Wine and
-# natively, and the real window under Xvfb. Prints one table.
+# natively, the real window under Xvfb and talvador-cli (natively and
+# under Wine, whole processes). Prints one table.
 #
-#   bench/run.sh [SIZE_IN_BYTES] [RUNS] [BASELINE]   (defaults: 1 GiB, 5 runs)
+#   bench/run.sh [SIZE_IN_BYTES] [RUNS] [CASES] [BASELINE]   (defaults: 1 GiB, 5 runs, every case)
 #
+# CASES is an extended regular expression of the case names to run ("" for
+# all); split and cat always run, as the reference:
+#   bench/run.sh 1073741824 5 talvador-cli
 # BASELINE, a commit (for instance HEAD~3), adds the engine under Wine as
 # that commit built it, timed in the same runs: before and after side by side.
 #
@@ -16,7 +20,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1073741824}
 runs=${2:-5}
-baseline=${3:-}
+only=${3:-}
+baseline=${4:-}
 "$root/scripts/install-deps.sh"
 command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
 command -v taskset >/dev/null || { apt-get install -y -qq util-linux >/dev/null; }
@@ -59,6 +64,8 @@ trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
 native=$BUILD_DIR/bench-native/bench/engine_bench
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
 window=$WINE_BUILD_DIR/bench/window_bench.exe
+native_cli=$BUILD_DIR/bench-native/cli/talvador-cli
+wine_cli=$WINE_BUILD_DIR/cli/talvador-cli.exe
 zwork="Z:${work//\//\\}"
 # The set that the restores read: an own set of 3 pieces.
 "$native" cut "$src" "$work/set" 10000 >/dev/null
@@ -93,6 +100,11 @@ cases+=(
   "native engine cut 10000|cut||$native cut $src $work/out 10000"
   "native engine cut 100000|cut||$native cut $src $work/out 100000"
   "native engine restore|restore||$native restore $set_piece $work/out"
+  # The console program, whole processes (start included), cutting at -b 100000.
+  "native talvador-cli cut -b 100000|cut||$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
+  "native talvador-cli restore|restore||$native_cli restaurar $set_piece -o $work/out -q"
+  "Wine talvador-cli cut -b 100000|cut||$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+  "Wine talvador-cli restore|restore||$pin $WINE_LOADER $wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
 )
 if [ -f "$window" ]; then
   cases+=(
@@ -101,6 +113,17 @@ if [ -f "$window" ]; then
     "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
+fi
+
+if [ -n "$only" ]; then
+  kept=()
+  for entry in "${cases[@]}"; do
+    name=${entry%%|*}
+    if [ "$name" = "split -n 3" ] || [ "$name" = "cat of the 3 pieces" ] || [[ $name =~ $only ]]; then
+      kept+=("$entry")
+    fi
+  done
+  cases=("${kept[@]}")
 fi
 
 results=$work/results.txt
@@ -152,6 +175,7 @@ for n in order:
         mbs_text = f"{mbs:8.1f}"
     print(f"{n:32} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
 print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster).")
+print("talvador-cli rows: whole processes, the program's start (and under Wine, Wine's) included.")
 print("Floor of the window rows: the same loop and pump with a window on the screen (Wine's pump then also")
 print("serves the display connection, which costs more than the pump alone).")
 print("over idle: peak memory above the idle window (MiB). The Stop row is the time from the click to the cancel.")

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "conversions.h"
+#include "cut_plan.h"
 #include "errors.h"
 #include "naming.h"
 #include "platform.h"
 #include "scaled_progress.h"
 
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor)
+             std::int32_t pieceCount, ProgressMonitor& monitor, FailureReason* failure)
 {
     monitor.SetStepText("");
 
@@ -19,16 +20,13 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
     const std::int64_t S = source.Size();
 
     // Every working value is 64-bit, so any size the system can hold is cut
-    // by the same rule; the block size and the count arrive small.
+    // by the same rule. For sources of Q bytes or fewer the block is 0.
     const std::int64_t Q = pieceCount;
-    const std::int64_t P = S / Q;
-    // A block as large as a piece would leave no room for the rule, so the
-    // block shrinks to S div (Q + 1); for sources of Q bytes or fewer that is 0.
-    const std::int64_t B = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
-    const std::int64_t k = B > 0 ? P / B : 0;
-    // The bar counts blocks: S div B of them, scaled down when they pass its
-    // 32-bit range.
-    ScaledProgress progress(monitor, B > 0 ? S / B : 0);
+    const CutPlan plan = PlanCut(S, Q, requestedBlockSize);
+    const std::int64_t B = plan.blockSize;
+    const std::int64_t k = plan.blocksPerPiece;
+    // The bar counts blocks, scaled down when they pass its 32-bit range.
+    ScaledProgress progress(monitor, plan.progressMax);
     const std::string sourceName = ExtractFileName(sourcePath);
 
     try {
@@ -67,10 +65,17 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
         }
         source.Close();
         return true;
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The open piece has been closed on the way here; the source closes
         // when the call returns.
         monitor.SetStepText("Execution error");
+        if (failure)
+            *failure = ReasonOf(error);
+        return false;
+    } catch (...) {
+        monitor.SetStepText("Execution error");
+        if (failure)
+            *failure = {"Error desconocido", ""};
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "errors.h"
 #include "monitor.h"
 
 // The block buffer of one cut; no block is larger.
@@ -19,7 +20,7 @@ constexpr std::int32_t kCutBufferSize = 100000;
 //
 // Returns true when every piece was written, false after a stop ("Proceso
 // cancelado por el usuario") or a failure ("Execution error" in the step
-// panel). A source that cannot be opened or measured raises FileError before
-// any piece exists.
+// panel; its reason goes to `failure` when one is given). A source that
+// cannot be opened or measured raises FileError before any piece exists.
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor);
+             std::int32_t pieceCount, ProgressMonitor& monitor, FailureReason* failure = nullptr);

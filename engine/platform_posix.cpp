@@ -28,7 +28,8 @@ namespace {
 
 [[noreturn]] void RaiseErrno(const std::string& what, const std::string& path, int code = errno)
 {
-    throw FileError(what + " \"" + path + "\": " + SystemErrorText(code), code);
+    const std::string systemText = SystemErrorText(code);
+    throw FileError(what + " \"" + path + "\": " + systemText, code, systemText);
 }
 
 int AsFd(std::intptr_t handle)

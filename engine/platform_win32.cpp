@@ -27,7 +27,8 @@ HANDLE AsHandle(std::intptr_t handle)
 [[noreturn]] void RaiseLastError(const std::string& what, const std::string& path)
 {
     const DWORD code = GetLastError();
-    throw FileError(what + " \"" + path + "\": " + SystemErrorText(code), code);
+    const std::string systemText = SystemErrorText(code);
+    throw FileError(what + " \"" + path + "\": " + systemText, code, systemText);
 }
 
 // ReadFile and WriteFile take 32-bit counts; the engine's blocks are far smaller.

@@ -67,8 +67,8 @@ void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int6
 
 // Closes what is still open and deletes the temporary output, if there is
 // one. Returns why the temporary file is still on disk, or nothing.
-std::optional<std::string> DiscardOutput(std::optional<platform::ByteFile>& output,
-                                         std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
+std::optional<FailureReason> DiscardOutput(std::optional<platform::ByteFile>& output,
+                                           std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
 {
     // Quietly: whether the data of a file about to be deleted was stored no
     // longer matters.
@@ -80,8 +80,9 @@ std::optional<std::string> DiscardOutput(std::optional<platform::ByteFile>& outp
         platform::DeleteFileAt(temporaryPath);
         return std::nullopt;
     } catch (const FileError& error) {
-        return "No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " +
-               platform::SystemErrorText(error.Code());
+        const std::string systemText = platform::SystemErrorText(error.Code());
+        return FailureReason{"No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + systemText,
+                             systemText};
     }
 }
 
@@ -174,24 +175,26 @@ RestoreResult RestoreFile(const std::string& outputDirectory, const std::string&
         monitor.SetStepText("");
         monitor.SetMessageText("Restaurado con \xE9xito");
         monitor.SetMemoryText("");
-        return {RestoreOutcome::Restored, RestoreFailure::None, ""};
+        return {RestoreOutcome::Restored, RestoreFailure::None, "", ""};
     } catch (const Cancelled&) {
         ShowCancelled(monitor);
-        const std::optional<std::string> left = DiscardOutput(output, piece, temporaryPath);
+        const std::optional<FailureReason> left = DiscardOutput(output, piece, temporaryPath);
         if (!left)
-            return {RestoreOutcome::Cancelled, RestoreFailure::None, ""};
-        result = {RestoreOutcome::Failed, RestoreFailure::TemporaryFileLeft, *left};
+            return {RestoreOutcome::Cancelled, RestoreFailure::None, "", ""};
+        result = {RestoreOutcome::Failed, RestoreFailure::TemporaryFileLeft, left->message, left->systemText};
     } catch (const IncompleteSet& error) {
-        result = {RestoreOutcome::Failed, RestoreFailure::IncompleteSet, error.what()};
+        result = {RestoreOutcome::Failed, RestoreFailure::IncompleteSet, error.what(), ""};
     } catch (const std::exception& error) {
-        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, error.what()};
+        const FailureReason reason = ReasonOf(error);
+        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, reason.message, reason.systemText};
     } catch (...) {
-        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, "Error desconocido"};
+        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, "Error desconocido", ""};
     }
     if (result.failure != RestoreFailure::TemporaryFileLeft) {
-        if (const std::optional<std::string> left = DiscardOutput(output, piece, temporaryPath)) {
+        if (const std::optional<FailureReason> left = DiscardOutput(output, piece, temporaryPath)) {
             result.failure = RestoreFailure::TemporaryFileLeft;
-            result.message += " " + *left;
+            result.message += " " + left->message;
+            result.systemText = left->systemText;
         }
     }
     monitor.SetMessageText("Error en archivos");

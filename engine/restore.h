@@ -28,6 +28,9 @@ struct RestoreResult {
     // Why it failed: sentences that give the files' full names. Empty
     // unless the outcome is Failed.
     std::string message;
+    // The system's message that `message` ends with, when the system refused
+    // a file operation; otherwise empty.
+    std::string systemText;
 };
 
 // The window's restore block: one system read and one system write each.

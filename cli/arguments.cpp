@@ -1,0 +1,201 @@
+// The command line, read with getopt_long (glibc natively, the MinGW
+// runtime on Windows), its own messages off so that ours are Spanish.
+#include "arguments.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct VerbName {
+    const char* name;
+    Verb verb;
+};
+
+constexpr VerbName kVerbs[] = {
+    {"cortar", Verb::Cut},       {"cut", Verb::Cut},           {"restaurar", Verb::Restore}, {"restore", Verb::Restore},
+    {"examinar", Verb::Examine}, {"info", Verb::Examine},      {"--help", Verb::Help},       {"-h", Verb::Help},
+    {"--ayuda", Verb::Help},     {"--version", Verb::Version}, {"-V", Verb::Version},
+};
+
+// The options that each verb takes.
+const char* ShortOptions(Verb verb)
+{
+    // The leading ":" makes a missing value its own answer (':').
+    switch (verb) {
+    case Verb::Cut: return ":n:t:b:o:qh";
+    case Verb::Restore: return ":o:qh";
+    default: return ":h";
+    }
+}
+
+std::vector<option> LongOptions(Verb verb)
+{
+    std::vector<option> options;
+    if (verb == Verb::Cut) {
+        options.push_back({"piezas", required_argument, nullptr, 'n'});
+        options.push_back({"tamano", required_argument, nullptr, 't'});
+        options.push_back({"bloque", required_argument, nullptr, 'b'});
+    }
+    if (verb == Verb::Cut || verb == Verb::Restore) {
+        options.push_back({"salida", required_argument, nullptr, 'o'});
+        options.push_back({"silencioso", no_argument, nullptr, 'q'});
+    }
+    options.push_back({"help", no_argument, nullptr, 'h'});
+    options.push_back({"ayuda", no_argument, nullptr, 'h'});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// A decimal number of digits only, or -1.
+std::int64_t ParseDigits(const char* begin, const char* end)
+{
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || stop != end || value > std::numeric_limits<std::int64_t>::max())
+        return -1;
+    return static_cast<std::int64_t>(value);
+}
+
+// The option as the user wrote it, for a message: "-x" or "--name".
+std::string OptionAsWritten(char* argv[], int optionIndex, int shortOption)
+{
+    if (shortOption != 0)
+        return std::string("-") + static_cast<char>(shortOption);
+    std::string written = argv[optionIndex];
+    return written.substr(0, written.find('='));
+}
+
+console::Text Quoted(const char* before, const std::string& value, const char* after)
+{
+    console::Text text;
+    text.Own(before).Own("'").System(value).Own("'").Own(after);
+    return text;
+}
+
+ParsedArguments Failure(console::Text error)
+{
+    ParsedArguments parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+std::int64_t ParseSize(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    int shift = 0;
+    std::size_t digits = text.size();
+    switch (text.back()) {
+    case 'K':
+    case 'k': shift = 10; break;
+    case 'M':
+    case 'm': shift = 20; break;
+    case 'G':
+    case 'g': shift = 30; break;
+    default: break;
+    }
+    if (shift != 0)
+        --digits;
+    const std::int64_t value = ParseDigits(text.data(), text.data() + digits);
+    if (value < 0 || value > (std::numeric_limits<std::int64_t>::max() >> shift))
+        return -1;
+    return value << shift;
+}
+
+ParsedArguments ParseArguments(int argc, char* argv[])
+{
+    if (argc < 2)
+        return Failure(console::Text().Own("falta la orden (cortar, restaurar o examinar)"));
+    const std::string verbName = argv[1];
+    const VerbName* found = nullptr;
+    for (const VerbName& candidate : kVerbs)
+        if (verbName == candidate.name)
+            found = &candidate;
+    if (found == nullptr) {
+        if (!verbName.empty() && verbName[0] == '-')
+            return Failure(Quoted("opci\xF3n desconocida ", verbName, " antes de la orden"));
+        return Failure(Quoted("orden desconocida ", verbName, ""));
+    }
+
+    ParsedArguments parsed;
+    Invocation& invocation = parsed.invocation;
+    invocation.verb = found->verb;
+    if (invocation.verb == Verb::Help || invocation.verb == Verb::Version) {
+        if (argc > 2)
+            return Failure(Quoted("sobra el argumento ", argv[2], ""));
+        parsed.ok = true;
+        return parsed;
+    }
+
+    // getopt takes the verb for the program's name and reads what follows.
+    const std::vector<option> longOptions = LongOptions(invocation.verb);
+    const int count = argc - 1;
+    char** arguments = argv + 1;
+    opterr = 0;
+    optind = 0;  // a fresh scan
+    bool piecesGiven = false;
+    for (;;) {
+        const int c = getopt_long(count, arguments, ShortOptions(invocation.verb), longOptions.data(), nullptr);
+        if (c == -1)
+            break;
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (c) {
+        case 'n': {
+            const std::int64_t pieces = ParseDigits(value.data(), value.data() + value.size());
+            if (pieces < kFewestPieces || pieces > kMostPieces)
+                return Failure(Quoted("n\xFAmero de piezas no v\xE1lido ", value, " (de 2 a 9)"));
+            invocation.pieces = static_cast<std::int32_t>(pieces);
+            piecesGiven = true;
+            break;
+        }
+        case 't': {
+            const std::int64_t limit = ParseSize(value);
+            if (limit < 1)
+                return Failure(Quoted("tama\xF1o no v\xE1lido ", value, " (bytes, o con K, M o G)"));
+            invocation.sizeLimit = limit;
+            break;
+        }
+        case 'b': {
+            const std::int64_t block = ParseDigits(value.data(), value.data() + value.size());
+            if (block < 1 || block > kLargestBlock)
+                return Failure(Quoted("tama\xF1o de bloque no v\xE1lido ", value, " (de 1 a 100000 bytes)"));
+            invocation.block = static_cast<std::int32_t>(block);
+            break;
+        }
+        case 'o':
+            if (value.empty())
+                return Failure(console::Text().Own("el directorio de -o est\xE1 vac\xEDo"));
+            invocation.outputDirectory = value;
+            break;
+        case 'q': invocation.quiet = true; break;
+        case 'h':
+            invocation = Invocation();
+            invocation.verb = Verb::Help;
+            parsed.ok = true;
+            return parsed;
+        case ':':
+            return Failure(
+                Quoted("falta el valor de la opci\xF3n ", OptionAsWritten(arguments, optind - 1, optopt), ""));
+        default: return Failure(Quoted("opci\xF3n desconocida ", OptionAsWritten(arguments, optind - 1, optopt), ""));
+        }
+    }
+    if (piecesGiven && invocation.sizeLimit > 0)
+        return Failure(console::Text().Own("-n y -t no van juntas: -n da las piezas, -t las elige"));
+
+    if (optind >= count) {
+        const char* missing = invocation.verb == Verb::Cut ? "falta el archivo a cortar" : "falta la pieza";
+        return Failure(console::Text().Own(missing));
+    }
+    invocation.operand = arguments[optind];
+    if (optind + 1 < count)
+        return Failure(Quoted("sobra el argumento ", arguments[optind + 1], ""));
+    parsed.ok = true;
+    return parsed;
+}

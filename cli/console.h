@@ -1,0 +1,81 @@
+// What the console front end needs of the system beyond the engine's file
+// layer: its two output streams and their encoding, whether they are
+// terminals, the interrupt signals, a cheap clock and the checks of paths
+// given on the command line. console_posix.cpp and console_win32.cpp
+// implement it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace console {
+
+enum class Stream { Out, Err };
+
+// A line of output made of two kinds of text: the program's own texts,
+// written in Windows-1252 and converted to the console's encoding, and what
+// the system gave (file names, its error messages), written as given.
+class Text {
+public:
+    struct Part {
+        std::string bytes;
+        bool own;
+    };
+
+    Text& Own(const std::string& text)
+    {
+        parts_.push_back({text, true});
+        return *this;
+    }
+    Text& System(const std::string& text)
+    {
+        parts_.push_back({text, false});
+        return *this;
+    }
+    // An engine's failure message: its own text, the file names between its
+    // double quotes, and the system's message that it ends with.
+    Text& Reason(const std::string& message, const std::string& systemText);
+    Text& Append(const Text& more)
+    {
+        parts_.insert(parts_.end(), more.parts_.begin(), more.parts_.end());
+        return *this;
+    }
+    const std::vector<Part>& Parts() const { return parts_; }
+    bool Empty() const { return parts_.empty(); }
+
+private:
+    std::vector<Part> parts_;
+};
+
+// Takes the user's locale (natively: the terminal's encoding, the decimal
+// separator, the language of the system's messages).
+void Start();
+
+// Writes the text in one piece.
+void Write(Stream stream, const Text& text);
+
+// The stream goes to a terminal (a console on Windows), not a file or pipe.
+bool IsTerminal(Stream stream);
+
+// Ctrl+C (and natively SIGTERM) from now on only raise the flag below; the
+// handler may run on another thread or between any two instructions.
+void InstallStopHandlers();
+bool StopSignalled();
+
+// Milliseconds from an arbitrary start, never going back; cheap enough to
+// read after every block.
+std::int64_t MonotonicMilliseconds();
+
+// The path with its directory, as the engine takes it ("x.cut" alone would
+// have no directory for the rest of its set).
+std::string AbsolutePath(const std::string& path);
+
+enum class PathKind { Missing, Directory, File };
+PathKind KindOf(const std::string& path);
+
+// Empty when files can be created in the directory; otherwise the system's
+// reason. Leaves nothing behind.
+std::string WhyCannotCreateFilesIn(const std::string& directory);
+
+}  // namespace console

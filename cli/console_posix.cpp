@@ -1,0 +1,169 @@
+// The console front end's system layer on POSIX (the native build).
+#include "console.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform.h"
+
+namespace console {
+
+namespace {
+
+std::atomic<bool> stopSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
+
+extern "C" void OnStopSignal(int)
+{
+    stopSignalled.store(true, std::memory_order_relaxed);
+}
+
+int Descriptor(Stream stream)
+{
+    return stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+// Windows-1252 to the locale's encoding through iconv, with the nearest
+// character (or "?") where the encoding has none; unconverted when iconv
+// knows neither encoding.
+class OwnTextConverter {
+public:
+    OwnTextConverter()
+    {
+        const std::string target = std::string(nl_langinfo(CODESET)) + "//TRANSLIT";
+        descriptor_ = iconv_open(target.c_str(), "WINDOWS-1252");
+    }
+    ~OwnTextConverter()
+    {
+        if (Usable())
+            iconv_close(descriptor_);
+    }
+    OwnTextConverter(const OwnTextConverter&) = delete;
+    OwnTextConverter& operator=(const OwnTextConverter&) = delete;
+
+    std::string Convert(const std::string& text)
+    {
+        if (!Usable() || text.empty())
+            return text;
+        std::string result;
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        char chunk[256];
+        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        while (inLeft > 0) {
+            char* out = chunk;
+            std::size_t outLeft = sizeof chunk;
+            const std::size_t done = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
+            result.append(chunk, static_cast<std::size_t>(out - chunk));
+            if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                // A byte that no encoding can take (0x81 and a few others).
+                result += '?';
+                ++in;
+                --inLeft;
+            }
+        }
+        return result;
+    }
+
+private:
+    bool Usable() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t descriptor_;
+};
+
+}  // namespace
+
+void Start()
+{
+    std::setlocale(LC_ALL, "");
+}
+
+void Write(Stream stream, const Text& text)
+{
+    static OwnTextConverter converter;
+    std::string bytes;
+    for (const Text::Part& part : text.Parts())
+        bytes += part.own ? converter.Convert(part.bytes) : part.bytes;
+    const int fd = Descriptor(stream);
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;  // nowhere left to say it
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+bool IsTerminal(Stream stream)
+{
+    return ::isatty(Descriptor(stream)) == 1;
+}
+
+void InstallStopHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes go on after the handler: the engine stops at its
+    // next test of the flag, as it does for the Stop button.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopSignalled()
+{
+    return stopSignalled.load(std::memory_order_relaxed);
+}
+
+std::int64_t MonotonicMilliseconds()
+{
+    // The coarse clock is read without a system call; its few milliseconds
+    // of resolution are plenty for redrawing a line.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::string directory;
+    if (char* current = ::getcwd(nullptr, 0)) {
+        directory = current;
+        std::free(current);
+    }
+    return directory + (directory.empty() || directory.back() != '/' ? "/" : "") + path;
+}
+
+PathKind KindOf(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return PathKind::Missing;
+    return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::File;
+}
+
+std::string WhyCannotCreateFilesIn(const std::string& directory)
+{
+    // Also true of a read-only file system for root, who may write anywhere else.
+    if (::access(directory.c_str(), W_OK | X_OK) == 0)
+        return "";
+    return platform::SystemErrorText(static_cast<unsigned long>(errno));
+}
+
+}  // namespace console

@@ -1,0 +1,41 @@
+// Checks of the command line's files.
+#include "input_checks.h"
+
+#include "console.h"
+#include "platform.h"
+#include "report.h"
+
+bool CheckInputFile(const std::string& path)
+{
+    switch (console::KindOf(path)) {
+    case console::PathKind::Missing: ComplainAbout(path, console::Text().Own("no existe")); return false;
+    case console::PathKind::Directory: ComplainAbout(path, console::Text().Own("es un directorio")); return false;
+    case console::PathKind::File: return true;
+    }
+    return false;
+}
+
+bool CheckOutputDirectory(const std::string& directory)
+{
+    switch (console::KindOf(directory)) {
+    case console::PathKind::Missing:
+        ComplainAbout(directory, console::Text().Own("el directorio no existe"));
+        return false;
+    case console::PathKind::File: ComplainAbout(directory, console::Text().Own("no es un directorio")); return false;
+    case console::PathKind::Directory: break;
+    }
+    const std::string reason = console::WhyCannotCreateFilesIn(directory);
+    if (!reason.empty()) {
+        ComplainAbout(directory, console::Text().Own("no se puede escribir en el directorio: ").System(reason));
+        return false;
+    }
+    return true;
+}
+
+void ComplainOfFileError(const std::string& path, unsigned long code)
+{
+    if (code != 0)
+        ComplainAbout(path, console::Text().System(platform::SystemErrorText(code)));
+    else
+        ComplainAbout(path, console::Text().Own("no se puede leer"));
+}

@@ -1,0 +1,41 @@
+// The cut's block rule as arithmetic.
+#include "cut_plan.h"
+
+#include <algorithm>
+
+CutPlan PlanCut(std::int64_t sourceSize, std::int64_t pieceCount, std::int64_t requestedBlockSize)
+{
+    const std::int64_t S = sourceSize;
+    const std::int64_t Q = pieceCount;
+    const std::int64_t P = S / Q;
+    CutPlan plan;
+    // A block as large as a piece would leave no room for the rule, so the
+    // block shrinks to S div (Q + 1).
+    plan.blockSize = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
+    if (!plan.Cuttable()) {
+        plan.lastPieceSize = S;
+        return plan;
+    }
+    plan.blocksPerPiece = P / plan.blockSize;
+    plan.leadingPieceSize = plan.blocksPerPiece * plan.blockSize;
+    plan.lastPieceSize = S - (Q - 1) * plan.leadingPieceSize;
+    plan.progressMax = S / plan.blockSize;
+    return plan;
+}
+
+std::int64_t FewestPiecesWithin(std::int64_t sourceSize, std::int64_t requestedBlockSize, std::int64_t limit,
+                                std::int64_t fewest, std::int64_t most)
+{
+    if (limit < 0)
+        return 0;
+    // No piece is larger than the source; more pieces than bytes leave a
+    // block of 0 bytes.
+    const std::int64_t first = limit >= sourceSize ? fewest : std::max(fewest, sourceSize / (limit + 1) + 1);
+    const std::int64_t last = std::min(most, sourceSize);
+    for (std::int64_t q = first; q <= last; ++q) {
+        const CutPlan plan = PlanCut(sourceSize, q, requestedBlockSize);
+        if (plan.Cuttable() && plan.LargestPiece() <= limit)
+            return q;
+    }
+    return 0;
+}

@@ -1,0 +1,290 @@
+// talvador-cli run as a process, as a shell or a script runs it: its
+// arguments, a working directory, stdout and stderr through files (under
+// Wine a pipe would stay open after the program ends), its exit code, and
+// Ctrl+C sent the way the system sends it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace cli_test {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The program under test, built beside this test.
+inline std::string ProgramPath()
+{
+    return testfiles::HostPath(TALVADOR_CLI_PATH);
+}
+
+// The program's own texts as it writes them here: UTF-8 natively (the
+// tests run it under C.UTF-8), Windows-1252 into a file under Wine. The
+// expected texts are written in Windows-1252; the conversion here is the
+// test's own, not the program's.
+inline std::string Said(const std::string& windows1252)
+{
+#ifdef _WIN32
+    return windows1252;
+#else
+    std::string utf8;
+    for (const unsigned char c : windows1252) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+#endif
+}
+
+// The lines of a Windows text file end in CR LF; compared here as LF.
+inline std::string WithoutCarriageReturns(std::string text)
+{
+    std::string result;
+    for (const char c : text)
+        if (c != '\r')
+            result += c;
+    return result;
+}
+
+#ifdef _WIN32
+// One argument of a Windows command line, quoted so that the program's
+// runtime reads it back unchanged.
+inline std::string Quote(const std::string& argument)
+{
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
+inline BOOL WINAPI LetControlEventPass(DWORD)
+{
+    return TRUE;
+}
+
+// Ctrl+C reaches every process of a console; this test process gets a
+// console of its own for its children to share, and lets the event pass.
+inline void ShareAConsoleWithChildren()
+{
+    static const bool done = [] {
+        FreeConsole();
+        AllocConsole();
+        SetConsoleCtrlHandler(LetControlEventPass, TRUE);
+        return true;
+    }();
+    (void)done;
+}
+#endif
+
+class Process {
+public:
+    Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "")
+    {
+        const std::string outPath = files_ / "out.txt";
+        const std::string errPath = files_ / "err.txt";
+#ifdef _WIN32
+        ShareAConsoleWithChildren();
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
+            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
+        const HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+        const HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        std::string commandLine = Quote(ProgramPath());
+        for (const std::string& argument : arguments)
+            commandLine += " " + Quote(argument);
+        started_ = CreateProcessA(ProgramPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process_);
+        CloseHandle(in);
+        CloseHandle(out);
+        CloseHandle(err);
+#else
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!workingDirectory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        const std::string program = ProgramPath();
+        std::vector<std::string> all{program};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // The user's locale is the terminal's UTF-8; the program's messages
+        // are then UTF-8 and its decimal separator ".".
+        std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (std::string(*variable).rfind("LC_ALL=", 0) != 0)
+                environment.push_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+#endif
+    }
+
+    ~Process()
+    {
+        if (started_ && !ended_)
+            Kill();
+#ifdef _WIN32
+        if (started_) {
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+#endif
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool Started() const
+    {
+        return started_;
+    }
+
+    // Ctrl+C: natively SIGINT (or another signal), under Wine the console's
+    // control event, which Wine also makes of a SIGINT.
+    void Interrupt([[maybe_unused]] int signal = 0)
+    {
+#ifdef _WIN32
+        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+#else
+        ::kill(pid_, signal == 0 ? SIGINT : signal);
+#endif
+    }
+
+    // Waits for the end (two minutes at most: a hung program fails the
+    // test instead of hanging it) and collects the output.
+    Result Wait()
+    {
+        Result result;
+        if (!started_)
+            return result;
+#ifdef _WIN32
+        if (WaitForSingleObject(process_.hProcess, 120000) != WAIT_OBJECT_0) {
+            Kill();
+            return result;
+        }
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        result.exitCode = static_cast<int>(code);
+#else
+        int status = 0;
+        for (int waited = 0; ::waitpid(pid_, &status, WNOHANG) == 0; waited += 10) {
+            if (waited > 120000) {
+                Kill();
+                return result;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
+        ended_ = true;
+        result.out = WithoutCarriageReturns(testfiles::Read(files_ / "out.txt"));
+        result.err = WithoutCarriageReturns(testfiles::Read(files_ / "err.txt"));
+        return result;
+    }
+
+private:
+    void Kill()
+    {
+#ifdef _WIN32
+        TerminateProcess(process_.hProcess, 99);
+        WaitForSingleObject(process_.hProcess, 10000);
+#else
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+#endif
+        ended_ = true;
+    }
+
+    testfiles::TempDir files_;
+    bool started_ = false;
+    bool ended_ = false;
+#ifdef _WIN32
+    PROCESS_INFORMATION process_{};
+#else
+    pid_t pid_ = -1;
+#endif
+};
+
+inline Result RunCli(const std::vector<std::string>& arguments, const std::string& workingDirectory = "")
+{
+    Process process(arguments, workingDirectory);
+    EXPECT_TRUE(process.Started()) << "cannot start " << ProgramPath();
+    return process.Wait();
+}
+
+// A complaint as the program writes it: one line on stderr.
+inline std::string Complaint(const std::string& windows1252)
+{
+    return Said("talvador-cli: " + windows1252 + "\n");
+}
+
+// A usage complaint: the line ends with the pointer to --help.
+inline std::string UsageComplaint(const std::string& windows1252)
+{
+    return Complaint(windows1252 + "; pruebe 'talvador-cli --help'");
+}
+
+// Waits for a state with a generous bound, so that a broken program fails
+// the test instead of hanging it.
+template <typename Condition>
+bool WaitFor(Condition reached, int milliseconds = 60000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        if (reached())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return reached();
+}
+
+}  // namespace cli_test

@@ -1,0 +1,56 @@
+// Failures in the middle of the work, on a disk that fills up for real: the
+// outcome line is the window's ("Execution error", "Error en archivos"),
+// the exit code 1, and a cut leaves what the window's cut leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_process.h"
+#include "faults/fault_checks.h"
+#include "naming.h"
+#include "test_files.h"
+
+namespace {
+
+using cli_test::Result;
+using cli_test::RunCli;
+
+// 3 pieces of 4 blocks of 4096 bytes, a page each: a disk of 6 pages takes
+// the first piece and 2 blocks of the second.
+constexpr std::size_t kBlock = 4096, kPieceSize = 4 * kBlock;
+
+TEST(Failures, CutOnAFullDisk)
+{
+    faults::SmallDisk disk("cut-middle", 6);
+    SKIP_WITHOUT(disk);
+    const testfiles::TempDir dir;
+    const std::string source = testfiles::Pattern(3 * kPieceSize);
+    testfiles::Write(dir / "video.avi", source);
+    const Result result = RunCli({"cortar", "video.avi", "-n", "3", "-b", "4096", "-o", disk.Dir()}, dir.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    // The window's text, then the failing write: the piece's name and the
+    // system's reason.
+    EXPECT_EQ(result.err.rfind("talvador-cli: Execution error: Error al escribir \"", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(CutPieceName("video.avi", 2) + "\": "), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    const auto written = faults::FilesIn(disk.Dir());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written.at(CutPieceName("video.avi", 1)), source.substr(0, kPieceSize));
+    EXPECT_EQ(written.at(CutPieceName("video.avi", 2)), source.substr(kPieceSize, 2 * kBlock));
+}
+
+TEST(Failures, RestoreOnAFullDisk)
+{
+    faults::SmallDisk disk("restore", 3);
+    SKIP_WITHOUT(disk);
+    const testfiles::TempDir dir;
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(10000, n));
+    const Result result = RunCli({"restaurar", "1video.avi.cut", "-o", disk.Dir()}, dir.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    // The window's text first, then the failing write's reason.
+    EXPECT_EQ(result.err.rfind("talvador-cli: Error en archivos: Error al escribir \"", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+}  // namespace

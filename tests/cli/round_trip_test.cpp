@@ -1,0 +1,332 @@
+// cortar, restaurar and examinar through the built program: own sets cut
+// and restored from any piece, the pieces the same as the window's cut
+// makes, real ".0" sets written by hoz, ".kk0" and ".0001" sets with
+// headers, and names passed through as the system gives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "cut.h"
+#include "cut_plan.h"
+#include "naming.h"
+#include "platform.h"
+#include "recording_monitor.h"
+#include "test_files.h"
+
+namespace {
+
+using cli_test::Complaint;
+using cli_test::Result;
+using cli_test::RunCli;
+using cli_test::Said;
+
+const char kSep = std::filesystem::path::preferred_separator;
+
+std::string In(const std::string& dir, const std::string& name)
+{
+    return dir + kSep + name;
+}
+
+// The plain files of a folder with their bytes.
+std::map<std::string, std::string> FilesIn(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir)))
+        files[entry.path().filename().string()] = testfiles::Read(entry.path().string());
+    return files;
+}
+
+// The MB text's decimal separator is the user's: the program under Wine
+// reads the same locale as this test; natively both run with "." (C.UTF-8).
+std::string Decimal(const std::string& whole, const std::string& fraction)
+{
+#ifdef _WIN32
+    return whole + platform::LocaleDecimalSeparator() + fraction;
+#else
+    return whole + "." + fraction;
+#endif
+}
+
+struct CutRow {
+    std::int64_t size;
+    std::vector<std::string> options;
+    std::int64_t pieces, block;  // what the cut must use
+};
+
+TEST(RoundTrip, OwnSetsFromAnyPiece)
+{
+    const CutRow rows[] = {
+        {1000001, {"-n", "3"}, 3, 5000},
+        {10001, {}, 2, 5000},
+        {100000, {"-n", "3", "-b", "50000"}, 3, 50000},
+        {3, {}, 2, 5000},
+        {65537, {"-n", "9", "-b", "7"}, 9, 7},
+        {1000000, {"-t", "300K"}, 4, 5000},
+        {300000, {"-t", "150001", "-b", "100000"}, 3, 100000},
+    };
+    for (const CutRow& row : rows) {
+        SCOPED_TRACE(row.size);
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(static_cast<std::size_t>(row.size), 3);
+        testfiles::Write(dir / "video.avi", source);
+        std::vector<std::string> arguments{"cortar", "video.avi", "-o", "piezas"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        std::filesystem::create_directory(std::filesystem::path(dir / "piezas"));
+        const Result cut = RunCli(arguments, dir.Dir());
+        ASSERT_EQ(cut.exitCode, 0) << cut.err;
+        const bool limited = std::find(row.options.begin(), row.options.end(), "-t") != row.options.end();
+        const std::string chosen = limited ? "Cortes: " + std::to_string(row.pieces) + "\n" : "";
+        EXPECT_EQ(cut.out, chosen + "Archivo talvado con exito\n");
+        EXPECT_EQ(cut.err, "");
+
+        const CutPlan plan = PlanCut(row.size, row.pieces, row.block);
+        const auto pieces = FilesIn(dir / "piezas");
+        ASSERT_EQ(pieces.size(), static_cast<std::size_t>(row.pieces));
+        for (std::int64_t n = 1; n <= row.pieces; ++n) {
+            const auto piece = pieces.find(CutPieceName("video.avi", static_cast<std::int32_t>(n)));
+            ASSERT_NE(piece, pieces.end()) << n;
+            EXPECT_EQ(static_cast<std::int64_t>(piece->second.size()),
+                      n < row.pieces ? plan.leadingPieceSize : plan.lastPieceSize)
+                << "piece " << n;
+        }
+
+        for (const std::int64_t n : {std::int64_t{1}, row.pieces}) {
+            const std::string back = "vuelta" + std::to_string(n);
+            std::filesystem::create_directory(std::filesystem::path(dir / back));
+            const std::string piece = In("piezas", CutPieceName("video.avi", static_cast<std::int32_t>(n)));
+            const Result restored = RunCli({"restaurar", piece, "-o", back}, dir.Dir());
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, Said("Restaurado con \xE9xito\n"));
+            EXPECT_EQ(restored.err, "");
+            EXPECT_TRUE(testfiles::Read(In(dir / back, "video.avi")) == source) << "from piece " << n;
+        }
+    }
+}
+
+// The default output directory is the current one.
+TEST(RoundTrip, IntoTheCurrentDirectory)
+{
+    const testfiles::TempDir dir;
+    const std::string source = testfiles::Pattern(12345, 4);
+    testfiles::Write(dir / "a.bin", source);
+    ASSERT_EQ(RunCli({"cut", "a.bin"}, dir.Dir()).exitCode, 0);
+    EXPECT_TRUE(testfiles::Exists(dir / "1a.bin.cut"));
+    EXPECT_TRUE(testfiles::Exists(dir / "2a.bin.cut"));
+    std::filesystem::remove(std::filesystem::path(dir / "a.bin"));
+    const Result restored = RunCli({"restore", "2a.bin.cut"}, dir.Dir());
+    EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_TRUE(testfiles::Read(dir / "a.bin") == source);
+}
+
+// The pieces of cortar are those that the window's cut makes: CutFile
+// called as the cut page calls it, for the same file, count and block.
+TEST(RoundTrip, SamePiecesAsTheWindow)
+{
+    struct Row {
+        std::int64_t size, pieces, block;
+    };
+    const Row rows[] = {
+        {1000000, 3, 5000}, {1000001, 3, 5000},  {100000, 3, 50000}, {10001, 2, 5000}, {3, 2, 5000},
+        {99999, 9, 1},      {250000, 7, 100000}, {123457, 5, 4999},  {4, 3, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.size << " bytes, " << row.pieces << " pieces, block " << row.block);
+        const testfiles::TempDir dir;
+        testfiles::Write(dir / "video.avi", testfiles::Pattern(static_cast<std::size_t>(row.size), 5));
+        std::filesystem::create_directory(std::filesystem::path(dir / "cli"));
+        std::filesystem::create_directory(std::filesystem::path(dir / "window"));
+        const Result cut = RunCli(
+            {"cortar", "video.avi", "-n", std::to_string(row.pieces), "-b", std::to_string(row.block), "-o", "cli"},
+            dir.Dir());
+        ASSERT_EQ(cut.exitCode, 0) << cut.err;
+
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        StopRequested = false;
+        ASSERT_TRUE(CutFile(dir / "video.avi", dir / "window", static_cast<std::int32_t>(row.block),
+                            static_cast<std::int32_t>(row.pieces), monitor));
+        EXPECT_TRUE(FilesIn(dir / "cli") == FilesIn(dir / "window"));
+        EXPECT_EQ(FilesIn(dir / "cli").size(), static_cast<std::size_t>(row.pieces));
+    }
+}
+
+TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
+{
+    const testfiles::TempDir dir;
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000000, n));
+    const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out, Said("Archivo a restaurar: 2video.avi.cut\n"
+                              "Archivo restaurado: video.avi\n"
+                              "Tama\xF1o restaurado: 2929 KB (" +
+                              Decimal("2", "863") +
+                              " MB)\n"
+                              "Partes a utilizar para restaurar: \"video.avi\" dividido en 3 partes\n"
+                              "Parte 1: 1video.avi.cut (1000000 bytes)\n"
+                              "Parte 2: 2video.avi.cut (1000000 bytes)\n"
+                              "Parte 3: 3video.avi.cut (1000000 bytes)\n"
+                              "Primera parte que falta: 4video.avi.cut\n"));
+
+    // A gap: the set ends before the first missing piece, and the piece
+    // behind it is named as the reason the set cannot be restored.
+    std::filesystem::rename(std::filesystem::path(dir / "3video.avi.cut"),
+                            std::filesystem::path(dir / "4video.avi.cut"));
+    const Result gap = RunCli({"info", "4video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(gap.exitCode, 1);
+    EXPECT_EQ(gap.out, Said("Archivo a restaurar: 4video.avi.cut\n"
+                            "Archivo restaurado: video.avi\n"
+                            "Tama\xF1o restaurado: 1953 KB (" +
+                            Decimal("1", "908") +
+                            " MB)\n"
+                            "Partes a utilizar para restaurar: \"video.avi\" dividido en 2 partes\n"
+                            "Parte 1: 1video.avi.cut (1000000 bytes)\n"
+                            "Parte 2: 2video.avi.cut (1000000 bytes)\n"
+                            "Primera parte que falta: 3video.avi.cut\n"));
+    EXPECT_EQ(gap.err, Complaint(In(dir.Dir(), "4video.avi.cut") +
+                                 ": esta parte queda tras la que falta, 3video.avi.cut: el archivo no se puede "
+                                 "restaurar completo"));
+
+    // The restore refuses the set, naming both pieces, and writes nothing.
+    const testfiles::TempDir out;
+    const Result refused = RunCli({"restaurar", "1video.avi.cut", "-o", out.Dir()}, dir.Dir());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, Complaint("Error en archivos: Falta la parte \"" + In(dir.Dir(), "3video.avi.cut") +
+                                     "\", pero existe la parte posterior \"" + In(dir.Dir(), "4video.avi.cut") +
+                                     "\": el archivo no se puede restaurar completo."));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out.Dir())));
+
+    // Without its first piece the set is shown empty, and said to be unusable.
+    std::filesystem::remove(std::filesystem::path(dir / "1video.avi.cut"));
+    const Result empty = RunCli({"info", "4video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.out, Said("Archivo a restaurar: 4video.avi.cut\n"
+                              "Archivo restaurado: video.avi\n"
+                              "Tama\xF1o restaurado: 0 KB (0 MB)\n"
+                              "Partes a utilizar para restaurar: \"video.avi\" dividido en 0 partes\n"
+                              "Primera parte que falta: 1video.avi.cut\n"));
+    EXPECT_EQ(empty.err, Complaint(In(dir.Dir(), "1video.avi.cut") + ": falta la primera pieza del juego"));
+}
+
+// Files named in bytes of the ANSI code page, through the narrow calls that
+// the program makes (a std::filesystem path would read the bytes otherwise).
+void WriteNamed(const std::string& path, const std::string& bytes)
+{
+    platform::ByteFile file = platform::ByteFile::Create(path);
+    file.Write(bytes.data(), bytes.size());
+    file.Close();
+}
+
+std::string ReadNamed(const std::string& path)
+{
+    platform::ByteFile file = platform::ByteFile::OpenForReading(path);
+    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+// Names pass through unchanged: natively bytes of UTF-8 that a conversion
+// from Windows-1252 would spoil, under Wine the ANSI code page's bytes.
+TEST(RoundTrip, NamesAsTheSystemGivesThem)
+{
+#ifdef _WIN32
+    const std::string name = "v\xED"
+                             "deo \xF1"
+                             "and\xFA.avi";
+#else
+    const std::string name = "v\xC3\xAD"
+                             "deo \xC3\xB1"
+                             "and\xC3\xBA.avi";
+#endif
+    const testfiles::TempDir dir;
+    const std::string source = testfiles::Pattern(20000, 6);
+    WriteNamed(In(dir.Dir(), name), source);
+    const Result cut = RunCli({"cortar", name, "-n", "4"}, dir.Dir());
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_TRUE(platform::IsPresentFile(In(dir.Dir(), "4" + name + ".cut")));
+    const Result shown = RunCli({"examinar", "3" + name + ".cut"}, dir.Dir());
+    EXPECT_EQ(shown.exitCode, 0);
+    const std::string expected = "Archivo a restaurar: 3" + name + ".cut\nArchivo restaurado: " + name + "\n" +
+                                 Said("Tama\xF1o restaurado: 19 KB (" + Decimal("0", "01908") + " MB)\n") +
+                                 "Partes a utilizar para restaurar: \"" + name + "\" dividido en 4 partes\n" +
+                                 "Parte 1: 1" + name + ".cut (4000 bytes)\nParte 2: 2" + name +
+                                 ".cut (4000 bytes)\nParte 3: 3" + name + ".cut (4000 bytes)\nParte 4: 4" + name +
+                                 ".cut (8000 bytes)\nPrimera parte que falta: 5" + name + ".cut\n";
+    EXPECT_EQ(shown.out, expected);
+    std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+    ASSERT_EQ(RunCli({"restaurar", "3" + name + ".cut", "-o", "out"}, dir.Dir()).exitCode, 0);
+    EXPECT_TRUE(ReadNamed(In(In(dir.Dir(), "out"), name)) == source);
+
+    const Result missing = RunCli({"restaurar", "x" + name}, dir.Dir());
+    EXPECT_EQ(missing.err, "talvador-cli: x" + name + ": no existe\n");
+}
+
+// Sets written by hoz, a real splitter of the ".0" family: a header on the
+// first piece, 13 pieces, numbers past 9 unpadded.
+TEST(RoundTrip, HozSets)
+{
+    const std::string sets = testfiles::HostPath(HOZ_SETS_DIR);
+    const testfiles::TempDir out;
+    const std::string first = In(In(sets, "pieces"), "source.bin.0");
+    const Result shown = RunCli({"examinar", first});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Partes a utilizar para restaurar: \"source.bin\" dividido en 13 partes\n"),
+              std::string::npos)
+        << shown.out;
+    const Result restored = RunCli({"restaurar", first, "-o", out.Dir()});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_EQ(restored.out, Said("Restaurado con \xE9xito\n"));
+    const std::string source = testfiles::Read(In(sets, "source.bin"));
+    ASSERT_EQ(source.size(), 1234567u);
+    EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
+}
+
+// A header: "?" and 13 fixed bytes, then three fields ending in "?" with
+// 4-byte values. A later piece's header is known by five "?": its data
+// may begin with one by chance.
+std::string Header(const std::string& fixed14, const std::string& field1)
+{
+    return fixed14 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+}
+
+// ".kk0" and ".0001" sets (and a ".0" one made by hand), each with a header
+// on its first piece and on a later one.
+TEST(RoundTrip, ForeignSetsWithHeaders)
+{
+    struct Family {
+        const char* first;
+        std::vector<std::string> names;
+    };
+    const Family families[] = {
+        {"v.avi.kk0", {"v.avi.kk0", "v.avi.kk1", "v.avi.kk2", "v.avi.kk3"}},
+        {"v.avi.0001", {"v.avi.0001", "v.avi.0002", "v.avi.0003", "v.avi.0004"}},
+        {"v.avi.0", {"v.avi.0", "v.avi.1", "v.avi.2", "v.avi.3"}},
+    };
+    const std::string data = testfiles::Pattern(35000, 8);
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.first);
+        const testfiles::TempDir dir;
+        testfiles::Write(dir / family.names[0], Header("?" + std::string(13, 'h'), "KFK?") + data.substr(0, 10000));
+        testfiles::Write(dir / family.names[1], data.substr(10000, 10000));
+        testfiles::Write(dir / family.names[2],
+                         Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
+        testfiles::Write(dir / family.names[3], data.substr(30000));
+        const Result shown = RunCli({"info", family.first}, dir.Dir());
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_NE(shown.out.find("Archivo restaurado: v.avi\n"), std::string::npos) << shown.out;
+        EXPECT_NE(shown.out.find("\"v.avi\" dividido en 4 partes\n"), std::string::npos) << shown.out;
+        std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+        const Result restored = RunCli({"restaurar", family.first, "-o", "out"}, dir.Dir());
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+        EXPECT_TRUE(testfiles::Read(In(dir / "out", "v.avi")) == data);
+    }
+}
+
+}  // namespace

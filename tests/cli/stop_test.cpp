@@ -1,0 +1,146 @@
+// Ctrl+C during a long cut and a long restore: the program takes the Stop
+// button's path at the engine's next test and leaves what the window's
+// Stop leaves, says "Proceso cancelado por el usuario" and exits with 130.
+// Natively the signal is SIGINT (and SIGTERM); under Wine it is the
+// console's Ctrl+C event, sent to the console that the test shares with
+// the program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "cut_plan.h"
+#include "naming.h"
+#include "test_files.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace {
+
+using cli_test::Complaint;
+using cli_test::Process;
+using cli_test::Result;
+
+const char kSep = std::filesystem::path::preferred_separator;
+
+std::string FirstBytes(const std::string& path, std::size_t count)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::uintmax_t SizeOf(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), error);
+    return error ? 0 : size;
+}
+
+// The signals that stop the program here.
+std::vector<int> StopSignals()
+{
+#ifdef _WIN32
+    return {0};
+#else
+    return {SIGINT, SIGTERM};
+#endif
+}
+
+// A cut made long by one-byte blocks (two system calls a byte), stopped
+// while its second piece is being written.
+TEST(Stop, DuringALongCut)
+{
+    constexpr std::int64_t kSize = 3000000;
+    const CutPlan plan = PlanCut(kSize, 3, 1);
+    for (const int signal : StopSignals()) {
+        SCOPED_TRACE(signal);
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(kSize, 9);
+        testfiles::Write(dir / "video.avi", source);
+        const auto piece = [&](int n) { return dir / CutPieceName("video.avi", n); };
+
+        Process cut({"cortar", "video.avi", "-n", "3", "-b", "1"}, dir.Dir());
+        ASSERT_TRUE(cut.Started());
+        ASSERT_TRUE(cli_test::WaitFor([&] { return SizeOf(piece(2)) > 0; })) << "the second piece never began";
+        cut.Interrupt(signal);
+        const Result result = cut.Wait();
+
+        EXPECT_EQ(result.exitCode, 130);
+        EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+        EXPECT_EQ(result.out, "");
+        // The finished pieces complete, the piece being written with the
+        // blocks written up to the stop (at least one), no later piece.
+        int last = 0;
+        while (last < 3 && testfiles::Exists(piece(last + 1)))
+            ++last;
+        ASSERT_GE(last, 2);
+        std::string written;
+        for (int n = 1; n <= last; ++n) {
+            written += testfiles::Read(piece(n));
+            if (n < last) {
+                EXPECT_EQ(SizeOf(piece(n)), static_cast<std::uintmax_t>(plan.leadingPieceSize)) << n;
+            }
+        }
+        EXPECT_GE(SizeOf(piece(last)), 1u);
+        EXPECT_LT(written.size(), source.size());
+        EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << "the pieces are not the source's start";
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir())))
+            ++files;
+        EXPECT_EQ(files, static_cast<std::size_t>(last) + 1) << "a file besides the source and the pieces";
+    }
+}
+
+// A restore of a set of 3 GiB in sparse pieces (read at memory speed, but
+// long enough to stop in the middle): the partial output (a temporary file
+// beside the output, until the restore succeeds) is deleted and the pieces
+// are left as they were.
+TEST(Stop, DuringALongRestore)
+{
+    constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
+    for (const int signal : StopSignals()) {
+        SCOPED_TRACE(signal);
+        const testfiles::TempDir dir;
+        std::vector<std::string> starts;
+        for (int n = 1; n <= 3; ++n) {
+            starts.push_back(testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
+            testfiles::Write(dir / CutPieceName("big.bin", n), starts.back());
+            std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
+        }
+        const std::filesystem::path out(dir / "out");
+        std::filesystem::create_directory(out);
+        const auto outputBytes = [&] {
+            std::uintmax_t bytes = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(out))
+                bytes += entry.file_size();
+            return bytes;
+        };
+
+        Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir());
+        ASSERT_TRUE(restore.Started());
+        ASSERT_TRUE(cli_test::WaitFor([&] { return outputBytes() > 0; })) << "the restore never began";
+        restore.Interrupt(signal);
+        const Result result = restore.Wait();
+
+        EXPECT_EQ(result.exitCode, 130);
+        EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
+        for (int n = 1; n <= 3; ++n) {
+            const std::string piece = dir / CutPieceName("big.bin", n);
+            EXPECT_EQ(SizeOf(piece), kPieceSize);
+            EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// --version says the version that both programs' version blocks carry.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "test_files.h"
+
+namespace {
+
+std::string VersionValue(const std::string& program, const char* name)
+{
+    DWORD ignored = 0;
+    std::vector<char> block(GetFileVersionInfoSizeA(program.c_str(), &ignored));
+    if (block.empty() || !GetFileVersionInfoA(program.c_str(), 0, static_cast<DWORD>(block.size()), block.data()))
+        return "";
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string key = std::string("\\StringFileInfo\\0C0A04E4\\") + name;
+    if (!VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || length == 0)
+        return "";
+    return std::string(value);
+}
+
+TEST(Version, SameAsTheVersionBlocks)
+{
+    const cli_test::Result result = cli_test::RunCli({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string window = testfiles::HostPath(TALVADOR_WINDOW_PATH);
+    EXPECT_EQ(VersionValue(window, "FileVersion"), "2.1.0.0");
+    EXPECT_EQ(VersionValue(window, "FileDescription"), "Talvador de archivos");
+    EXPECT_EQ(VersionValue(window, "OriginalFilename"), "talvador.exe");
+    EXPECT_EQ(VersionValue(cli_test::ProgramPath(), "FileVersion"), "2.1.0.0");
+    EXPECT_EQ(VersionValue(cli_test::ProgramPath(), "OriginalFilename"), "talvador-cli.exe");
+    EXPECT_EQ(result.out, "talvador-cli " + VersionValue(cli_test::ProgramPath(), "ProductVersion") + "\n");
+}
+
+}  // namespace
