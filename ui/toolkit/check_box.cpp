@@ -13,14 +13,14 @@ void CheckBox::SetChecked(bool checked)
     if (checked == checked_)
         return;
     checked_ = checked;
-    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);  // BM_SETCHECK
+    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     Changed(onClick, false);
 }
 
 bool CheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-        checked_ = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;  // BM_GETCHECK
+        checked_ = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
         Changed(onClick, true);
         result = 0;
         return true;

@@ -52,12 +52,9 @@ void ProgressBar::Redraw()
 bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
-    case kDrawLength:
-        result = DefSubclassProc(window, PBM_SETPOS, wParam, 0);  // PBM_SETPOS, in pixels
-        return true;
-    case kDrawRange:
-        result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam));  // PBM_SETRANGE32
-        return true;
+    // The control itself counts in pixels: its range is its width.
+    case kDrawLength: result = DefSubclassProc(window, PBM_SETPOS, wParam, 0); return true;
+    case kDrawRange: result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam)); return true;
     case PBM_GETPOS: result = held_.Position(); return true;
     case PBM_GETRANGE:
         if (lParam) {

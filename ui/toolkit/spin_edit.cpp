@@ -20,12 +20,12 @@ HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     upDown_ = CreateStock(UPDOWN_CLASSA, WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, 0, parent, arrowsBounds, "");
     if (!upDown_)
         return nullptr;
-    SendMessageA(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);  // UDM_SETBUDDY
+    SendMessageA(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     // Taking a buddy may move the arrows; put them back in their place.
     SetWindowPos(upDown_, nullptr, arrowsBounds.left, arrowsBounds.top, arrowsBounds.width, arrowsBounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);  // UDM_SETRANGE32
-    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);             // UDM_SETPOS32
+    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);
+    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);
     return edit;
 }
 
@@ -33,7 +33,7 @@ void SpinEdit::SetRange(int minimum, int maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
-    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);  // UDM_SETRANGE32
+    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);
     ChangeValue(value_, false);
 }
 
@@ -43,7 +43,7 @@ void SpinEdit::ChangeValue(int value, bool byUser)
     const bool changed = value != value_;
     value_ = value;
     SetWindowTextA(Handle(), std::to_string(value_).c_str());
-    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);  // UDM_SETPOS32
+    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);
     if (changed)
         Changed(onChange, byUser);
 }

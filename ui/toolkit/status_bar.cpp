@@ -22,7 +22,7 @@ void StatusBar::SetPanelWidths(const std::vector<int>& widths)
     if (!rightEdges.empty())
         rightEdges.back() = -1;
     texts_.assign(widths.size(), std::string());
-    SendMessageA(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));  // SB_SETPARTS
+    SendMessageA(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
 }
 
 void StatusBar::SetText(int panel, const std::string& text)
@@ -31,7 +31,7 @@ void StatusBar::SetText(int panel, const std::string& text)
     if (shown == text)
         return;
     shown = text;
-    SendMessageA(Handle(), SB_SETTEXTA, panel, reinterpret_cast<LPARAM>(shown.c_str()));  // SB_SETTEXTA
+    SendMessageA(Handle(), SB_SETTEXTA, panel, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 }  // namespace toolkit

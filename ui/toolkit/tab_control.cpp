@@ -20,11 +20,11 @@ RECT TabControl::AddPage(TabPage& page, const std::string& caption)
     TCITEMA item{};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(caption.c_str());
-    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size(), reinterpret_cast<LPARAM>(&item));  // TCM_INSERTITEMA
+    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size(), reinterpret_cast<LPARAM>(&item));
     pages_.push_back(&page);
     RECT area;
     GetClientRect(Handle(), &area);
-    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));  // TCM_ADJUSTRECT
+    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     return area;
 }
 
@@ -32,7 +32,7 @@ void TabControl::SetPageIndex(int index)
 {
     if (index < 0 || index >= PageCount() || index == current_)
         return;
-    SendMessageA(Handle(), TCM_SETCURSEL, index, 0);  // TCM_SETCURSEL
+    SendMessageA(Handle(), TCM_SETCURSEL, index, 0);
     ShowPage(index);
 }
 
@@ -54,7 +54,7 @@ void TabControl::ShowPage(int index)
 bool TabControl::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE)) {
-        const int index = static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));  // TCM_GETCURSEL
+        const int index = static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
         if (index >= 0 && index != current_) {
             ShowPage(index);
             Fire(onChange);

@@ -12,9 +12,10 @@ HWND TrackBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     const HWND handle = CreateStock(TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
                                     parent, bounds, "");
     if (handle) {
-        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);  // TBM_SETRANGEMIN
-        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);   // TBM_SETRANGEMAX
-        SendMessageA(handle, TBM_SETPOS, TRUE, position_);   // TBM_SETPOS
+        // Both ends first, then one redraw.
+        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);
+        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);
+        SendMessageA(handle, TBM_SETPOS, TRUE, position_);
     }
     return handle;
 }
@@ -23,32 +24,35 @@ void TrackBar::SetRange(int minimum, int maximum)
 {
     min_ = minimum;
     max_ = std::max(minimum, maximum);
-    SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min_);  // TBM_SETRANGEMIN
-    SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, max_);   // TBM_SETRANGEMAX
+    // Both ends first, then one redraw.
+    SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min_);
+    SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, max_);
     // The position is held within the new range.
-    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));  // TBM_SETPOS
+    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));
     Sync(false);
 }
 
 void TrackBar::SetPosition(int position)
 {
-    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));  // TBM_SETPOS
+    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));
     Sync(false);
 }
 
 void TrackBar::SetLineSize(int size)
 {
     SendMessageA(Handle(), TBM_SETLINESIZE, 0, size);
-}  // TBM_SETLINESIZE
+}
 
 void TrackBar::SetPageSize(int size)
 {
     SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size);
-}  // TBM_SETPAGESIZE
+}
 
 void TrackBar::Sync(bool byUser)
 {
-    const int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));  // TBM_GETPOS
+    // The control has the last word on the position, and the change event
+    // runs only when that differs from the one last seen.
+    const int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));
     if (position == position_)
         return;
     position_ = position;
