@@ -14,14 +14,14 @@ void CheckBox::SetChecked(bool checked)
         return;
     checked_ = checked;
     SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    Changed(onClick, false);
+    Fire(onClick);
 }
 
 bool CheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         checked_ = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        Changed(onClick, true);
+        Fire(onClick);
         result = 0;
         return true;
     }

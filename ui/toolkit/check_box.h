@@ -7,7 +7,7 @@ namespace toolkit {
 
 class CheckBox : public Control {
 public:
-    // Runs when the box is ticked or cleared.
+    // Runs when the box is ticked or cleared, by the user or by SetChecked.
     Event onClick;
 
     bool Checked() const { return checked_; }

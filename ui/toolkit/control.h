@@ -82,25 +82,13 @@ protected:
     // Creates a stock control and subclasses it.
     HWND CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                      const std::string& caption);
-    // Runs a slot with this control as the sender.
+    // Runs a slot with this control as the sender. A value changed by code
+    // runs its change event just as a change by the user does.
     void Fire(const Event& event)
     {
         if (event)
             event(*this);
     }
-    // A value changed: by the user the change event always runs; by code
-    // only while firesOnCodeChange is set.
-    void Changed(const Event& event, bool byUser)
-    {
-        if (byUser || firesOnCodeChange)
-            Fire(event);
-    }
-
-public:
-    // Whether a value set by code runs the change event, as a user's does.
-    bool firesOnCodeChange = true;
-
-protected:
     // For controls that settle their own place or visibility on creation.
     void RecordBounds(const Bounds& bounds) { bounds_ = bounds; }
     void SetVisibleFlag(bool visible) { visible_ = visible; }

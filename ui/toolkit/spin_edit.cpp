@@ -34,10 +34,10 @@ void SpinEdit::SetRange(int minimum, int maximum)
     minimum_ = minimum;
     maximum_ = maximum;
     SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);
-    ChangeValue(value_, false);
+    ChangeValue(value_);
 }
 
-void SpinEdit::ChangeValue(int value, bool byUser)
+void SpinEdit::ChangeValue(int value)
 {
     value = std::clamp(value, minimum_, maximum_);
     const bool changed = value != value_;
@@ -45,7 +45,7 @@ void SpinEdit::ChangeValue(int value, bool byUser)
     SetWindowTextA(Handle(), std::to_string(value_).c_str());
     SendMessageA(upDown_, UDM_SETPOS32, 0, value_);
     if (changed)
-        Changed(onChange, byUser);
+        Fire(onChange);
 }
 
 void SpinEdit::SetEnabled(bool enabled)
@@ -72,7 +72,7 @@ bool SpinEdit::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESU
     case WM_UNDO: MessageBeep(MB_OK); return true;
     case WM_KEYDOWN:
         if (wParam == VK_UP || wParam == VK_DOWN) {
-            ChangeValue(value_ + (wParam == VK_UP ? 1 : -1), true);
+            ChangeValue(value_ + (wParam == VK_UP ? 1 : -1));
             return true;
         }
         if (wParam == VK_DELETE) {
@@ -88,7 +88,7 @@ bool SpinEdit::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (message == WM_NOTIFY && header->hwndFrom == upDown_ && header->code == static_cast<UINT>(UDN_DELTAPOS)) {
-        ChangeValue(value_ + reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, true);
+        ChangeValue(value_ + reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
         result = 1;  // the position is set by ChangeValue
         return true;
     }

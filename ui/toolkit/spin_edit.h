@@ -9,13 +9,15 @@ namespace toolkit {
 
 class SpinEdit : public Control {
 public:
+    // Runs when the value changes: by the arrows, the keys or SetValue, or
+    // because a new range moved it.
     Event onChange;
 
     void SetRange(int minimum, int maximum);
     int MinValue() const { return minimum_; }
     int MaxValue() const { return maximum_; }
     int Value() const { return value_; }
-    void SetValue(int value) { ChangeValue(value, false); }
+    void SetValue(int value) { ChangeValue(value); }
 
     void SetEnabled(bool enabled) override;
     HWND UpDownHandle() const { return upDown_; }
@@ -27,7 +29,7 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void ChangeValue(int value, bool byUser);
+    void ChangeValue(int value);
 
     HWND upDown_ = nullptr;
     int minimum_ = 0;

@@ -29,13 +29,13 @@ void TrackBar::SetRange(int minimum, int maximum)
     SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, max_);
     // The position is held within the new range.
     SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));
-    Sync(false);
+    Sync();
 }
 
 void TrackBar::SetPosition(int position)
 {
     SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));
-    Sync(false);
+    Sync();
 }
 
 void TrackBar::SetLineSize(int size)
@@ -48,7 +48,7 @@ void TrackBar::SetPageSize(int size)
     SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size);
 }
 
-void TrackBar::Sync(bool byUser)
+void TrackBar::Sync()
 {
     // The control has the last word on the position, and the change event
     // runs only when that differs from the one last seen.
@@ -56,13 +56,13 @@ void TrackBar::Sync(bool byUser)
     if (position == position_)
         return;
     position_ = position;
-    Changed(onChange, byUser);
+    Fire(onChange);
 }
 
 bool TrackBar::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_HSCROLL) {
-        Sync(true);
+        Sync();
         result = 0;
         return true;
     }

@@ -9,8 +9,8 @@ namespace toolkit {
 
 class TrackBar : public Control {
 public:
-    // Runs when the position changes, by the user or because a new range
-    // moved it.
+    // Runs when the position changes: by the user, by SetPosition, or
+    // because a new range moved it.
     Event onChange;
 
     int Min() const { return min_; }
@@ -28,7 +28,7 @@ protected:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void Sync(bool byUser);
+    void Sync();
 
     int min_ = 0;
     int max_ = 10;
