@@ -1,5 +1,7 @@
 // Form1: creation, the binding of its events, the handlers of the window as
-// a whole, the pages' handlers, and the folder chooser.
+// a whole and the folder chooser. The layout is in form1_layout.cpp, the
+// pages' handlers in cut_page.cpp and restore_page.cpp, the files handed
+// from outside in given_files.cpp.
 #include "Unit1.h"
 
 #include <shlobj.h>
@@ -89,6 +91,7 @@ void TForm1::BindEvents()
     SpeedButton7->onClick = Bind(&TForm1::SpeedButton7Click);
     SpeedButton8->onClick = Bind(&TForm1::SpeedButton8Click);
     SpeedButton9->onClick = Bind(&TForm1::SpeedButton9Click);
+    // The restore page's "Cerrar" does what the cut page's does: one handler.
     SpeedButton10->onClick = Bind(&TForm1::SpeedButton5Click);
     onDropFiles = [this](toolkit::Control& sender, const std::vector<std::string>& files) {
         FormDropFiles(sender, files);
