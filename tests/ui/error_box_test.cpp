@@ -37,8 +37,11 @@ TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
         {"an error of the program", [] { throw FileError("Fallo de prueba"); },
          [] { return std::string("Fallo de prueba"); }},
         {"a conversion error", [] { (void)StrToFloat("x"); }, [] { return MessageOf([] { (void)StrToFloat("x"); }); }},
+        // The toolkit's own system errors say their number before the text.
         {"a system error", [] { throw toolkit::OsError(ERROR_ACCESS_DENIED); },
-         [] { return platform::SystemErrorText(ERROR_ACCESS_DENIED); }},
+         [] { return "Error 5: " + platform::SystemErrorText(ERROR_ACCESS_DENIED); }},
+        {"a system error the system has no text for", [] { throw toolkit::OsError(0x2000ABCD); },
+         [] { return std::string("Error 536914893"); }},
         {"a file error", openMissing, [&] { return MessageOf(openMissing); }},
         // Errors that are not the program's own are told in Spanish too.
         {"a standard library error", [] { (void)std::vector<int>().at(3); },
