@@ -22,14 +22,24 @@ public:
     void SetMemoryText(const std::string& text) override { statusBar_.SetText(2, text); }
     std::uint32_t SampleFreeMemory() override;
     void ShowFreeMemory(std::uint32_t sample) override;
-    void SetProgressMax(std::int32_t max) override { progressBar_.SetMax(max); }
-    void SetProgressPosition(std::int32_t position) override { progressBar_.SetPosition(position); }
-    std::int32_t GetProgressPosition() override { return progressBar_.Position(); }
+    void SetProgressMax(std::int32_t max) override
+    {
+        progress_.SetMax(max);
+        progressBar_.SetProgress(progress_.Position(), progress_.Max());
+    }
+    void SetProgressPosition(std::int32_t position) override
+    {
+        progress_.SetPosition(position);
+        progressBar_.SetProgress(progress_.Position(), progress_.Max());
+    }
+    std::int32_t GetProgressPosition() override { return progress_.Position(); }
     void PumpEvents() override;
 
 private:
     toolkit::StatusBar& statusBar_;
     toolkit::ProgressBar& progressBar_;
+    // The numbers as the monitor holds them; the bar shows them.
+    HeldProgress progress_;
     // The last sample written, and its text: the cut repeats one sample for
     // every block of a piece.
     bool sampleShown_ = false;

@@ -27,22 +27,12 @@ HWND ProgressBar::CreateHandle(HWND parent, const Bounds& bounds, const std::str
     return handle;
 }
 
-void ProgressBar::SetMax(int maximum)
+void ProgressBar::SetProgress(int position, int maximum)
 {
-    held_.SetMax(maximum);
-    Redraw();
-}
-
-void ProgressBar::SetPosition(int position)
-{
-    held_.SetPosition(position);
-    Redraw();
-}
-
-void ProgressBar::Redraw()
-{
-    const int max = held_.Max();
-    const int length = max > 0 ? static_cast<int>(static_cast<long long>(held_.Position()) * width_ / max) : 0;
+    position_ = position;
+    max_ = maximum;
+    // The control holds the length within its width.
+    const int length = max_ > 0 ? static_cast<int>(static_cast<long long>(position_) * width_ / max_) : 0;
     if (length == drawnLength_)
         return;
     drawnLength_ = length;
@@ -55,21 +45,21 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     // The control itself counts in pixels: its range is its width.
     case kDrawLength: result = DefSubclassProc(window, PBM_SETPOS, wParam, 0); return true;
     case kDrawRange: result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam)); return true;
-    case PBM_GETPOS: result = held_.Position(); return true;
+    case PBM_GETPOS: result = position_; return true;
     case PBM_GETRANGE:
         if (lParam) {
             auto* range = reinterpret_cast<PBRANGE*>(lParam);
             range->iLow = 0;
-            range->iHigh = held_.Max();
+            range->iHigh = max_;
         }
-        result = wParam ? 0 : held_.Max();
+        result = wParam ? 0 : max_;
         return true;
     case PBM_SETPOS:
-        result = held_.Position();
+        result = position_;
         SetPosition(static_cast<int>(wParam));
         return true;
     case PBM_SETRANGE32:
-        result = MAKELRESULT(0, held_.Max());
+        result = MAKELRESULT(0, max_);
         SetMax(static_cast<int>(lParam));
         return true;
     }
