@@ -66,6 +66,11 @@ void TForm1::SetInitialValues()
     TrackBar1->SetPosition(5000);
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
+    // The program's own hand; the system's where it cannot be loaded.
+    if (const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HANDPOINTER))) {
+        VrWebLabel1->SetPointer(hand);
+        VrWebLabel2->SetPointer(hand);
+    }
 }
 
 toolkit::Event TForm1::Bind(void (TForm1::*handler)(toolkit::Control&))

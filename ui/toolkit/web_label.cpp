@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include "application.h"
-#include "resource_ids.h"
 
 namespace toolkit {
 
@@ -28,9 +27,6 @@ HWND WebLabel::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     // "Arial" 12 points, bold and underlined: 16 pixels at 96 dots per inch.
     font_ = CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    hand_ = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HANDPOINTER));
-    if (!hand_)
-        hand_ = LoadCursor(nullptr, IDC_HAND);
     return CreateOwnWindow(kWebLabelClass, WS_CHILD | WS_VISIBLE, 0, parent, bounds, caption);
 }
 
@@ -43,7 +39,7 @@ bool WebLabel::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, LRESU
         return true;
     case WM_PAINT: Paint(window); return true;
     case WM_SETCURSOR:
-        SetCursor(hand_);
+        SetCursor(pointer_ ? pointer_ : LoadCursor(nullptr, IDC_HAND));
         result = TRUE;
         return true;
     case WM_MOUSEMOVE:

@@ -1,6 +1,6 @@
 // A hyperlink label: a bold underlined caption with a one-pixel outline,
 // drawn on its parent's background, another colour under the pointer, a
-// hand pointer, and a left-button release that opens its address.
+// pointer of its own, and a left-button release that opens its address.
 #pragma once
 
 #include "control.h"
@@ -13,6 +13,8 @@ public:
 
     const std::string& Address() const { return address_; }
     void SetAddress(const std::string& address) { address_ = address; }
+    // The pointer shown over the label; the system's hand until one is set.
+    void SetPointer(HCURSOR pointer) { pointer_ = pointer; }
     bool Hot() const { return hot_; }
     // The colour of the letters as now drawn.
     COLORREF TextColor() const { return hot_ ? hotColor : color; }
@@ -37,7 +39,7 @@ private:
 
     std::string address_;
     HFONT font_ = nullptr;
-    HCURSOR hand_ = nullptr;
+    HCURSOR pointer_ = nullptr;
     bool hot_ = false;
 };
 
