@@ -4,8 +4,6 @@
 // from outside in given_files.cpp.
 #include "Unit1.h"
 
-#include <shlobj.h>
-
 #include "errors.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
@@ -126,20 +124,8 @@ void TForm1::SpeedButton5Click(toolkit::Control&)
 
 std::string BrowseForFolder(const std::string& Title, unsigned Flags)
 {
-    std::string result;
-    char displayName[261];
-    char path[261] = "";
-    BROWSEINFOA info;
-    ZeroMemory(&info, sizeof(info));
-    info.hwndOwner = Application.OwnerWindow();
-    info.pszDisplayName = displayName;
-    info.lpszTitle = Title.c_str();
-    info.ulFlags = Flags;
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
-    if (!chosen)
-        return result;
-    if (SHGetPathFromIDListA(chosen, path))
-        result = path;
-    CoTaskMemFree(chosen);
-    return result;
+    toolkit::FolderDialog dialog;
+    dialog.title = Title;
+    dialog.flags = Flags;
+    return dialog.Execute() ? dialog.path : std::string();
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/check_box.h"
 #include "toolkit/flat_button.h"
+#include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/open_dialog.h"
@@ -126,4 +127,5 @@ extern TForm1* Form1;
 
 // The shell's folder dialog, owned by the application's own window; the
 // chosen folder's path (a drive root with its "\"), or "" when cancelled.
+// Flags are the shell's BIF_ flags.
 std::string BrowseForFolder(const std::string& Title, unsigned Flags);

@@ -36,7 +36,7 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
+    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
     if (directory.empty()) {
         Panel1->SetFocus();
         return;

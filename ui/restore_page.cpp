@@ -50,7 +50,7 @@ void TForm1::TabSheet2Enter(toolkit::Control&)
 
 void TForm1::SpeedButton6Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", 1);
+    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
     if (!directory.empty())
         ChooseRestoreDirectory(directory);
 }

@@ -1,0 +1,26 @@
+// The shell's folder dialog (SHBrowseForFolderA), modal for the program. It
+// opens afresh each time: the tree at the desktop, nothing preselected.
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace toolkit {
+
+class FolderDialog {
+public:
+    // Shown above the folder tree.
+    std::string title;
+    // The shell's BIF_ flags, passed on unchanged.
+    unsigned flags = BIF_RETURNONLYFSDIRS;
+    // After Execute, the chosen folder's full path (a drive's root with its
+    // "\"), or "" when the user cancelled or the folder has no path.
+    std::string path;
+
+    // True when the user chose a folder that has a path.
+    bool Execute();
+};
+
+}  // namespace toolkit
