@@ -30,7 +30,7 @@ bool IsProgramError(const std::exception& error)
 TForm1::TForm1()
 {
     Application.hasUserMessage = IsProgramError;
-    Create(nullptr, {0, 0, kClientWidth, kClientHeight}, kFormCaption);
+    Create(Application, {0, 0, kClientWidth, kClientHeight}, kFormCaption);
     SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP)));
     CreateControls();
     SetInitialValues();
@@ -55,6 +55,8 @@ toolkit::Control* TForm1::FindControl(const std::string& name) const
 
 void TForm1::SetInitialValues()
 {
+    // Modal for the whole program, as the folder dialog and the error boxes.
+    OpenDialog1.owner = Application.OwnerWindow();
     StatusBar1->SetPanelWidths({100, 250, 50});
     SpinEdit1->SetRange(2, 9);
     SpinEdit1->SetValue(2);
@@ -125,6 +127,7 @@ void TForm1::SpeedButton5Click(toolkit::Control&)
 std::string BrowseForFolder(const std::string& Title, unsigned Flags)
 {
     toolkit::FolderDialog dialog;
+    dialog.owner = Application.OwnerWindow();
     dialog.title = Title;
     dialog.flags = Flags;
     return dialog.Execute() ? dialog.path : std::string();

@@ -1,6 +1,7 @@
 // Form1's layout as data: one table for the window and one per page, read
 // by one loop. Positions are in the parent's client coordinates.
 #include <iterator>
+#include <map>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -144,9 +145,11 @@ void TForm1::CreateControls()
         {std::begin(kCutPageLayout), std::end(kCutPageLayout)},
         {std::begin(kRestorePageLayout), std::end(kRestorePageLayout)},
     };
+    // A page is made in the tab control that its row names as its parent.
+    std::map<std::string, toolkit::TabControl*> tabControls;
     for (const auto& [first, last] : tables) {
         for (const LayoutRow* row = first; row != last; ++row) {
-            toolkit::Control* parent = row->parent[0] ? FindControl(row->parent) : this;
+            toolkit::Control& parent = row->parent[0] ? *FindControl(row->parent) : *this;
             std::visit(
                 [&](auto member) {
                     using Kind = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
@@ -154,7 +157,12 @@ void TForm1::CreateControls()
                     Kind& control = *made;
                     this->*member = &control;
                     components_.push_back({row->name, std::move(made)});
-                    control.Create(parent, {row->left, row->top, row->width, row->height}, row->caption);
+                    if constexpr (std::is_same_v<Kind, toolkit::TabPage>)
+                        control.Create(*tabControls.at(row->parent), row->caption);
+                    else
+                        control.Create(parent, {row->left, row->top, row->width, row->height}, row->caption);
+                    if constexpr (std::is_same_v<Kind, toolkit::TabControl>)
+                        tabControls[row->name] = &control;
                     ApplyRow(control, *row);
                 },
                 row->member);

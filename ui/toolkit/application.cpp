@@ -41,19 +41,6 @@ std::string FaceOf(HFONT font)
 
 }  // namespace
 
-void RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background)
-{
-    WNDCLASSA windowClass{};
-    windowClass.style = style;
-    windowClass.lpfnWndProc = Control::WindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = cursor;
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = className;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw OsError(GetLastError());
-}
-
 void Application::Initialize()
 {
     if (owner_)

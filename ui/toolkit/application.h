@@ -11,11 +11,11 @@
 #include <map>
 #include <string>
 
+#include "window_host.h"
+
 namespace toolkit {
 
-class Form;
-
-class Application {
+class Application : public WindowHost {
 public:
     // Registers the window classes, loads the common controls and makes the
     // hidden owner window.
@@ -24,10 +24,8 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
 
-    // The hidden top-level window: owner of the dialogs and error boxes.
-    HWND OwnerWindow() const { return owner_; }
-    // The font of the window and its controls.
-    HFONT Font() const { return font_; }
+    HWND OwnerWindow() const override { return owner_; }
+    HFONT Font() const override { return font_; }
 
     // Shows the main form and dispatches events until Terminate.
     void Run(Form& mainForm);
@@ -36,32 +34,29 @@ public:
     // Runs `work` from the event loop, after the events already waiting;
     // an error that it raises shows in the error box.
     void Queue(std::function<void()> work);
-    // Asks the event loop to end once control is back in it: a running
-    // operation that pumps events goes on to its end first.
-    void Terminate();
+    // A running operation that pumps events goes on to its end first.
+    void Terminate() override;
     bool Terminated() const { return terminated_; }
 
     // The delay before a tooltip shows, in milliseconds (TTM_SETDELAYTIME).
     void SetHintDelay(int milliseconds);
     int HintDelay() const;
-    // Registers, updates or removes the tooltip of a window. It shows
-    // whether the window is enabled or not.
-    void UpdateTooltip(HWND window, const std::string& text, bool show);
-    // The window moved, was resized, shown or hidden: its tooltip follows.
-    void FollowTooltip(HWND window);
+    // A tooltip shows whether its window is enabled or not.
+    void UpdateTooltip(HWND window, const std::string& text, bool show) override;
+    void FollowTooltip(HWND window) override;
     HWND TooltipWindow() const { return tooltip_; }
 
     // The error box: the title as caption, the error's message as text when
     // it is written for the user, else the error told in general words.
-    void ShowError(const std::exception& error);
+    void ShowError(const std::exception& error) override;
     // The error box for something thrown that is no exception.
-    void ShowUnknownError();
+    void ShowUnknownError() override;
     // Which errors carry a message written for the user: the program's own.
     // The toolkit's system errors always do; the standard library's never.
     std::function<bool(const std::exception&)> hasUserMessage;
 
-    Form* MainForm() const { return mainForm_; }
-    void SetMainForm(Form* form) { mainForm_ = form; }
+    Form* MainForm() const override { return mainForm_; }
+    void SetMainForm(Form* form) override { mainForm_ = form; }
 
 private:
     static LRESULT CALLBACK OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
@@ -84,9 +79,6 @@ private:
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
 };
-
-// Registers one of the toolkit's own window classes, all on one procedure.
-void RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background);
 
 }  // namespace toolkit
 

@@ -7,7 +7,6 @@
 
 #include <exception>
 
-#include "application.h"
 #include "os_error.h"
 
 namespace toolkit {
@@ -25,8 +24,19 @@ Control::~Control()
     Detach();
 }
 
-void Control::Create(Control* parent, const Bounds& bounds, const std::string& caption)
+void Control::Create(Control& parent, const Bounds& bounds, const std::string& caption)
 {
+    CreateWindowFor(parent.Host(), &parent, bounds, caption);
+}
+
+void Control::Create(WindowHost& host, const Bounds& bounds, const std::string& caption)
+{
+    CreateWindowFor(host, nullptr, bounds, caption);
+}
+
+void Control::CreateWindowFor(WindowHost& host, Control* parent, const Bounds& bounds, const std::string& caption)
+{
+    host_ = &host;
     parent_ = parent;
     bounds_ = bounds;
     caption_ = caption;
@@ -35,7 +45,7 @@ void Control::Create(Control* parent, const Bounds& bounds, const std::string& c
         throw OsError(GetLastError());
     if (!handle_)
         Attach(handle);
-    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(::Application.Font()), FALSE);
+    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(host_->Font()), FALSE);
 }
 
 void Control::SetCaption(const std::string& caption)
@@ -49,13 +59,15 @@ void Control::SetCaption(const std::string& caption)
 void Control::SetHint(const std::string& hint)
 {
     hint_ = hint;
-    ::Application.UpdateTooltip(handle_, hint_, showHint_);
+    if (host_)
+        host_->UpdateTooltip(handle_, hint_, showHint_);
 }
 
 void Control::SetShowHint(bool show)
 {
     showHint_ = show;
-    ::Application.UpdateTooltip(handle_, hint_, showHint_);
+    if (host_)
+        host_->UpdateTooltip(handle_, hint_, showHint_);
 }
 
 void Control::SetEnabled(bool enabled)
@@ -95,6 +107,19 @@ bool Control::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         return true;
     }
     return false;
+}
+
+void Control::RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background)
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = style;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = cursor;
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = className;
+    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw OsError(GetLastError());
 }
 
 void Control::Attach(HWND handle)
@@ -154,6 +179,10 @@ LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam,
 
 LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool subclassed)
 {
+    // An error goes to the host of the window whose message failed; a
+    // window without an object yet runs nothing that could fail.
+    const Control* const addressee = FromHandle(handle);
+    WindowHost* const host = addressee ? addressee->host_ : nullptr;
     try {
         LRESULT result = 0;
         if (Reflect(message, wParam, lParam, result))
@@ -163,9 +192,9 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
         Control* control = FromHandle(handle);
         if (control && control->handle_ == handle && control->showHint_) {
             if (message == WM_WINDOWPOSCHANGED)
-                ::Application.FollowTooltip(handle);
+                control->host_->FollowTooltip(handle);
             else if (message == WM_DESTROY)
-                ::Application.UpdateTooltip(handle, "", false);
+                control->host_->UpdateTooltip(handle, "", false);
         }
         if (control && control->OnMessage(handle, message, wParam, lParam, result))
             return result;
@@ -180,9 +209,11 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
                 RemoveWindowSubclass(handle, SubclassProc, kSubclassId);
         }
     } catch (const std::exception& error) {
-        ::Application.ShowError(error);
+        if (host)
+            host->ShowError(error);
     } catch (...) {
-        ::Application.ShowUnknownError();
+        if (host)
+            host->ShowUnknownError();
     }
     return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
                       : DefWindowProcA(handle, message, wParam, lParam);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "window_host.h"
+
 namespace toolkit {
 
 struct Bounds {
@@ -28,12 +30,16 @@ public:
     Control& operator=(const Control&) = delete;
     virtual ~Control();
 
-    // Creates the window inside `parent` (nullptr for a top-level window).
-    // Raises OsError when the system refuses.
-    void Create(Control* parent, const Bounds& bounds, const std::string& caption);
+    // Creates the window inside `parent`, whose host it shares. Raises
+    // OsError when the system refuses.
+    void Create(Control& parent, const Bounds& bounds, const std::string& caption);
+    // Creates a top-level window, run by `host`.
+    void Create(WindowHost& host, const Bounds& bounds, const std::string& caption);
 
     HWND Handle() const { return handle_; }
     Control* Parent() const { return parent_; }
+    // What the window needs from the program; set by Create.
+    WindowHost& Host() const { return *host_; }
     const Bounds& BoundsRect() const { return bounds_; }
 
     const std::string& Caption() const { return caption_; }
@@ -76,6 +82,8 @@ protected:
     // a stock control (subclassed here).
     void Attach(HWND handle);
     void Subclass(HWND handle);
+    // Registers one of the toolkit's own window classes, all on one procedure.
+    static void RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background);
     // Creates a window of one of the toolkit's own classes for this object.
     HWND CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                          const std::string& caption);
@@ -109,8 +117,10 @@ private:
     static void FocusEntered(HWND handle, HWND previous);
     static void FocusTaken(HWND handle, HWND previous);
     void Detach();
+    void CreateWindowFor(WindowHost& host, Control* parent, const Bounds& bounds, const std::string& caption);
 
     HWND handle_ = nullptr;
+    WindowHost* host_ = nullptr;
     Control* parent_ = nullptr;
     Bounds bounds_;
     std::string caption_;

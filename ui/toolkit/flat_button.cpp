@@ -6,8 +6,6 @@
 
 #include <map>
 
-#include "application.h"
-
 namespace toolkit {
 
 namespace {
@@ -139,7 +137,7 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
     if (enabled && (hot_ || pressed_))
         DrawEdge(dc, &area, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
 
-    const HGDIOBJ oldFont = SelectObject(dc, ::Application.Font());
+    const HGDIOBJ oldFont = SelectObject(dc, Host().Font());
     const std::string& text = Caption();
     SIZE textSize{0, 0};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);

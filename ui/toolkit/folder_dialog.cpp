@@ -1,8 +1,6 @@
 // The folder dialog.
 #include "folder_dialog.h"
 
-#include "application.h"
-
 namespace toolkit {
 
 namespace {
@@ -19,7 +17,7 @@ bool FolderDialog::Execute()
     char chosenPath[kPathBufferLength] = "";
     BROWSEINFOA info;
     ZeroMemory(&info, sizeof(info));
-    info.hwndOwner = ::Application.OwnerWindow();
+    info.hwndOwner = owner;
     info.pszDisplayName = displayName;
     info.lpszTitle = title.c_str();
     info.ulFlags = flags;

@@ -1,5 +1,6 @@
-// The shell's folder dialog (SHBrowseForFolderA), modal for the program. It
-// opens afresh each time: the tree at the desktop, nothing preselected.
+// The shell's folder dialog (SHBrowseForFolderA), modal for its owner and
+// the windows that follow it. It opens afresh each time: the tree at the
+// desktop, nothing preselected.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,8 @@ namespace toolkit {
 
 class FolderDialog {
 public:
+    // The window that the dialog disables while it is open.
+    HWND owner = nullptr;
     // Shown above the folder tree.
     std::string title;
     // The shell's BIF_ flags, passed on unchanged.

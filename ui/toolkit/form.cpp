@@ -6,8 +6,6 @@
 
 #include <vector>
 
-#include "application.h"
-
 namespace toolkit {
 
 namespace {
@@ -31,10 +29,10 @@ HWND Form::CreateHandle(HWND parent, const Bounds& clientBounds, const std::stri
     outer.left = (GetSystemMetrics(SM_CXSCREEN) - outer.width) / 2;
     outer.top = (GetSystemMetrics(SM_CYSCREEN) - outer.height) / 2;
     // Owned by the application's window, which carries the task-bar button.
-    const HWND owner = parent ? parent : ::Application.OwnerWindow();
+    const HWND owner = parent ? parent : Host().OwnerWindow();
     const HWND handle = CreateOwnWindow(kFormClass, kFormStyle, kFormExStyle, owner, outer, caption);
-    if (handle && !::Application.MainForm())
-        ::Application.SetMainForm(this);
+    if (handle && !Host().MainForm())
+        Host().SetMainForm(this);
     return handle;
 }
 
@@ -47,8 +45,8 @@ void Form::SetIcon(HICON icon)
 void Form::Show()
 {
     // The owner's task-bar button appears with the main form.
-    if (::Application.MainForm() == this)
-        ShowWindow(::Application.OwnerWindow(), SW_SHOWNOACTIVATE);
+    if (Host().MainForm() == this)
+        ShowWindow(Host().OwnerWindow(), SW_SHOWNOACTIVATE);
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
 }
@@ -101,9 +99,9 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
     case WM_SYSCOMMAND:
         // The main form minimises the program: its owner, and with it every
         // window it owns, goes to the task bar and comes back from there.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && ::Application.MainForm() == this) {
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Host().MainForm() == this) {
             ShowWindow(Handle(), SW_HIDE);
-            ShowWindow(::Application.OwnerWindow(), SW_MINIMIZE);
+            ShowWindow(Host().OwnerWindow(), SW_MINIMIZE);
             result = 0;
             return true;
         }
@@ -118,8 +116,8 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
     }
     case WM_CLOSE:
         // The main form ends the program; the window goes when the loop ends.
-        if (::Application.MainForm() == this)
-            ::Application.Terminate();
+        if (Host().MainForm() == this)
+            Host().Terminate();
         else
             ShowWindow(Handle(), SW_HIDE);
         result = 0;

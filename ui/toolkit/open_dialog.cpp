@@ -6,8 +6,6 @@
 
 #include <vector>
 
-#include "application.h"
-
 namespace toolkit {
 
 bool OpenDialog::Execute()
@@ -24,7 +22,7 @@ bool OpenDialog::Execute()
 
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = ::Application.OwnerWindow();
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = systemFilter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();

@@ -1,5 +1,8 @@
-// The system's file-open dialog (GetOpenFileNameA), modal for the program.
+// The system's file-open dialog (GetOpenFileNameA), modal for its owner and
+// the windows that follow it.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
@@ -7,6 +10,8 @@ namespace toolkit {
 
 class OpenDialog {
 public:
+    // The window that the dialog disables while it is open.
+    HWND owner = nullptr;
     // Descriptions and patterns alternating, separated by "|".
     std::string filter;
     std::string title;

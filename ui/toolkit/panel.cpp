@@ -1,8 +1,6 @@
 // The panel window.
 #include "panel.h"
 
-#include "application.h"
-
 namespace toolkit {
 
 namespace {

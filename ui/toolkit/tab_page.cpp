@@ -1,7 +1,6 @@
 // The tab page window.
 #include "tab_page.h"
 
-#include "application.h"
 #include "tab_control.h"
 
 namespace toolkit {
@@ -12,12 +11,17 @@ const char kPageClass[] = "TalvadorTabPage";
 
 }  // namespace
 
+void TabPage::Create(TabControl& tabs, const std::string& caption)
+{
+    tabs_ = &tabs;
+    Control::Create(tabs, {}, caption);
+}
+
 HWND TabPage::CreateHandle(HWND parent, const Bounds&, const std::string& caption)
 {
     RegisterWindowClass(kPageClass, 0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE));
-    auto& tabs = dynamic_cast<TabControl&>(*Parent());
-    const bool first = tabs.PageCount() == 0;
-    const RECT area = tabs.AddPage(*this, caption);
+    const bool first = tabs_->PageCount() == 0;
+    const RECT area = tabs_->AddPage(*this, caption);
     const Bounds bounds{area.left, area.top, area.right - area.left, area.bottom - area.top};
     const DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (first ? WS_VISIBLE : 0);
     const HWND handle = CreateOwnWindow(kPageClass, style, WS_EX_CONTROLPARENT, parent, bounds, caption);

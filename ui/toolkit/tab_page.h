@@ -5,15 +5,24 @@
 
 namespace toolkit {
 
+class TabControl;
+
 class TabPage : public Control {
 public:
+    // Creates the page in `tabs` behind a new tab that shows `caption`; the
+    // page covers the tab control's display area, and only the first page
+    // shows at first.
+    void Create(TabControl& tabs, const std::string& caption);
+
     // Gives the focus to the page's first control that takes it with the
     // Tab key, or to the page itself when it has none.
     void FocusFirstControl();
 
 protected:
-    // The parent must be a TabControl; the bounds are the tab control's.
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
+
+private:
+    TabControl* tabs_ = nullptr;
 };
 
 }  // namespace toolkit

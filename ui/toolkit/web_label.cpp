@@ -5,8 +5,6 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
-#include "application.h"
-
 namespace toolkit {
 
 namespace {

@@ -1,0 +1,43 @@
+// What the toolkit's windows need from the program that runs them: the
+// font, the tooltips, the window that owns the forms and dialogs, the main
+// form and the end of the program, and the box for an error that escapes an
+// event handler. A top-level window is created with its host; every other
+// control takes its parent's. The application object is the program's host.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace toolkit {
+
+class Form;
+
+class WindowHost {
+public:
+    // The font of the windows and their controls.
+    virtual HFONT Font() const = 0;
+    // The hidden top-level window: owner of the forms, dialogs and boxes.
+    virtual HWND OwnerWindow() const = 0;
+
+    // Registers, updates or removes the tooltip of a window.
+    virtual void UpdateTooltip(HWND window, const std::string& text, bool show) = 0;
+    // The window moved, was resized, shown or hidden: its tooltip follows.
+    virtual void FollowTooltip(HWND window) = 0;
+
+    // The form whose closing ends the program: the first one created.
+    virtual Form* MainForm() const = 0;
+    virtual void SetMainForm(Form* form) = 0;
+    // Asks the event loop to end once control is back in it.
+    virtual void Terminate() = 0;
+
+    // The error box for an error that escaped a handler.
+    virtual void ShowError(const std::exception& error) = 0;
+    virtual void ShowUnknownError() = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
+}  // namespace toolkit
