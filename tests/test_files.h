@@ -21,14 +21,17 @@
 namespace testfiles {
 
 // A fresh directory, removed with everything in it at the end of the test.
+// Its name is new each time (the shell's folder dialog may still know a
+// removed folder), and ends in `leaf` when one is given.
 class TempDir {
 public:
-    TempDir()
+    explicit TempDir(const std::string& leaf = "")
     {
         static int counter = 0;
         const auto base = std::filesystem::temp_directory_path();
         for (;;) {
-            path_ = base / ("talvador-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++));
+            path_ = base / ("talvador-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++) +
+                            (leaf.empty() ? "" : "-" + leaf));
             if (std::filesystem::create_directory(path_))
                 break;
         }
@@ -83,17 +86,17 @@ inline std::string Read(const std::string& path)
 }
 
 // A path of the build tree as the test program takes it: under Wine the
-// Unix root is drive Z:.
+// Unix root is drive Z:. A path already in the Windows form stays as it is.
 inline std::string HostPath(std::string unixPath)
 {
 #ifdef _WIN32
     for (char& c : unixPath)
         if (c == '/')
             c = '\\';
-    return "Z:" + unixPath;
-#else
-    return unixPath;
+    if (!unixPath.empty() && unixPath[0] == '\\')
+        unixPath = "Z:" + unixPath;
 #endif
+    return unixPath;
 }
 
 inline bool Exists(const std::string& path)

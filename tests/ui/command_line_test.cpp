@@ -11,41 +11,17 @@
 #include <string>
 
 #include "remote_window.h"
+#include "test_files.h"
 
 namespace {
 
-std::string gProgram;
 const char kCutPage[] = "Cortar archivo";
 const char kRestorePage[] = "Restaurar archivo";
-
-std::string NewTempDir(const std::string& leaf)
-{
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    static int made = 0;
-    const std::string dir = std::string(base) + "talvador_command_line_" + std::to_string(GetCurrentProcessId()) + "_" +
-                            std::to_string(++made) + " " + leaf;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
-}
 
 std::string Write(const std::string& path, size_t size)
 {
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
     return path;
-}
-
-void RemoveTree(const std::string& dir)
-{
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            DeleteFileA((dir + "\\" + found.cFileName).c_str());
-        while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
 }
 
 int CurrentPage(const remote::Running& running)
@@ -66,12 +42,13 @@ void CloseAndExpectExitCodeZero(remote::Running& running)
 
 TEST(CommandLine, APieceOpensTheRestorePageAndSurveysItsSet)
 {
-    const std::string dir = NewTempDir("piezas");
+    const testfiles::TempDir folder("piezas con espacio");
+    const std::string dir = folder.Dir();
     const std::string piece = Write(dir + "\\1video.avi.cut", 3000);
     Write(dir + "\\2video.avi.cut", 3000);
     Write(dir + "\\3video.avi.cut", 1000);
     remote::Running running;
-    remote::Start(gProgram, running, "\"" + piece + "\"");
+    remote::Start(remote::gProgram, running, "\"" + piece + "\"");
     ASSERT_NE(running.window, nullptr);
     EXPECT_TRUE(remote::WaitFor([&] { return Field(running, kRestorePage, 128, 96) == "1video.avi.cut"; }))
         << Field(running, kRestorePage, 128, 96);
@@ -82,15 +59,15 @@ TEST(CommandLine, APieceOpensTheRestorePageAndSurveysItsSet)
     EXPECT_EQ(Field(running, kRestorePage, 128, 192), "\"video.avi\" dividido en 3 partes");
     EXPECT_EQ(Field(running, kCutPage, 128, 96), "");
     CloseAndExpectExitCodeZero(running);
-    RemoveTree(dir);
 }
 
 TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
 {
-    const std::string dir = NewTempDir("fuente");
+    const testfiles::TempDir folder("fuente con espacio");
+    const std::string dir = folder.Dir();
     const std::string source = Write(dir + "\\datos.bin", 30000);
     remote::Running running;
-    remote::Start(gProgram, running, "\"" + source + "\"");
+    remote::Start(remote::gProgram, running, "\"" + source + "\"");
     ASSERT_NE(running.window, nullptr);
     EXPECT_TRUE(remote::WaitFor([&] { return Field(running, kCutPage, 128, 96) == "datos.bin"; }))
         << Field(running, kCutPage, 128, 96);
@@ -101,17 +78,17 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
     EXPECT_TRUE(IsWindowEnabled(remote::ChildAt(running.window, kCutPage, 128, 144)));  // the piece count
     EXPECT_EQ(Field(running, kRestorePage, 128, 96), "");
     CloseAndExpectExitCodeZero(running);
-    RemoveTree(dir);
 }
 
 TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
 {
-    const std::string dir = NewTempDir("nada");
+    const testfiles::TempDir folder("nada con espacio");
+    const std::string dir = folder.Dir();
     const std::string source = Write(dir + "\\datos.bin", 30000);
     for (const char* missing : {"\\no_existe.bin", "\\1no_existe.bin.cut"}) {
         SCOPED_TRACE(missing);
         remote::Running running;
-        remote::Start(gProgram, running, "\"" + dir + missing + "\"");
+        remote::Start(remote::gProgram, running, "\"" + dir + missing + "\"");
         ASSERT_NE(running.window, nullptr);
         const HWND box = remote::WaitForDialog(running);
         ASSERT_NE(box, nullptr);
@@ -131,18 +108,6 @@ TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
                                        remote::ChildAt(running.window, kCutPage, 128, 96), source));
         CloseAndExpectExitCodeZero(running);
     }
-    RemoveTree(dir);
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: command_line_test PATH-TO-talvador.exe\n");
-        return 2;
-    }
-    gProgram = remote::WindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
-}

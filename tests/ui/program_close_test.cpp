@@ -5,15 +5,13 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "remote_window.h"
+#include "test_files.h"
 
 namespace {
-
-std::string gProgram;
 
 struct Found {
     std::string text;
@@ -53,8 +51,8 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
         remote::Running running;
-        remote::Start(gProgram, running);
-        ASSERT_NE(running.process.hProcess, nullptr) << "cannot start " << gProgram;
+        remote::Start(remote::gProgram, running);
+        ASSERT_NE(running.process.hProcess, nullptr) << "cannot start " << remote::gProgram;
         ASSERT_NE(running.window, nullptr);
         ASSERT_EQ(CloseButtons(running.window).size(), 2u);
         way.close(running.window);
@@ -63,18 +61,10 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
     }
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
 {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    const std::string dir = std::string(base) + "talvador_close_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(dir.c_str(), nullptr);
+    const testfiles::TempDir folder("close");
+    const std::string dir = folder.Dir();
     const std::string source = dir + "\\lento.bin";
     std::string bytes(30000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -90,7 +80,7 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         for (const char* piece : {"\\1lento.bin.cut", "\\2lento.bin.cut"})
             DeleteFileA((dir + piece).c_str());
         remote::Running running;
-        remote::Start(gProgram, running);
+        remote::Start(remote::gProgram, running);
         ASSERT_NE(running.window, nullptr);
         const HWND w = running.window;
         const char cut[] = "Cortar archivo";
@@ -110,20 +100,15 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
         way.close(w);
         EXPECT_EQ(remote::ExitCode(running, 120000), 0);
-        EXPECT_TRUE(ReadAll(dir + "\\1lento.bin.cut") + ReadAll(dir + "\\2lento.bin.cut") == bytes);
+        EXPECT_TRUE(testfiles::Read(dir + "\\1lento.bin.cut") + testfiles::Read(dir + "\\2lento.bin.cut") == bytes);
     }
-    for (const char* name : {"\\1lento.bin.cut", "\\2lento.bin.cut", "\\lento.bin"})
-        DeleteFileA((dir + name).c_str());
-    RemoveDirectoryA(dir.c_str());
 }
 
 TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
 {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    const std::string dir = std::string(base) + "talvador_close_restore_" + std::to_string(GetCurrentProcessId());
+    const testfiles::TempDir folder("close-restore");
+    const std::string dir = folder.Dir();
     const std::string out = dir + "\\salida";
-    CreateDirectoryA(dir.c_str(), nullptr);
     CreateDirectoryA(out.c_str(), nullptr);
     // Two pieces of 40 MB: thousands of 10,000-byte blocks, time enough to close during them.
     std::string expected;
@@ -136,7 +121,7 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     }
 
     remote::Running running;
-    remote::Start(gProgram, running);
+    remote::Start(remote::gProgram, running);
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
     remote::ClickTab(running, 1);
@@ -153,22 +138,7 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
     PostMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);
-    EXPECT_TRUE(ReadAll(out + "\\grande.bin") == expected);
-    for (const std::string& name : {out + "\\grande.bin", dir + "\\1grande.bin.cut", dir + "\\2grande.bin.cut"})
-        DeleteFileA(name.c_str());
-    RemoveDirectoryA(out.c_str());
-    RemoveDirectoryA(dir.c_str());
+    EXPECT_TRUE(testfiles::Read(out + "\\grande.bin") == expected);
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: program_close_test PATH-TO-talvador.exe\n");
-        return 2;
-    }
-    gProgram = remote::WindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
-}

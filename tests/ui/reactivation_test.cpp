@@ -15,35 +15,11 @@
 #include <string>
 
 #include "remote_window.h"
+#include "test_files.h"
 
 namespace {
 
-std::string gProgram;
 const char kCutPage[] = "Cortar archivo";
-
-std::string NewTempDir(const std::string& leaf)
-{
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    static int made = 0;
-    const std::string dir = std::string(base) + "talvador_reactivation_" + std::to_string(GetCurrentProcessId()) + "_" +
-                            std::to_string(++made) + "_" + leaf;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
-}
-
-void RemoveTree(const std::string& dir)
-{
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            DeleteFileA((dir + "\\" + found.cFileName).c_str());
-        while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
 
 // What the window shows of the last operation.
 struct Shown {
@@ -140,7 +116,8 @@ void CloseAnErrorBox(const remote::Running& running, const OtherProgram&)
     remote::PostClick(remote::Find(running.window, "Button", "Archivo...").at(0));
     const HWND dialog = remote::WaitForDialog(running);
     ASSERT_NE(dialog, nullptr);
-    const std::string missing = NewTempDir("missing") + "\\no_existe.bin";
+    const testfiles::TempDir folder("missing");
+    const std::string missing = folder / "no_existe.bin";
     SetDlgItemTextA(dialog, cmb13, missing.c_str());
     SetDlgItemTextA(dialog, edt1, missing.c_str());
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -204,21 +181,21 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
     const OtherProgram other;
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string sourceDir = NewTempDir("src"), pieceDir = NewTempDir("pieces");
-        const std::string source = sourceDir + "\\fuente.bin";
+        const testfiles::TempDir sourceDir("src"), pieceDir("pieces");
+        const std::string source = sourceDir / "fuente.bin";
         std::ofstream(source, std::ios::binary) << std::string(20000, 'x');
 
         remote::Running running;
-        remote::Start(gProgram, running);
-        ASSERT_NE(running.window, nullptr) << "no window of " << gProgram;
+        remote::Start(remote::gProgram, running);
+        ASSERT_NE(running.window, nullptr) << "no window of " << remote::gProgram;
         const HWND w = running.window;
         const HWND panel = remote::ChildAt(w, kCutPage, 8, 20);
         ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
-                                         remote::ChildAt(w, kCutPage, 128, 40), pieceDir));
+                                         remote::ChildAt(w, kCutPage, 128, 40), pieceDir.Dir()));
         ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
                                        remote::ChildAt(w, kCutPage, 128, 96), source));
         if (c.removeTheFolder) {
-            ASSERT_TRUE(RemoveDirectoryA(pieceDir.c_str()));
+            ASSERT_TRUE(RemoveDirectoryA(pieceDir.Dir().c_str()));
         }
         const HWND divide = remote::Find(w, "Button",
                                          "\xA1"
@@ -243,20 +220,7 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
 
         remote::PostClick(remote::Find(w, "Button", "Cerrar").at(0));
         EXPECT_EQ(remote::ExitCode(running), 0);
-        RemoveTree(sourceDir);
-        RemoveTree(pieceDir);
     }
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: reactivation_test PATH-TO-talvador.exe\n");
-        return 2;
-    }
-    gProgram = remote::WindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
-}

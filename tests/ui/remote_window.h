@@ -17,16 +17,8 @@ namespace remote {
 
 inline const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
 
-// Wine shows the Unix root as drive Z:.
-inline std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
+// The program under test: talvador.exe, as the test program was told.
+extern std::string gProgram;
 
 // Waits for a state with a generous bound, so that a broken program fails
 // the test instead of hanging it.

@@ -7,48 +7,17 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "remote_window.h"
+#include "test_files.h"
 
 namespace {
 
-std::string gProgram;
-
-std::string NewTempDir(const std::string& leaf)
-{
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    const std::string dir =
-        std::string(base) + "talvador_session_" + std::to_string(GetCurrentProcessId()) + "_" + leaf;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void RemoveTree(const std::string& dir)
-{
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            DeleteFileA((dir + "\\" + found.cFileName).c_str());
-        while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
-}
-
 TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
 {
-    const std::string sourceDir = NewTempDir("src"), pieceDir = NewTempDir("pieces"), outDir = NewTempDir("out");
-    const std::string source = sourceDir + "\\fuente.bin";
+    const testfiles::TempDir sourceDir("src"), pieceDir("pieces"), outDir("out");
+    const std::string source = sourceDir / "fuente.bin";
     {
         std::string bytes(3 * 1000 * 1000 + 17, '\0');
         for (size_t i = 0; i < bytes.size(); ++i)
@@ -57,15 +26,15 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     }
 
     remote::Running running;
-    remote::Start(gProgram, running);
-    ASSERT_NE(running.window, nullptr) << "no window of " << gProgram;
+    remote::Start(remote::gProgram, running);
+    ASSERT_NE(running.window, nullptr) << "no window of " << remote::gProgram;
     const HWND w = running.window;
     const char cut[] = "Cortar archivo";
     const char restore[] = "Restaurar archivo";
 
     // The cut page: folder, file, three pieces (Up), blocks of 6000 (Right).
     ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
-                                     remote::ChildAt(w, cut, 128, 40), pieceDir));
+                                     remote::ChildAt(w, cut, 128, 40), pieceDir.Dir()));
     ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
                                    remote::ChildAt(w, cut, 128, 96), source));
     const HWND spin = remote::ChildAt(w, cut, 128, 144);
@@ -88,9 +57,9 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     remote::ClickTab(running, 1);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1).empty(); }));
     ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
-                                   remote::ChildAt(w, restore, 128, 96), pieceDir + "\\3fuente.bin.cut"));
+                                   remote::ChildAt(w, restore, 128, 96), pieceDir / "3fuente.bin.cut"));
     ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
-                                     remote::ChildAt(w, restore, 128, 40), outDir));
+                                     remote::ChildAt(w, restore, 128, 40), outDir.Dir()));
     const HWND restoreButton = remote::Find(w, "Button",
                                             "\xA1"
                                             "Restaura!")
@@ -99,27 +68,13 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     remote::PostClick(restoreButton);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Restaurado con \xE9xito"; }))
         << remote::StatusText(running, 1);
-    const std::string original = ReadAll(source);
-    const std::string restored = ReadAll(outDir + "\\fuente.bin");
+    const std::string original = testfiles::Read(source);
+    const std::string restored = testfiles::Read(outDir / "fuente.bin");
     EXPECT_EQ(restored.size(), original.size());
     EXPECT_TRUE(restored == original);
 
     remote::PostClick(remote::Find(w, "Button", "Cerrar").at(1));
     EXPECT_EQ(remote::ExitCode(running), 0);
-
-    for (const std::string& dir : {sourceDir, pieceDir, outDir})
-        RemoveTree(dir);
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: user_session_test PATH-TO-talvador.exe\n");
-        return 2;
-    }
-    gProgram = remote::WindowsPath(argv[1]);
-    return RUN_ALL_TESTS();
-}
