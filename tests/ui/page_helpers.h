@@ -14,6 +14,7 @@
 #include <shlobj.h>
 
 #include "form1_driver.h"
+#include "posted_input.h"
 #include "naming.h"
 #include "toolkit/application.h"
 
@@ -125,17 +126,6 @@ inline void AtNextPump(std::function<void()> hook)
     }();
     gHook = std::move(hook);
     PostMessageA(window, WM_APP, 0, 0);
-}
-
-// A click that the queue delivers: handled by whichever pump comes next.
-inline void PostClick(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    const LPARAM centre = MAKELPARAM(client.right / 2, client.bottom / 2);
-    PostMessageA(window, WM_MOUSEMOVE, 0, centre);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-    PostMessageA(window, WM_LBUTTONUP, 0, centre);
 }
 
 // --- every test leaves the window as it found it ---------------------------

@@ -168,7 +168,7 @@ TEST_F(PagesTest, StopDuringACutCancelsIt)
     const Paths p;
     PrepareCut(p);
     // Delivered by the cut's first pump, when Stop is the enabled button.
-    PostClick(Form1->SpeedButton4->Handle());
+    posted::Click(Form1->SpeedButton4->Handle());
     driver::Click(Form1->SpeedButton3->Handle());
     EXPECT_EQ(driver::StatusText(1), "Proceso cancelado por el usuario");
     EXPECT_TRUE(Form1->SpeedButton3->Enabled());

@@ -45,8 +45,8 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
 {
     const CloseWay ways[] = {
         {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
-        {"SpeedButton5", [](HWND window) { remote::PostClick(CloseButtons(window).at(0)); }},
-        {"SpeedButton10", [](HWND window) { remote::PostClick(CloseButtons(window).at(1)); }},
+        {"SpeedButton5", [](HWND window) { posted::Click(CloseButtons(window).at(0)); }},
+        {"SpeedButton10", [](HWND window) { posted::Click(CloseButtons(window).at(1)); }},
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -73,7 +73,7 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
 
     const CloseWay ways[] = {
         {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
-        {"SpeedButton10", [](HWND window) { remote::PostClick(CloseButtons(window).at(1)); }},
+        {"SpeedButton10", [](HWND window) { posted::Click(CloseButtons(window).at(1)); }},
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -90,13 +90,13 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
                                        remote::ChildAt(w, cut, 128, 96), source));
         // Blocks of one byte: the cut lasts long enough to be closed during it.
         const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
-        remote::PostKey(track, VK_HOME);
+        posted::Key(track, VK_HOME);
         ASSERT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 1; }));
         const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-        remote::PostClick(remote::Find(w, "Button",
-                                       "\xA1"
-                                       "Divide!")
-                              .at(0));
+        posted::Click(remote::Find(w, "Button",
+                                   "\xA1"
+                                   "Divide!")
+                          .at(0));
         ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
         way.close(w);
         EXPECT_EQ(remote::ExitCode(running, 120000), 0);
@@ -131,10 +131,10 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
                                    remote::ChildAt(w, page, 128, 96), dir + "\\1grande.bin.cut"));
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
-    remote::PostClick(remote::Find(w, "Button",
-                                   "\xA1"
-                                   "Restaura!")
-                          .at(0));
+    posted::Click(remote::Find(w, "Button",
+                               "\xA1"
+                               "Restaura!")
+                      .at(0));
     ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
     PostMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);

@@ -103,7 +103,7 @@ struct Return {
 
 void CancelTheFolderDialog(const remote::Running& running, const OtherProgram&)
 {
-    remote::PostClick(remote::Find(running.window, "Button", "Directorio...").at(0));
+    posted::Click(remote::Find(running.window, "Button", "Directorio...").at(0));
     const HWND dialog = remote::WaitForDialog(running);
     ASSERT_NE(dialog, nullptr);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -113,7 +113,7 @@ void CancelTheFolderDialog(const remote::Running& running, const OtherProgram&)
 // A name that names no file, typed into the file dialog: the error box.
 void CloseAnErrorBox(const remote::Running& running, const OtherProgram&)
 {
-    remote::PostClick(remote::Find(running.window, "Button", "Archivo...").at(0));
+    posted::Click(remote::Find(running.window, "Button", "Archivo...").at(0));
     const HWND dialog = remote::WaitForDialog(running);
     ASSERT_NE(dialog, nullptr);
     const testfiles::TempDir folder("missing");
@@ -202,7 +202,7 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
                                          "Divide!")
                                 .at(0);
         ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(divide) != 0; }));
-        remote::PostClick(divide);
+        posted::Click(divide);
         ASSERT_TRUE(remote::WaitFor([&] {
             const std::string step = remote::StatusText(running, 0), message = remote::StatusText(running, 1);
             return IsWindowEnabled(divide) && (message == "Archivo talvado con exito" || step == "Execution error");
@@ -218,7 +218,7 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
             EXPECT_EQ(Read(running), afterTheCut);
         }
 
-        remote::PostClick(remote::Find(w, "Button", "Cerrar").at(0));
+        posted::Click(remote::Find(w, "Button", "Cerrar").at(0));
         EXPECT_EQ(remote::ExitCode(running), 0);
     }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "posted_input.h"
+
 namespace remote {
 
 inline const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
@@ -135,21 +137,6 @@ inline HWND ChildAt(HWND window, const char* pageCaption, int left, int top)
     return nullptr;
 }
 
-inline void PostClickAt(HWND window, int x, int y)
-{
-    const LPARAM at = MAKELPARAM(x, y);
-    PostMessageA(window, WM_MOUSEMOVE, 0, at);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(window, WM_LBUTTONUP, 0, at);
-}
-
-inline void PostClick(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    PostClickAt(window, client.right / 2, client.bottom / 2);
-}
-
 // The real pointer: moved through the system's input queue, as a mouse
 // moves it, to a point of the screen.
 inline void MovePointerTo(POINT screen)
@@ -191,12 +178,6 @@ inline HWND FocusOf(const Running& running)
     if (!GetGUIThreadInfo(running.process.dwThreadId, &info))
         return nullptr;
     return info.hwndFocus;
-}
-
-inline void PostKey(HWND window, WPARAM key)
-{
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
 
 // Memory inside the program, for messages whose pointers it reads there.
@@ -248,7 +229,7 @@ inline void ClickTab(const Running& running, int index)
     SendMessageA(tabs, TCM_GETITEMRECT, index, buffer.Address());
     RECT item{};
     buffer.Read(&item, sizeof(item));
-    PostClickAt(tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    posted::ClickAt(tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
 }
 
 struct DialogSearch {
@@ -285,7 +266,7 @@ inline HWND WaitForDialog(const Running& running)
 inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const std::string& dir)
 {
     for (int tries = 0; tries < 5; ++tries) {
-        PostClick(button);
+        posted::Click(button);
         const HWND dialog = WaitForDialog(running);
         if (!dialog)
             return false;
@@ -307,7 +288,7 @@ inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const 
 // then OK; the file's name shows in `shown`.
 inline bool ChooseFile(const Running& running, HWND button, HWND shown, const std::string& path)
 {
-    PostClick(button);
+    posted::Click(button);
     const HWND dialog = WaitForDialog(running);
     if (!dialog)
         return false;

@@ -155,7 +155,7 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
         {"after a cancelled restore",
          [](const PieceSet& s) {
              return ReadyThen(s, [] {
-                 PostClick(Form1->SpeedButton9->Handle());
+                 posted::Click(Form1->SpeedButton9->Handle());
                  Restore();
                  EXPECT_EQ(driver::StatusText(1), "Proceso cancelado por el usuario");
                  return RestorePageStates();
@@ -178,7 +178,7 @@ TEST_F(PagesTest, StopDuringARestoreCancelsItAndLeavesNoFile)
     ChoosePiece(set);
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     // Delivered by the restore's first pump, when Stop is the enabled button.
-    PostClick(Form1->SpeedButton9->Handle());
+    posted::Click(Form1->SpeedButton9->Handle());
     Restore();
     EXPECT_EQ(driver::ProgressPosition(), 0);
     EXPECT_EQ(driver::StatusText(1), "Proceso cancelado por el usuario");

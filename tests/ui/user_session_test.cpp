@@ -39,17 +39,17 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
                                    remote::ChildAt(w, cut, 128, 96), source));
     const HWND spin = remote::ChildAt(w, cut, 128, 144);
     ASSERT_EQ(remote::ClassOf(spin), "Edit");
-    remote::PostKey(spin, VK_UP);
+    posted::Key(spin, VK_UP);
     EXPECT_TRUE(remote::WaitFor([&] { return remote::TextOf(spin) == "3"; })) << remote::TextOf(spin);
     const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
-    remote::PostKey(track, VK_RIGHT);
+    posted::Key(track, VK_RIGHT);
     EXPECT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 6000; }));
     const HWND divide = remote::Find(w, "Button",
                                      "\xA1"
                                      "Divide!")
                             .at(0);
     ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(divide) != 0; }));
-    remote::PostClick(divide);
+    posted::Click(divide);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Archivo talvado con exito"; }))
         << remote::StatusText(running, 1);
 
@@ -65,7 +65,7 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
                                             "Restaura!")
                                    .at(0);
     ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(restoreButton) != 0; }));
-    remote::PostClick(restoreButton);
+    posted::Click(restoreButton);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Restaurado con \xE9xito"; }))
         << remote::StatusText(running, 1);
     const std::string original = testfiles::Read(source);
@@ -73,7 +73,7 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     EXPECT_EQ(restored.size(), original.size());
     EXPECT_TRUE(restored == original);
 
-    remote::PostClick(remote::Find(w, "Button", "Cerrar").at(1));
+    posted::Click(remote::Find(w, "Button", "Cerrar").at(1));
     EXPECT_EQ(remote::ExitCode(running), 0);
 }
 
