@@ -112,10 +112,10 @@ TEST_F(PagesTest, AFileThatCannotBeOpenedChangesNothingOnTheCutPage)
             if (earlierFile) {
                 driver::Click(Form1->SpeedButton3->Handle());
                 EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
-                EXPECT_TRUE(ReadAll(JoinPath(p.pieceDir, "1datos.bin.cut")) +
-                                ReadAll(JoinPath(p.pieceDir, "2datos.bin.cut")) ==
-                            ReadAll(p.source));
-                EXPECT_FALSE(Exists(JoinPath(p.pieceDir, "1malo.bin.cut")));
+                EXPECT_TRUE(testfiles::Read(JoinPath(p.pieceDir, "1datos.bin.cut")) +
+                                testfiles::Read(JoinPath(p.pieceDir, "2datos.bin.cut")) ==
+                            testfiles::Read(p.source));
+                EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, "1malo.bin.cut")));
             } else {
                 EXPECT_FALSE(Form1->SpeedButton3->Enabled());
                 EXPECT_EQ(Form1->StaticText2->Caption(), "");

@@ -143,8 +143,9 @@ TEST_F(PagesTest, OneItemDroppedIsChosenOnTheCurrentPage)
     ASSERT_TRUE(Form1->SpeedButton3->Enabled());
     driver::Click(Form1->SpeedButton3->Handle());
     EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
-    EXPECT_TRUE(ReadAll(JoinPath(p.outDir, "1datos.bin.cut")) + ReadAll(JoinPath(p.outDir, "2datos.bin.cut")) ==
-                ReadAll(p.source));
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "1datos.bin.cut")) +
+                    testfiles::Read(JoinPath(p.outDir, "2datos.bin.cut")) ==
+                testfiles::Read(p.source));
 }
 
 TEST_F(PagesTest, AFileDroppedThatCannotBeOpenedShowsTheErrorBoxAndChangesNothing)

@@ -1,59 +1,32 @@
-// Helpers of the page tests: temporary folders and files, the system's
-// dialogs answered from inside their own loops, work run from within the
-// engine's pump, and a fixture that leaves the window as it found it.
+// Helpers of the page tests: temporary folders and a source file, the
+// system's dialogs answered from inside their own loops, work run from within
+// the engine's pump, and a fixture that leaves the window as it found it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <shlobj.h>
 
 #include "form1_driver.h"
-#include "posted_input.h"
 #include "naming.h"
+#include "posted_input.h"
+#include "test_files.h"
 #include "toolkit/application.h"
 
 namespace pages {
 
-// --- a temporary directory with a source file ------------------------------
-
-inline std::string NewTempDir(const std::string& leaf)
-{
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    // A new name each time: the shell's folder dialog may still know a
-    // removed folder of the same name.
-    static int made = 0;
-    const std::string dir = std::string(base) + "talvador_pages_" + std::to_string(GetCurrentProcessId()) + "_" +
-                            std::to_string(++made) + "_" + leaf;
-    CreateDirectoryA(dir.c_str(), nullptr);
-    return dir;
-}
+// --- a source file ----------------------------------------------------------
 
 inline std::string WriteSource(const std::string& dir, const std::string& name, int size)
 {
-    std::string bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     const std::string path = JoinPath(dir, name);
-    std::ofstream(path, std::ios::binary) << bytes;
+    testfiles::Write(path, testfiles::Pattern(size));
     return path;
-}
-
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // --- the dialogs, answered from a timer inside their own loops -------------
@@ -213,27 +186,16 @@ inline void ResetCutPage()
 }
 
 struct Paths {
-    std::string sourceDir = NewTempDir("src");
-    std::string pieceDir = NewTempDir("pieces");
-    std::string outDir = NewTempDir("out");
+    const testfiles::TempDir sourceFolder{"src"}, pieceFolder{"pieces"}, outFolder{"out"};
+    std::string sourceDir = sourceFolder.Dir();
+    std::string pieceDir = pieceFolder.Dir();
+    std::string outDir = outFolder.Dir();
     std::string source = WriteSource(sourceDir, "datos.bin", 30000);
     ~Paths()
     {
-        // The file dialog leaves the process in the last folder it showed.
-        char base[MAX_PATH];
-        GetTempPathA(sizeof(base), base);
-        SetCurrentDirectoryA(base);
-        for (const std::string& dir : {sourceDir, pieceDir, outDir}) {
-            WIN32_FIND_DATAA found;
-            const HANDLE search = FindFirstFileA(JoinPath(dir, "*").c_str(), &found);
-            if (search != INVALID_HANDLE_VALUE) {
-                do
-                    DeleteFileA(JoinPath(dir, found.cFileName).c_str());
-                while (FindNextFileA(search, &found));
-                FindClose(search);
-            }
-            RemoveDirectoryA(dir.c_str());
-        }
+        // The file dialog leaves the process in the last folder it showed,
+        // which could then not be removed.
+        SetCurrentDirectoryA(std::filesystem::temp_directory_path().string().c_str());
     }
 };
 

@@ -105,7 +105,7 @@ TEST_F(PagesTest, CutPageEnabledStatesFollowTheChoicesAndTheCut)
              EXPECT_EQ(CutPageStates(), running);
              EXPECT_EQ(driver::StatusText(0), "");
              EXPECT_EQ(driver::StatusText(1), "Talvando: borrado.bin");
-             EXPECT_FALSE(Exists(JoinPath(x.pieceDir, "1borrado.bin.cut")));
+             EXPECT_FALSE(testfiles::Exists(JoinPath(x.pieceDir, "1borrado.bin.cut")));
              driver::Click(Form1->SpeedButton4->Handle());
              EXPECT_TRUE(StopRequested);
              file(x);  // the page's file again, as the checks below expect
@@ -144,7 +144,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
     const std::string firstPiece = JoinPath(p.pieceDir, CutPieceName("datos.bin", 1));
-    ASSERT_TRUE(Exists(firstPiece));
+    ASSERT_TRUE(testfiles::Exists(firstPiece));
 
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
@@ -154,9 +154,9 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    const std::string restored = ReadAll(JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption())));
+    const std::string restored = testfiles::Read(JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption())));
     EXPECT_EQ(restored.size(), 30000u);
-    EXPECT_TRUE(restored == ReadAll(p.source))
+    EXPECT_TRUE(restored == testfiles::Read(p.source))
         << Form1->StaticText6->Caption() << " | " << Form1->StaticText7->Hint() << " | "
         << Form1->StaticText8->Caption() << " | " << Form1->StaticText10->Caption();
     EXPECT_TRUE(Form1->SpeedButton8->Enabled());
@@ -196,7 +196,7 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     });
     driver::Click(Form1->SpeedButton3->Handle());
     EXPECT_TRUE(runningMeanwhile);
-    EXPECT_FALSE(Exists(restored));
+    EXPECT_FALSE(testfiles::Exists(restored));
     EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
     EXPECT_TRUE(Form1->SpeedButton8->Enabled());
     EXPECT_FALSE(Form1->SpeedButton9->Enabled());

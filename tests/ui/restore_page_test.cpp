@@ -43,7 +43,7 @@ struct PieceSet {
     std::vector<std::string> contents;
     PieceSet()
     {
-        const std::string source = ReadAll(paths.source);
+        const std::string source = testfiles::Read(paths.source);
         for (int number = 1; number <= 2; ++number) {
             const std::string piece = JoinPath(paths.pieceDir, CutPieceName("datos.bin", number));
             contents.push_back(source.substr((number - 1) * 15000, 15000));
@@ -143,7 +143,8 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
         {"after a failed restore",
          [](const PieceSet& s) {
              // The output directory is gone when the run starts.
-             const std::string gone = NewTempDir("gone");
+             const std::string gone = JoinPath(s.paths.outDir, "gone");
+             CreateDirectoryA(gone.c_str(), nullptr);
              ChooseOutput(gone);
              ChoosePiece(s);
              RemoveDirectoryA(gone.c_str());
@@ -182,9 +183,9 @@ TEST_F(PagesTest, StopDuringARestoreCancelsItAndLeavesNoFile)
     Restore();
     EXPECT_EQ(driver::ProgressPosition(), 0);
     EXPECT_EQ(driver::StatusText(1), "Proceso cancelado por el usuario");
-    EXPECT_FALSE(Exists(set.Restored())) << set.Restored();
+    EXPECT_FALSE(testfiles::Exists(set.Restored())) << set.Restored();
     for (size_t i = 0; i < set.pieces.size(); ++i)
-        EXPECT_TRUE(ReadAll(set.pieces[i]) == set.contents[i]) << set.pieces[i];
+        EXPECT_TRUE(testfiles::Read(set.pieces[i]) == set.contents[i]) << set.pieces[i];
 }
 
 TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
@@ -192,7 +193,7 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
     // Pieces 1 and 3 of a set whose piece 2 is gone, and an earlier file of
     // the name the set restores.
     const Paths paths;
-    const std::string source = ReadAll(paths.source);
+    const std::string source = testfiles::Read(paths.source);
     const auto piece = [&](int number) { return JoinPath(paths.pieceDir, CutPieceName("datos.bin", number)); };
     std::ofstream(piece(1), std::ios::binary) << source.substr(0, 10000);
     std::ofstream(piece(3), std::ios::binary) << source.substr(20000);
@@ -220,7 +221,7 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
     EXPECT_EQ(driver::StatusText(2), "");
     EXPECT_EQ(RestorePageStates(), (RestoreStates{true, true, true, false, true}));
     // Nothing written: the earlier file is whole and alone in the folder.
-    EXPECT_EQ(ReadAll(restored), "an earlier datos.bin");
+    EXPECT_EQ(testfiles::Read(restored), "an earlier datos.bin");
     WIN32_FIND_DATAA found;
     const HANDLE search = FindFirstFileA(JoinPath(paths.outDir, "*").c_str(), &found);
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
@@ -277,8 +278,8 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
          [](const PieceSet& s) {
              std::string joined;
              for (int number = 1; number <= Form1->SpinEdit1->Value(); ++number)
-                 joined += ReadAll(JoinPath(s.paths.outDir, CutPieceName("datos.bin", number)));
-             return joined == ReadAll(s.paths.source);
+                 joined += testfiles::Read(JoinPath(s.paths.outDir, CutPieceName("datos.bin", number)));
+             return joined == testfiles::Read(s.paths.source);
          }},
         {"a restore", 1,
          [](const PieceSet& s) {
@@ -287,7 +288,7 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
              ChoosePiece(s);
          },
          &TForm1::SpeedButton8, "Restaurado con \xE9xito",
-         [](const PieceSet& s) { return ReadAll(s.Restored()) == ReadAll(s.paths.source); }},
+         [](const PieceSet& s) { return testfiles::Read(s.Restored()) == testfiles::Read(s.paths.source); }},
     };
     for (const TabChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
