@@ -6,8 +6,8 @@
 // family, the piece count and a stretch of filler in the first piece (which
 // carries a header's first field across the restore's 10000-byte block),
 // the next four give the lengths of the first two pieces, and the rest is
-// cut into the pieces. The set is surveyed and restored with a do-nothing
-// monitor, in the window's blocks and in blocks of 7 bytes, and each result
+// cut into the pieces. The set is surveyed and restored with a monitor that
+// records no calls, in the window's blocks and in blocks of 7 bytes, and each result
 // is checked against a model of the header rules (and of the size that a
 // first piece's header in hoz's layout states) written here independently
 // of the engine: the data it restores, or a failure that leaves nothing in
@@ -25,29 +25,12 @@
 #include "monitor.h"
 #include "naming.h"
 #include "platform.h"
+#include "recording_monitor.h"
 #include "restore.h"
 #include "survey.h"
 #include "test_files.h"
 
 namespace restorefuzz {
-
-// A monitor that shows nothing but keeps the panels and the bar, so that the
-// ending texts and the progress can be checked.
-class QuietMonitor : public ProgressMonitor {
-public:
-    std::string panels[3];
-    HeldProgress progress;
-
-    void SetStepText(const std::string& text) override { panels[0] = text; }
-    void SetMessageText(const std::string& text) override { panels[1] = text; }
-    void SetMemoryText(const std::string& text) override { panels[2] = text; }
-    std::uint32_t SampleFreeMemory() override { return 0; }
-    void ShowFreeMemory(std::uint32_t sample) override { panels[2] = FreeMemoryText(sample); }
-    void SetProgressMax(std::int32_t max) override { progress.SetMax(max); }
-    void SetProgressPosition(std::int32_t position) override { progress.SetPosition(position); }
-    std::int32_t GetProgressPosition() override { return progress.Position(); }
-    void PumpEvents() override {}
-};
 
 // The set an input describes.
 struct FuzzSet {
@@ -177,7 +160,10 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     // The window's blocks, and blocks of 7 bytes that cut every header
     // into many reads.
     for (const std::int32_t blockSize : {kRestoreBlockSize, 7}) {
-        QuietMonitor monitor;
+        // The panels and the bar are kept, the calls not: only the ending
+        // texts and the progress are checked.
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
         StopRequested = false;
         const RestoreOutcome outcome =
             RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
