@@ -71,42 +71,49 @@ TEST(WindowMonitor, PanelTextsAreExact)
     Form1->Monitor().SetMessageText("");
 }
 
-// Counts the texts sent to the status bar (SB_SETTEXTA).
-int textsSent = 0;
-LRESULT CALLBACK CountTexts(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (message == SB_SETTEXTA)
-        ++textsSent;
-    return DefSubclassProc(window, message, wParam, lParam);
-}
+// Counts the messages of one kind that a window receives while it lives.
+class MessageCounter {
+public:
+    MessageCounter(HWND window, UINT message) : window_(window), message_(message)
+    {
+        SetWindowSubclass(window_, Count, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~MessageCounter() { RemoveWindowSubclass(window_, Count, reinterpret_cast<UINT_PTR>(this)); }
+    MessageCounter(const MessageCounter&) = delete;
+    MessageCounter& operator=(const MessageCounter&) = delete;
+
+    int count = 0;
+
+private:
+    static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    {
+        auto& counter = *reinterpret_cast<MessageCounter*>(data);
+        if (message == counter.message_)
+            ++counter.count;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    HWND window_;
+    UINT message_;
+};
 
 TEST(WindowMonitor, SendsAStatusTextOnlyWhenItChanges)
 {
-    const HWND status = Form1->StatusBar1->Handle();
     ProgressMonitor& monitor = Form1->Monitor();
-    SetWindowSubclass(status, CountTexts, 77, 0);
-    textsSent = 0;
-    for (int block = 0; block < 50; ++block) {
-        monitor.SetStepText("Corte 1");
-        monitor.ShowFreeMemory(2097152);
+    {
+        MessageCounter textsSent(Form1->StatusBar1->Handle(), SB_SETTEXTA);
+        for (int block = 0; block < 50; ++block) {
+            monitor.SetStepText("Corte 1");
+            monitor.ShowFreeMemory(2097152);
+        }
+        EXPECT_EQ(textsSent.count, 2);
+        monitor.SetStepText("Corte 2");
+        EXPECT_EQ(textsSent.count, 3);
     }
-    EXPECT_EQ(textsSent, 2);
-    monitor.SetStepText("Corte 2");
-    EXPECT_EQ(textsSent, 3);
-    RemoveWindowSubclass(status, CountTexts, 77);
     EXPECT_EQ(driver::StatusText(0), "Corte 2");
     EXPECT_EQ(driver::StatusText(2), "RAM disponible: 2048 KB");
     monitor.SetStepText("");
     monitor.SetMemoryText("");
-}
-
-// Counts the bar's repaints (WM_PAINT).
-int paints = 0;
-LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (message == WM_PAINT)
-        ++paints;
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 TEST(WindowMonitor, RedrawsTheBarOnlyWhenItsFilledLengthChanges)
@@ -118,17 +125,17 @@ TEST(WindowMonitor, RedrawsTheBarOnlyWhenItsFilledLengthChanges)
     RECT client;
     GetClientRect(bar, &client);
     Application.ProcessMessages();
-    SetWindowSubclass(bar, CountPaints, 78, 0);
-    paints = 0;
-    // Ten thousand blocks over a bar a few hundred pixels long.
-    for (int position = 100; position <= 1000000; position += 100) {
-        monitor.SetProgressPosition(position);
-        Application.ProcessMessages();
-        ASSERT_EQ(driver::ProgressPosition(), position);
+    {
+        MessageCounter paints(bar, WM_PAINT);
+        // Ten thousand blocks over a bar a few hundred pixels long.
+        for (int position = 100; position <= 1000000; position += 100) {
+            monitor.SetProgressPosition(position);
+            Application.ProcessMessages();
+            ASSERT_EQ(driver::ProgressPosition(), position);
+        }
+        EXPECT_GT(paints.count, 0);
+        EXPECT_LE(paints.count, client.right);
     }
-    RemoveWindowSubclass(bar, CountPaints, 78);
-    EXPECT_GT(paints, 0);
-    EXPECT_LE(paints, client.right);
     monitor.SetProgressPosition(0);
     monitor.SetProgressMax(100);
 }
