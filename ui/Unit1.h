@@ -27,6 +27,9 @@
 // hyperlink labels.
 extern const char* const kAuthorWebAddress;
 
+// A field turns this colour when a handler fills it, and keeps it.
+inline constexpr COLORREF kFilledFieldColour = RGB(255, 255, 255);
+
 class TForm1 : public toolkit::Form {
 public:
     TForm1();

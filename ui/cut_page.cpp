@@ -11,8 +11,6 @@
 
 namespace {
 
-const COLORREF kFilledFieldColour = RGB(255, 255, 255);
-
 // The page's controls that a running cut disables, the Stop button aside.
 void SetCutControlsEnabled(TForm1& form, bool enabled)
 {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const COLORREF kFilledFieldColour = RGB(255, 255, 255);
-
 // The page's buttons that a running restore disables, the Stop button aside.
 void SetRestoreButtonsEnabled(TForm1& form, bool enabled)
 {
