@@ -9,36 +9,10 @@
 
 namespace {
 
-void PressTab()
-{
-    const HWND focus = GetFocus();
-    PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1);
-    PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000001);
-    Application.ProcessMessages();
-}
-
 void CancelTheFolderDialog()
 {
     driver::WhileModal([] { driver::Click(Form1->SpeedButton1->Handle()); },
                        [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
-    Application.ProcessMessages();
-}
-
-void CloseABox()
-{
-    driver::WhileModal([] { MessageBoxA(Application.OwnerWindow(), "x", "Talvador", MB_OK); },
-                       [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
-    Application.ProcessMessages();
-}
-
-void ActivateAnotherWindowAndComeBack()
-{
-    const HWND other =
-        CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    SetActiveWindow(other);
-    Application.ProcessMessages();
-    DestroyWindow(other);
-    SetActiveWindow(Form1->Handle());
     Application.ProcessMessages();
 }
 
@@ -65,15 +39,15 @@ TEST(PageEnter, RunsWhenTheFocusEntersAPageAndNotWhenItComesBack)
         SetFocus(f.Panel1->Handle());
     };
     const EnterCase cases[] = {
-        {"Tab from the strip into the cut page", onTheStrip(0), PressTab, 1, 0},
+        {"Tab from the strip into the cut page", onTheStrip(0), driver::PressTab, 1, 0},
         {"the folder dialog cancelled, the focus on the strip", onTheStrip(0), CancelTheFolderDialog, 1, 0},
         {"the folder dialog cancelled, the focus on the panel", onThePanel, CancelTheFolderDialog, 0, 0},
         {"the restore page made current, the focus inside the cut page", onThePanel,
          [&] { f.PageControl1->SetPageIndex(1); }, 0, 1},
-        {"a box closed", onThePanel, CloseABox, 0, 0},
-        {"another window activated, then ours", onThePanel, ActivateAnotherWindowAndComeBack, 0, 0},
-        {"another window activated, then ours, the focus on the strip", onTheStrip(1), ActivateAnotherWindowAndComeBack,
-         0, 0},
+        {"a box closed", onThePanel, driver::CloseABox, 0, 0},
+        {"another window activated, then ours", onThePanel, driver::ActivateAnotherWindowAndComeBack, 0, 0},
+        {"another window activated, then ours, the focus on the strip", onTheStrip(1),
+         driver::ActivateAnotherWindowAndComeBack, 0, 0},
     };
     const toolkit::Event cutEnter = f.TabSheet1->onEnter, restoreEnter = f.TabSheet2->onEnter;
     int enters[2] = {0, 0};

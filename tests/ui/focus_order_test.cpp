@@ -10,15 +10,6 @@
 
 namespace {
 
-// Tab as the keyboard sends it, handled by the application's event loop.
-void PressTab()
-{
-    const HWND focus = GetFocus();
-    PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1);
-    PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000001);
-    Application.ProcessMessages();
-}
-
 // A window as a failure message names it: its class and text.
 std::string Describe(HWND window)
 {
@@ -59,7 +50,7 @@ TEST(KeyboardFocus, TabMovesThroughTheCutPageControlsInOrder)
         f.SpinEdit1->SetEnabled(c.spinEnabled);
         SetFocus(tabs);
         for (size_t step = 0; step < c.order.size(); ++step) {
-            PressTab();
+            driver::PressTab();
             EXPECT_EQ(GetFocus(), c.order[step]) << "after Tab number " << step + 1 << ": " << Describe(GetFocus());
         }
     }

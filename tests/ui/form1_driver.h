@@ -60,6 +60,27 @@ inline int ProgressMax()
     return static_cast<int>(SendMessageA(Form1->GradProgress1->Handle(), PBM_GETRANGE, FALSE, 0));
 }
 
+// Tab as the keyboard sends it, handled by the application's event loop.
+inline void PressTab()
+{
+    const HWND focus = GetFocus();
+    PostMessageA(focus, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+    Application.ProcessMessages();
+}
+
+// Another window takes the activation, then the form gets it back.
+inline void ActivateAnotherWindowAndComeBack()
+{
+    const HWND other =
+        CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    Application.ProcessMessages();
+    DestroyWindow(other);
+    SetActiveWindow(Form1->Handle());
+    Application.ProcessMessages();
+}
+
 // Runs `opening`, which opens a modal window of this thread; `onWindow`
 // gets that window (a "#32770" dialog or box) from a timer inside its own
 // message loop and must close it.
@@ -67,6 +88,15 @@ void WhileModal(const std::function<void()>& opening, const std::function<void(H
 // The same for modal windows that show one after the other (a dialog, then
 // an error box): each answer goes to the next window that shows.
 void WhileModals(const std::function<void()>& opening, std::vector<std::function<void(HWND window)>> onWindows);
+
+// A box of the program opened and confirmed: the window loses the
+// activation to it and gets it back.
+inline void CloseABox()
+{
+    WhileModal([] { MessageBoxA(Application.OwnerWindow(), "x", "Talvador", MB_OK); },
+               [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
+    Application.ProcessMessages();
+}
 
 // The texts of a window's STATIC children, joined by "\n".
 std::string StaticTexts(HWND window);

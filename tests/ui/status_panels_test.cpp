@@ -22,29 +22,11 @@ struct Return {
     std::function<void()> run;
 };
 
-void ActivateAnotherWindowAndComeBack()
-{
-    const HWND other =
-        CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    SetActiveWindow(other);
-    Application.ProcessMessages();
-    DestroyWindow(other);
-    SetActiveWindow(Form1->Handle());
-    Application.ProcessMessages();
-}
-
 void MinimiseAndRestore()
 {
     ShowWindow(Form1->Handle(), SW_MINIMIZE);
     Application.ProcessMessages();
     ShowWindow(Form1->Handle(), SW_RESTORE);
-    Application.ProcessMessages();
-}
-
-void OpenAndCloseABox()
-{
-    driver::WhileModal([] { MessageBoxA(Application.OwnerWindow(), "x", "Talvador", MB_OK); },
-                       [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
     Application.ProcessMessages();
 }
 
@@ -54,9 +36,9 @@ TEST(FormActivate, NothingBringsThePanelsBackAfterATabChange)
     driver::ClickTab(Form1->PageControl1->Handle(), 0);
     ASSERT_EQ(driver::StatusText(0), "");
     const Return returns[] = {
-        {"another window", ActivateAnotherWindowAndComeBack},
+        {"another window", driver::ActivateAnotherWindowAndComeBack},
         {"minimise and restore", MinimiseAndRestore},
-        {"a box opened and closed", OpenAndCloseABox},
+        {"a box opened and closed", driver::CloseABox},
     };
     for (const Return& way : returns) {
         SCOPED_TRACE(way.name);
