@@ -31,6 +31,14 @@ namespace faults {
 
 using testfiles::HostPath;
 
+// Every fault test starts and ends with no stop requested, whatever the
+// test before it left.
+class StopClearedTest : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    void TearDown() override { StopRequested = false; }
+};
+
 // tmpfs counts its size in pages.
 constexpr std::uintmax_t kPage = 4096;
 

@@ -10,11 +10,7 @@ namespace {
 using faults::SmallDisk;
 using testfiles::TempDir;
 
-class FullDisk : public testing::Test {
-protected:
-    void SetUp() override { StopRequested = false; }
-    void TearDown() override { StopRequested = false; }
-};
+class FullDisk : public faults::StopClearedTest {};
 
 // 3 pieces of 4 blocks of 4096 bytes, a page each: a disk of p pages holds
 // the first p blocks and refuses the next.

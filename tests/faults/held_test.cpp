@@ -15,11 +15,7 @@ using testfiles::TempDir;
 using testfiles::Unopenable;
 namespace fs = std::filesystem;
 
-class Held : public testing::Test {
-protected:
-    void SetUp() override { StopRequested = false; }
-    void TearDown() override { StopRequested = false; }
-};
+class Held : public faults::StopClearedTest {};
 
 constexpr const char* kHeldBytes = "held by another program";
 

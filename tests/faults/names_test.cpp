@@ -14,11 +14,7 @@ namespace {
 using testfiles::TempDir;
 namespace fs = std::filesystem;
 
-class Names : public testing::Test {
-protected:
-    void SetUp() override { StopRequested = false; }
-    void TearDown() override { StopRequested = false; }
-};
+class Names : public faults::StopClearedTest {};
 
 void WriteNarrow(const std::string& path, const std::string& bytes)
 {

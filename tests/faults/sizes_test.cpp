@@ -23,14 +23,13 @@ namespace fs = std::filesystem;
 constexpr std::int64_t k2GiB = std::int64_t{1} << 31;
 constexpr std::int64_t k4GiB = std::int64_t{1} << 32;
 
-class Sizes : public testing::Test {
+class Sizes : public faults::StopClearedTest {
 protected:
     void SetUp() override
     {
-        StopRequested = false;
+        StopClearedTest::SetUp();
         SetDecimalSeparator('.');
     }
-    void TearDown() override { StopRequested = false; }
 };
 
 // Notes every position the engine asks of the bar: one that goes back

@@ -17,11 +17,7 @@ using faults::SmallDisk;
 using testfiles::TempDir;
 namespace fs = std::filesystem;
 
-class Vanished : public testing::Test {
-protected:
-    void SetUp() override { StopRequested = false; }
-    void TearDown() override { StopRequested = false; }
-};
+class Vanished : public faults::StopClearedTest {};
 
 // The joined pieces of an own set in `dir`, as far as they exist.
 std::string JoinedPieces(const std::string& dir, const std::string& sourceName, int count)
@@ -227,6 +223,24 @@ void ExpectOutput(const std::string& outDir, const char* restored, const std::st
     EXPECT_EQ(files["video.avi"], restored ? expected : std::string("an older file"));
 }
 
+// The restore succeeded, or failed on an incomplete set with `message`, as
+// its result and the panels tell it.
+void ExpectRestoreOutcome(const RestoreResult& result, const RecordingMonitor& monitor, bool restored,
+                          const std::string& message)
+{
+    EXPECT_EQ(monitor.panels[0], "");
+    EXPECT_EQ(monitor.panels[2], "");
+    if (restored) {
+        EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+    } else {
+        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+        EXPECT_EQ(result.message, message);
+        EXPECT_EQ(monitor.panels[1], "Error en archivos");
+    }
+}
+
 TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
 {
     // The restore takes the set as it lies when it starts: a gap fails it,
@@ -254,19 +268,11 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         RecordingMonitor monitor;
         monitor.recordCalls = false;
         const RestoreResult result = Restore(monitor);
-        EXPECT_EQ(monitor.panels[0], "");
-        EXPECT_EQ(monitor.panels[2], "");
-        if (row.restored) {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
-            EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
-        } else {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
-            EXPECT_EQ(result.message, "Falta la parte \"" + Piece(row.missing) +
-                                          "\", pero existe la parte posterior \"" + Piece(row.later) +
-                                          "\": el archivo no se puede restaurar completo.");
-            EXPECT_EQ(monitor.panels[1], "Error en archivos");
-        }
+        ExpectRestoreOutcome(result, monitor, row.restored,
+                             row.restored
+                                 ? std::string()
+                                 : "Falta la parte \"" + Piece(row.missing) + "\", pero existe la parte posterior \"" +
+                                       Piece(row.later) + "\": el archivo no se puede restaurar completo.");
         ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, data) : "");
         EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
         handles.Check();
@@ -329,17 +335,7 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
         };
         const RestoreResult result = Restore(monitor);
         ASSERT_TRUE(done);
-        if (row.restored) {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
-            EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
-        } else {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
-            EXPECT_EQ(result.message, row.message());
-            EXPECT_EQ(monitor.panels[1], "Error en archivos");
-        }
-        EXPECT_EQ(monitor.panels[0], "");
-        EXPECT_EQ(monitor.panels[2], "");
+        ExpectRestoreOutcome(result, monitor, row.restored, row.restored ? std::string() : row.message());
         ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, original) : "");
         for (const auto& [n, bytes] : data) {
             if (testfiles::Exists(Piece(n))) {
