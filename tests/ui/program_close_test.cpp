@@ -93,11 +93,8 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         posted::Key(track, VK_HOME);
         ASSERT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 1; }));
         const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-        posted::Click(remote::Find(w, "Button",
-                                   "\xA1"
-                                   "Divide!")
-                          .at(0));
-        ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
+        posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
+        ASSERT_TRUE(remote::WaitUntilEnabled(stop));
         way.close(w);
         EXPECT_EQ(remote::ExitCode(running, 120000), 0);
         EXPECT_TRUE(testfiles::Read(dir + "\\1lento.bin.cut") + testfiles::Read(dir + "\\2lento.bin.cut") == bytes);
@@ -131,11 +128,8 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
                                    remote::ChildAt(w, page, 128, 96), dir + "\\1grande.bin.cut"));
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
-    posted::Click(remote::Find(w, "Button",
-                               "\xA1"
-                               "Restaura!")
-                      .at(0));
-    ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(stop) != 0; }));
+    posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
+    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
     PostMessageA(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);
     EXPECT_TRUE(testfiles::Read(out + "\\grande.bin") == expected);

@@ -197,11 +197,8 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
         if (c.removeTheFolder) {
             ASSERT_TRUE(RemoveDirectoryA(pieceDir.Dir().c_str()));
         }
-        const HWND divide = remote::Find(w, "Button",
-                                         "\xA1"
-                                         "Divide!")
-                                .at(0);
-        ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(divide) != 0; }));
+        const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
+        ASSERT_TRUE(remote::WaitUntilEnabled(divide));
         posted::Click(divide);
         ASSERT_TRUE(remote::WaitFor([&] {
             const std::string step = remote::StatusText(running, 0), message = remote::StatusText(running, 1);

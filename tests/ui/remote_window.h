@@ -18,6 +18,11 @@
 namespace remote {
 
 inline const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
+// The captions of the buttons that start a cut and a restore.
+inline const char kDivideCaption[] = "\xA1"
+                                     "Divide!";
+inline const char kRestoreCaption[] = "\xA1"
+                                      "Restaura!";
 
 // The program under test: talvador.exe, as the test program was told.
 extern std::string gProgram;
@@ -32,6 +37,13 @@ inline bool WaitFor(const std::function<bool()>& reached, int milliseconds = 600
         Sleep(20);
     }
     return reached();
+}
+
+// Waits until a window of the program is enabled: a button once the state
+// that enables it is reached.
+inline bool WaitUntilEnabled(HWND window)
+{
+    return WaitFor([&] { return IsWindowEnabled(window) != 0; });
 }
 
 struct Running {

@@ -44,11 +44,8 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
     posted::Key(track, VK_RIGHT);
     EXPECT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 6000; }));
-    const HWND divide = remote::Find(w, "Button",
-                                     "\xA1"
-                                     "Divide!")
-                            .at(0);
-    ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(divide) != 0; }));
+    const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(divide));
     posted::Click(divide);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Archivo talvado con exito"; }))
         << remote::StatusText(running, 1);
@@ -60,11 +57,8 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
                                    remote::ChildAt(w, restore, 128, 96), pieceDir / "3fuente.bin.cut"));
     ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
                                      remote::ChildAt(w, restore, 128, 40), outDir.Dir()));
-    const HWND restoreButton = remote::Find(w, "Button",
-                                            "\xA1"
-                                            "Restaura!")
-                                   .at(0);
-    ASSERT_TRUE(remote::WaitFor([&] { return IsWindowEnabled(restoreButton) != 0; }));
+    const HWND restoreButton = remote::Find(w, "Button", remote::kRestoreCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(restoreButton));
     posted::Click(restoreButton);
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Restaurado con \xE9xito"; }))
         << remote::StatusText(running, 1);
