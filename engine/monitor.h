@@ -35,14 +35,16 @@ public:
     virtual void ShowFreeMemory(std::uint32_t sample) = 0;
     virtual void SetProgressMax(std::int32_t max) = 0;
     virtual void SetProgressPosition(std::int32_t position) = 0;
-    // The position as the bar holds it, never above the maximum.
+    // The position as the monitor holds it (HeldProgress below), never
+    // above the maximum.
     virtual std::int32_t GetProgressPosition() = 0;
     // Handles every waiting window event, then returns.
     virtual void PumpEvents() = 0;
 };
 
-// A progress bar's numbers: the minimum is 0, the position is held within
-// 0 and the maximum, and a maximum set below the position brings it down.
+// The progress numbers as every monitor holds them: the minimum is 0, the
+// position is held within 0 and the maximum, and a maximum set below the
+// position brings it down.
 class HeldProgress {
 public:
     std::int32_t Max() const { return max_; }

@@ -1,5 +1,6 @@
-// A monitor for tests: keeps every call in order, holds the progress numbers
-// the way the window's bar does, and runs a test's action at chosen pumps.
+// A monitor for tests: keeps every call in order (unless told not to), holds
+// the progress numbers as the window's monitor does, and runs a test's
+// action at chosen pumps.
 #pragma once
 
 #include <functional>
