@@ -58,7 +58,7 @@ void Application::Initialize()
     // button for the program, with the application's title.
     owner_ = CreateWindowExA(0, kOwnerClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
+                             nullptr, GetModuleHandleA(nullptr), this);
     if (!owner_)
         throw OsError(GetLastError());
 
@@ -245,13 +245,20 @@ void Application::ShowUnknownError()
 
 LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The window keeps its application object from its creation on.
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrA(handle, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    auto* const application = reinterpret_cast<Application*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    if (!application)
+        return DefWindowProcA(handle, message, wParam, lParam);
     if (message == kRunQueuedMessage) {
-        ::Application.RunQueued();
+        application->RunQueued();
         return 0;
     }
     // A dialog disables its owner, this window; the program's other windows
     // follow it, so that the dialog is modal for the whole program.
-    const HWND mainWindow = ::Application.mainForm_ ? ::Application.mainForm_->Handle() : nullptr;
+    const HWND mainWindow = application->mainForm_ ? application->mainForm_->Handle() : nullptr;
     if (message == WM_ENABLE && mainWindow)
         EnableWindow(mainWindow, static_cast<BOOL>(wParam));
     // Restored from the task bar: the main form comes back with it.
