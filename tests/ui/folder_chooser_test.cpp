@@ -83,7 +83,7 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
                     owner = GetWindow(dialog, GW_OWNER);
                     formEnabledMeanwhile = IsWindowEnabled(Form1->Handle()) != 0;
                     if (c.select)
-                        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(c.select));
+                        driver::SelectFolder(dialog, c.select);
                     PostMessageA(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
                 });
         }

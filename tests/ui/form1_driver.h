@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -96,6 +97,31 @@ inline void CloseABox()
     WhileModal([] { MessageBoxA(Application.OwnerWindow(), "x", "Talvador", MB_OK); },
                [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
     Application.ProcessMessages();
+}
+
+// Selects `dir` in the shell's folder dialog. The shell sometimes misses a
+// folder made just before: it is asked again until the tree shows the
+// folder selected. A drive's root shows under another name, and is asked
+// for once.
+inline void SelectFolder(HWND dialog, const std::string& dir)
+{
+    const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    for (int tries = 0; tries < 40; ++tries) {
+        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
+        if (leaf.empty())
+            return;
+        char text[MAX_PATH] = "";
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = TreeView_GetSelection(tree);
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        if (item.hItem && TreeView_GetItem(tree, &item) && leaf == text)
+            return;
+        Sleep(50);
+        Application.ProcessMessages();
+    }
 }
 
 // The texts of a window's STATIC children, joined by "\n".

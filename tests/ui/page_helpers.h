@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <shlobj.h>
-
 #include "form1_driver.h"
 #include "naming.h"
 #include "posted_input.h"
@@ -36,23 +34,7 @@ inline void ChooseDirectory(toolkit::FlatButton& button, const toolkit::StaticTe
 {
     driver::WhileModal([&] { driver::Click(button.Handle()); },
                        [&](HWND dialog) {
-                           // The shell sometimes misses a folder made just before; ask again until
-                           // the tree shows it selected.
-                           const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
-                           const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
-                           for (int tries = 0; tries < 40; ++tries) {
-                               SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
-                               char text[MAX_PATH] = "";
-                               TVITEMA item{};
-                               item.mask = TVIF_TEXT;
-                               item.hItem = TreeView_GetSelection(tree);
-                               item.pszText = text;
-                               item.cchTextMax = sizeof(text);
-                               if (item.hItem && TreeView_GetItem(tree, &item) && leaf == text)
-                                   break;
-                               Sleep(50);
-                               Application.ProcessMessages();
-                           }
+                           driver::SelectFolder(dialog, dir);
                            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                        });
     EXPECT_EQ(shown.Caption(), dir);
