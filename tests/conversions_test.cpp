@@ -2,31 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "conversions.h"
+#include "decimal_separator.h"
 #include "errors.h"
 
 namespace {
 
-class WithSeparator : public testing::TestWithParam<char> {
-protected:
-    void SetUp() override
-    {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator(GetParam());
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
-    // A text written with "." as separator, in the separator under test.
-    std::string Local(std::string text) const
-    {
-        for (char& c : text)
-            if (c == '.')
-                c = GetParam();
-        return text;
-    }
-
-private:
-    char saved_ = '.';
-};
+class WithSeparator : public WithDecimalSeparator {};
 
 struct FloatRow {
     double value;

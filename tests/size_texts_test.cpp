@@ -4,37 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "conversions.h"
+#include "decimal_separator.h"
 #include "errors.h"
 #include "size_texts.h"
 
 namespace {
 
-// Written with "." and compared with the separator in use.
-std::string WithSeparator(std::string text, char separator)
-{
-    for (char& c : text)
-        if (c == '.')
-            c = separator;
-    return text;
-}
-
-class SizeTextsTest : public testing::TestWithParam<char> {
+class SizeTextsTest : public WithDecimalSeparator {
 protected:
-    void SetUp() override
-    {
-        before_ = DecimalSeparator();
-        SetDecimalSeparator(GetParam());
-    }
-    void TearDown() override { SetDecimalSeparator(before_); }
-
+    // Written with "." and compared with the separator in use.
     void Expect(const SizeTexts& shown, const char* kb, const char* mb) const
     {
-        EXPECT_EQ(shown.kb, WithSeparator(kb, GetParam()));
-        EXPECT_EQ(shown.mb, WithSeparator(mb, GetParam()));
+        EXPECT_EQ(shown.kb, Local(kb));
+        EXPECT_EQ(shown.mb, Local(mb));
     }
-
-private:
-    char before_ = '.';
 };
 
 struct ChosenRow {
@@ -80,7 +63,7 @@ TEST_P(SizeTextsTest, PieceSizeAfterACountChangeStartsFromTheRoundedKbText)
     };
     for (const RecountRow& row : rows) {
         SCOPED_TRACE(std::string(row.fileKb) + " in " + std::to_string(row.count));
-        Expect(RecountedPieceSizeTexts(WithSeparator(row.fileKb, GetParam()), row.count), row.pieceKb, row.pieceMb);
+        Expect(RecountedPieceSizeTexts(Local(row.fileKb), row.count), row.pieceKb, row.pieceMb);
     }
     EXPECT_THROW(RecountedPieceSizeTexts(" KB", 2), ConversionError);
     EXPECT_THROW(RecountedPieceSizeTexts("12x KB", 2), ConversionError);
@@ -101,7 +84,7 @@ TEST_P(SizeTextsTest, SetSizeInWholeKilobytesAndMegabytes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.bytes);
         EXPECT_EQ(SetSizeKbText(row.bytes), row.kb);
-        EXPECT_EQ(SetSizeMbText(row.bytes), WithSeparator(row.mb, GetParam()));
+        EXPECT_EQ(SetSizeMbText(row.bytes), Local(row.mb));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "cut.h"
 #include "cut_plan.h"
 #include "naming.h"
+#include "narrow_files.h"
 #include "platform.h"
 #include "recording_monitor.h"
 #include "test_files.h"
@@ -215,23 +216,6 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
     EXPECT_EQ(empty.err, Complaint(In(dir.Dir(), "1video.avi.cut") + ": falta la primera pieza del juego"));
 }
 
-// Files named in bytes of the ANSI code page, through the narrow calls that
-// the program makes (a std::filesystem path would read the bytes otherwise).
-void WriteNamed(const std::string& path, const std::string& bytes)
-{
-    platform::ByteFile file = platform::ByteFile::Create(path);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
-}
-
-std::string ReadNamed(const std::string& path)
-{
-    platform::ByteFile file = platform::ByteFile::OpenForReading(path);
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
-    return bytes;
-}
-
 // Names pass through unchanged: natively bytes of UTF-8 that a conversion
 // from Windows-1252 would spoil, under Wine the ANSI code page's bytes.
 TEST(RoundTrip, NamesAsTheSystemGivesThem)
@@ -247,7 +231,7 @@ TEST(RoundTrip, NamesAsTheSystemGivesThem)
 #endif
     const testfiles::TempDir dir;
     const std::string source = testfiles::Pattern(20000, 6);
-    WriteNamed(In(dir.Dir(), name), source);
+    testfiles::WriteNarrow(In(dir.Dir(), name), source);
     const Result cut = RunCli({"cortar", name, "-n", "4"}, dir.Dir());
     ASSERT_EQ(cut.exitCode, 0) << cut.err;
     EXPECT_TRUE(platform::IsPresentFile(In(dir.Dir(), "4" + name + ".cut")));
@@ -262,7 +246,7 @@ TEST(RoundTrip, NamesAsTheSystemGivesThem)
     EXPECT_EQ(shown.out, expected);
     std::filesystem::create_directory(std::filesystem::path(dir / "out"));
     ASSERT_EQ(RunCli({"restaurar", "3" + name + ".cut", "-o", "out"}, dir.Dir()).exitCode, 0);
-    EXPECT_TRUE(ReadNamed(In(In(dir.Dir(), "out"), name)) == source);
+    EXPECT_TRUE(testfiles::ReadNarrow(In(In(dir.Dir(), "out"), name)) == source);
 
     const Result missing = RunCli({"restaurar", "x" + name}, dir.Dir());
     EXPECT_EQ(missing.err, "talvador-cli: x" + name + ": no existe\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fault_checks.h"
+#include "narrow_files.h"
 #include "platform.h"
 
 namespace {
@@ -16,22 +17,8 @@ namespace fs = std::filesystem;
 
 class Names : public faults::StopClearedTest {};
 
-void WriteNarrow(const std::string& path, const std::string& bytes)
-{
-    platform::ByteFile file = platform::ByteFile::Create(path);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
-}
-
-std::string ReadNarrow(const std::string& path)
-{
-    platform::ByteFile file = platform::ByteFile::OpenForReading(path);
-    std::string bytes, block(4096, '\0');
-    while (const std::size_t got = file.Read(block.data(), block.size()))
-        bytes.append(block.data(), got);
-    file.Close();
-    return bytes;
-}
+using testfiles::ReadNarrow;
+using testfiles::WriteNarrow;
 
 // Surveys the set of `chosen` in `dir` and restores it into `out`.
 RestoreOutcome SurveyAndRestore(const std::string& dir, const std::string& chosen, const std::string& out,
