@@ -9,8 +9,9 @@
 # CASES is an extended regular expression of the case names to run ("" for
 # all); split and cat always run, as the reference:
 #   bench/run.sh 1073741824 5 talvador-cli
-# BASELINE, a commit (for instance HEAD~3), adds the engine under Wine as
-# that commit built it, timed in the same runs: before and after side by side.
+# BASELINE, a commit (for instance HEAD~3), adds the engine under Wine and the
+# program clicked from outside as that commit built them, timed in the same
+# runs: before and after side by side.
 #
 # Every timed run starts with a warm page cache and with its outputs deleted;
 # Wine, its server and Xvfb are pinned to CPU 0 (round trips between CPUs are
@@ -25,6 +26,7 @@ baseline=${4:-}
 "$root/scripts/install-deps.sh"
 command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
 command -v taskset >/dev/null || { apt-get install -y -qq util-linux >/dev/null; }
+command -v xdotool >/dev/null || { apt-get install -y -qq xdotool >/dev/null; }
 source "$root/scripts/lib.sh"
 
 echo "Building..." >&2
@@ -32,7 +34,7 @@ configure_and_build "$BUILD_DIR/bench-native" -DTALVADOR_SANITIZE=OFF -DTALVADOR
 configure_and_build "$WINE_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" \
     -DTALVADOR_WINE="$WINE_LOADER" >/dev/null
 
-# The baseline's engine, built from that commit's sources alone.
+# The baseline's engine and program, built from that commit's sources alone.
 if [ -n "$baseline" ]; then
     base_name=$(git -C "$root" rev-parse --short "$baseline")
     echo "Building the engine of $base_name..." >&2
@@ -42,8 +44,9 @@ if [ -n "$baseline" ]; then
     cmake -S "$base_dir/src" -B "$base_dir/win-$WINE_ARCH" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$base_dir/src/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
         -DTALVADOR_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench -j"$(nproc)" >/dev/null
+    cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench talvador -j"$(nproc)" >/dev/null
     basewin=$base_dir/win-$WINE_ARCH/bench/engine_bench.exe
+    base_program="Z:${base_dir//\//\\}\\win-$WINE_ARCH\\ui\\talvador.exe"
 fi
 
 pin="taskset -c 0"
@@ -64,6 +67,9 @@ trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
 native=$BUILD_DIR/bench-native/bench/engine_bench
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
 window=$WINE_BUILD_DIR/bench/window_bench.exe
+user=$WINE_BUILD_DIR/bench/user_bench.exe
+floor_window=$WINE_BUILD_DIR/bench/floor_window.exe
+program="Z:${WINE_BUILD_DIR//\//\\}\\ui\\talvador.exe"
 native_cli=$BUILD_DIR/bench-native/cli/talvador-cli
 wine_cli=$WINE_BUILD_DIR/cli/talvador-cli.exe
 zwork="Z:${work//\//\\}"
@@ -115,6 +121,31 @@ if [ -f "$window" ]; then
   )
 fi
 
+# From outside, as a user runs it: the real program, its dialogs, a real X
+# click on the start button and the pointer left on it ("on") or moved off
+# the window ("off"); from the click to the last write of the last file.
+# The floor is the bare loop and pump in a plain window, clicked the same way.
+if [ -f "$user" ]; then
+  export XDOTOOL_PIN="$pin"
+  clicked="$root/bench/clicked.sh"
+  ready="$work/ready"
+  zready="$zwork\\ready"
+  for pointer in on off; do
+    how=$([ $pointer = on ] && echo rest || echo away)
+    for block in 5000 10000; do
+      cases+=("clicked floor $block, pointer $pointer|cut||$clicked $how $ready $work/out/copy $pin $WINE_LOADER $floor_window '$zwork\\video.bin' '$zwork\\out\\copy' $block '$zready'")
+      cases+=("clicked window cut $block, pointer $pointer|cut|clicked floor $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+    done
+    cases+=("clicked window restore, pointer $pointer|restore|clicked floor 10000, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
+    if [ -n "$baseline" ]; then
+      for block in 5000 10000; do
+        cases+=("clicked window cut $block @$base_name, pointer $pointer|cut|clicked floor $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$base_program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+      done
+      cases+=("clicked window restore @$base_name, pointer $pointer|restore|clicked floor 10000, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$base_program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
+    fi
+  done
+fi
+
 if [ -n "$only" ]; then
   kept=()
   for entry in "${cases[@]}"; do
@@ -160,7 +191,7 @@ med = {n: statistics.median(r["s"]) for n, r in rows.items()}
 ref = {"cut": med.get("split -n 3"), "restore": med.get("cat of the 3 pieces")}
 idle = max(rows["window idle"]["peak"]) / 1024 if "window idle" in rows else None
 print(f"{size} bytes, {len(rows[order[0]]['s'])} runs; median seconds (Wine and engine rows: in-process time)")
-print(f"{'case':32} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9} {'over idle':>9}")
+print(f"{'case':46} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9} {'over idle':>9}")
 for n in order:
     r = rows[n]
     s = med[n]
@@ -173,10 +204,12 @@ for n in order:
         mbs_text = ""
     else:
         mbs_text = f"{mbs:8.1f}"
-    print(f"{n:32} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
+    print(f"{n:46} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
 print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster).")
 print("talvador-cli rows: whole processes, the program's start (and under Wine, Wine's) included.")
 print("Floor of the window rows: the same loop and pump with a window on the screen (Wine's pump then also")
 print("serves the display connection, which costs more than the pump alone).")
+print("clicked rows: the real program (or the floor's plain window) prepared through its dialogs and started by a real X")
+print("click, timed from outside: from the click to the last write of the last file; pointer on the button or off the window.")
 print("over idle: peak memory above the idle window (MiB). The Stop row is the time from the click to the cancel.")
 PY

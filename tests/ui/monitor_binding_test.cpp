@@ -2,9 +2,11 @@
 // controls report them, and nothing sent that would not change the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "form1_driver.h"
+#include <uxtheme.h>
 #include "toolkit/application.h"
 
 namespace {
@@ -42,6 +44,86 @@ TEST(WindowMonitor, ProgressNumbersAreExactAndHeld)
     }
     monitor.SetProgressPosition(0);
     monitor.SetProgressMax(100);
+}
+
+// The pixels of a window's client area, drawn by `draw` into a bitmap.
+std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const HDC screen = GetDC(window);
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ original = SelectObject(canvas, bitmap);
+    draw(canvas);
+    SelectObject(canvas, original);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(client.right) * client.bottom);
+    GetDIBits(canvas, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+// The columns where two pictures of one size differ.
+int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width)
+{
+    std::vector<bool> apart(width);
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            apart[i % width] = true;
+    return static_cast<int>(std::count(apart.begin(), apart.end(), true));
+}
+
+// The bar paints a step from its own pictures of the stock control empty and
+// full: what shows on the screen after each step, growing or going back,
+// themed or classic, is the stock control's picture at that position, but
+// for the column where the filling ends (the stock control rounds it).
+TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
+{
+    toolkit::ProgressBar& bar = *Form1->GradProgress1;
+    RECT client;
+    GetClientRect(bar.Handle(), &client);
+    const HWND stock = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, client.right, client.bottom,
+                                       Form1->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(stock);
+    const int max = 1000;
+    SendMessageA(stock, PBM_SETRANGE32, 0, max);
+    const bool themed = GetWindowTheme(bar.Handle()) != nullptr;
+    for (const bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "themed");
+        if (classic) {
+            SetWindowTheme(bar.Handle(), L" ", L" ");
+            SetWindowTheme(stock, L" ", L" ");
+            ASSERT_EQ(GetWindowTheme(bar.Handle()), nullptr);
+        }
+        for (const int position : {0, 1, 333, 500, 999, 1000, 700, 0}) {
+            SCOPED_TRACE(position);
+            bar.SetProgress(position, max);
+            SendMessageA(stock, PBM_SETPOS, position, 0);
+            Application.ProcessMessages();
+            const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
+                const HDC screen = GetDC(bar.Handle());
+                BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+                ReleaseDC(bar.Handle(), screen);
+            });
+            const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
+                SendMessageA(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+            });
+            EXPECT_LE(ColumnsApart(shown, expected, client.right), position % max == 0 ? 0 : 1);
+        }
+    }
+    SetWindowTheme(bar.Handle(), nullptr, nullptr);
+    EXPECT_EQ(GetWindowTheme(bar.Handle()) != nullptr, themed);
+    DestroyWindow(stock);
+    bar.SetProgress(0, 100);
 }
 
 struct TextCase {

@@ -1,50 +1,178 @@
 // The progress bar (PROGRESS_CLASS with PBS_SMOOTH), subclassed so that its
-// messages speak in the exact numbers.
+// messages speak in the exact numbers and so that a step repaints only the
+// pixels it changes.
 #include "progress_bar.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace toolkit {
 
 namespace {
 
-// Our own way to the control's real position and range, in pixels.
+// Sent to the bar itself with the filled length to draw, so that the
+// drawing of a run can be watched on its way to the control.
 const UINT kDrawLength = WM_APP + 1;
-const UINT kDrawRange = WM_APP + 2;
+
+// The pixels of a bitmap as 32-bit values, row after row.
+std::vector<DWORD> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    if (!GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS))
+        pixels.clear();
+    return pixels;
+}
 
 }  // namespace
 
+ProgressBar::~ProgressBar()
+{
+    DropLooks();
+}
+
 HWND ProgressBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    const HWND handle = CreateStock(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, parent, bounds, "");
-    if (handle) {
-        RECT client;
-        GetClientRect(handle, &client);
-        width_ = client.right - client.left;
-        SendMessageA(handle, kDrawRange, width_, 0);
-        SendMessageA(handle, kDrawLength, 0, 0);
-    }
-    return handle;
+    return CreateStock(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, parent, bounds, "");
 }
 
 void ProgressBar::SetProgress(int position, int maximum)
 {
     position_ = position;
     max_ = maximum;
-    // The control holds the length within its width.
-    const int length = max_ > 0 ? static_cast<int>(static_cast<long long>(position_) * width_ / max_) : 0;
-    if (length == drawnLength_)
+    const int length = LengthOf(position_, max_);
+    if (length != drawnLength_)
+        SendMessageA(Handle(), kDrawLength, length, 0);
+}
+
+int ProgressBar::LengthOf(int position, int maximum) const
+{
+    if (maximum <= 0)
+        return 0;
+    const long long held = std::clamp(position, 0, maximum);
+    return static_cast<int>(held * fillWidth_ / maximum);
+}
+
+bool ProgressBar::TakeLooks()
+{
+    if (full_)
+        return true;
+    const HWND window = Handle();
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return false;
+    const HDC screen = GetDC(window);
+    const HDC canvas = CreateCompatibleDC(screen);
+    empty_ = CreateCompatibleBitmap(screen, width, height);
+    full_ = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ original = SelectObject(canvas, empty_);
+    // The control's own drawing, at zero and at its end. The end is reached
+    // by lowering the maximum under the position, which a themed control
+    // shows at once instead of animating the filling towards it.
+    DefSubclassProc(window, PBM_SETRANGE32, 0, 2);
+    DefSubclassProc(window, PBM_SETPOS, 0, 0);
+    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    DefSubclassProc(window, PBM_SETPOS, 2, 0);
+    DefSubclassProc(window, PBM_SETRANGE32, 0, 1);
+    SelectObject(canvas, full_);
+    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    SelectObject(canvas, original);
+    DeleteDC(canvas);
+
+    // The filling covers the columns where the two looks differ.
+    const std::vector<DWORD> empty = PixelsOf(screen, empty_, width, height);
+    const std::vector<DWORD> full = PixelsOf(screen, full_, width, height);
+    ReleaseDC(window, screen);
+    int left = width, right = 0;
+    for (size_t i = 0; i < empty.size() && i < full.size(); ++i)
+        if (empty[i] != full[i]) {
+            const int column = static_cast<int>(i % width);
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+        }
+    fillLeft_ = left < right ? left : 0;
+    fillWidth_ = left < right ? right - left : width;
+    drawnLength_ = LengthOf(position_, max_);
+    return true;
+}
+
+void ProgressBar::DropLooks()
+{
+    DeleteObject(empty_);
+    DeleteObject(full_);
+    empty_ = full_ = nullptr;
+}
+
+void ProgressBar::DrawLength()
+{
+    if (!TakeLooks())
         return;
+    const int length = LengthOf(position_, max_);
+    RECT strip;
+    GetClientRect(Handle(), &strip);
+    strip.left = fillLeft_ + std::min(drawnLength_, length);
+    strip.right = fillLeft_ + std::max(drawnLength_, length);
     drawnLength_ = length;
-    SendMessageA(Handle(), kDrawLength, length, 0);
+    InvalidateRect(Handle(), &strip, FALSE);
+    UpdateWindow(Handle());
+}
+
+void ProgressBar::Paint(HDC dc)
+{
+    if (!TakeLooks())
+        return;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int edge = fillLeft_ + drawnLength_;
+    const HDC looks = CreateCompatibleDC(dc);
+    const HGDIOBJ original = SelectObject(looks, full_);
+    BitBlt(dc, 0, 0, edge, client.bottom, looks, 0, 0, SRCCOPY);
+    SelectObject(looks, empty_);
+    BitBlt(dc, edge, 0, client.right - edge, client.bottom, looks, edge, 0, SRCCOPY);
+    SelectObject(looks, original);
+    DeleteDC(looks);
 }
 
 bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
-    // The control itself counts in pixels: its range is its width.
-    case kDrawLength: result = DefSubclassProc(window, PBM_SETPOS, wParam, 0); return true;
-    case kDrawRange: result = DefSubclassProc(window, PBM_SETRANGE32, 0, static_cast<LPARAM>(wParam)); return true;
+    case kDrawLength:
+        DrawLength();
+        result = 0;
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(window, &paint);
+        Paint(dc);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        // The paint covers every pixel.
+        result = 1;
+        return true;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_SIZE:
+        result = DefSubclassProc(window, message, wParam, lParam);
+        DropLooks();
+        InvalidateRect(window, nullptr, FALSE);
+        return true;
     case PBM_GETPOS: result = position_; return true;
     case PBM_GETRANGE:
         if (lParam) {

@@ -1,7 +1,10 @@
 // A smooth progress bar. The position and maximum it is given live here and
-// are what PBM_GETPOS and PBM_GETRANGE answer; the control itself is told
-// only the filled length in pixels, and only when that length changes, since
-// every change it is told repaints it at once.
+// are what PBM_GETPOS and PBM_GETRANGE answer. The control draws its look
+// twice, empty and full, into bitmaps kept here; a step then paints the strip
+// of pixels it changes from one or the other. Told a new position, the
+// control itself would redraw its whole filling, which with a visual style
+// under Wine is a stretched theme image costing about a millisecond: several
+// hundred steps a run made that a fifth of a cut's time.
 #pragma once
 
 #include "control.h"
@@ -10,9 +13,11 @@ namespace toolkit {
 
 class ProgressBar : public Control {
 public:
+    ~ProgressBar() override;
+
     int Max() const { return max_; }
     int Position() const { return position_; }
-    // Both numbers at once, drawn once.
+    // Both numbers at once, drawn at once when the filled length changes.
     void SetProgress(int position, int maximum);
     void SetMax(int maximum) { SetProgress(position_, maximum); }
     void SetPosition(int position) { SetProgress(position, max_); }
@@ -20,12 +25,25 @@ public:
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
     bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnDestroy() override { DropLooks(); }
 
 private:
+    // The control's look empty and full, and the columns where they differ:
+    // the area the filling covers. Taken when first needed, again after a
+    // change of theme, colours or size.
+    bool TakeLooks();
+    void DropLooks();
+    int LengthOf(int position, int maximum) const;
+    void DrawLength();
+    void Paint(HDC dc);
+
     int max_ = 100;
     int position_ = 0;
-    int width_ = 0;
     int drawnLength_ = 0;
+    HBITMAP empty_ = nullptr;
+    HBITMAP full_ = nullptr;
+    int fillLeft_ = 0;
+    int fillWidth_ = 0;
 };
 
 }  // namespace toolkit
