@@ -72,6 +72,17 @@ std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
     return pixels;
 }
 
+// Events handled for a while: the bar draws at most once a screen frame
+// and catches up on a timer.
+void PumpThroughAFrame()
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 100) {
+        Application.ProcessMessages();
+        Sleep(5);
+    }
+}
+
 // The columns where two pictures of one size differ.
 int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width)
 {
@@ -83,9 +94,10 @@ int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int w
 }
 
 // The bar paints a step from its own pictures of the stock control empty and
-// full: what shows on the screen after each step, growing or going back,
-// themed or classic, is the stock control's picture at that position, but
-// for the column where the filling ends (the stock control rounds it).
+// full: what shows on the screen after each step (once a frame has passed),
+// growing or going back, themed or classic, is the stock control's picture
+// at that position, but for the column where the filling ends (the stock
+// control rounds it).
 TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
 {
     toolkit::ProgressBar& bar = *Form1->GradProgress1;
@@ -106,9 +118,11 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
         }
         for (const int position : {0, 1, 333, 500, 999, 1000, 700, 0}) {
             SCOPED_TRACE(position);
+            // Drawn at once, then one within the same frame: drawn when it has passed.
+            bar.SetProgress(max - position, max);
             bar.SetProgress(position, max);
             SendMessageA(stock, PBM_SETPOS, position, 0);
-            Application.ProcessMessages();
+            PumpThroughAFrame();
             const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
                 const HDC screen = GetDC(bar.Handle());
                 BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);

@@ -16,6 +16,11 @@ namespace {
 // drawing of a run can be watched on its way to the control.
 const UINT kDrawLength = WM_APP + 1;
 
+// A screen shows a new picture about every 16 ms: the bar is drawn at most
+// that often, and a length left undrawn is drawn when the frame has passed.
+const DWORD kFrameMilliseconds = 16;
+const UINT_PTR kCatchUpTimer = 1;
+
 // The pixels of a bitmap as 32-bit values, row after row.
 std::vector<DWORD> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height)
 {
@@ -49,8 +54,15 @@ void ProgressBar::SetProgress(int position, int maximum)
     position_ = position;
     max_ = maximum;
     const int length = LengthOf(position_, max_);
-    if (length != drawnLength_)
-        SendMessageA(Handle(), kDrawLength, length, 0);
+    if (length == drawnLength_ || catchingUp_)
+        return;
+    const DWORD sinceDrawn = GetTickCount() - drawnAt_;
+    if (sinceDrawn < kFrameMilliseconds &&
+        SetTimer(Handle(), kCatchUpTimer, kFrameMilliseconds - sinceDrawn, nullptr)) {
+        catchingUp_ = true;
+        return;
+    }
+    SendMessageA(Handle(), kDrawLength, length, 0);
 }
 
 int ProgressBar::LengthOf(int position, int maximum) const
@@ -123,6 +135,7 @@ void ProgressBar::DrawLength()
     strip.left = fillLeft_ + std::min(drawnLength_, length);
     strip.right = fillLeft_ + std::max(drawnLength_, length);
     drawnLength_ = length;
+    drawnAt_ = GetTickCount();
     InvalidateRect(Handle(), &strip, FALSE);
     UpdateWindow(Handle());
 }
@@ -148,6 +161,15 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case kDrawLength:
         DrawLength();
+        result = 0;
+        return true;
+    case WM_TIMER:
+        if (wParam != kCatchUpTimer)
+            return false;
+        KillTimer(window, kCatchUpTimer);
+        catchingUp_ = false;
+        if (const int length = LengthOf(position_, max_); length != drawnLength_)
+            SendMessageA(window, kDrawLength, length, 0);
         result = 0;
         return true;
     case WM_PAINT: {

@@ -1,10 +1,11 @@
 // A smooth progress bar. The position and maximum it is given live here and
-// are what PBM_GETPOS and PBM_GETRANGE answer. The control draws its look
-// twice, empty and full, into bitmaps kept here; a step then paints the strip
-// of pixels it changes from one or the other. Told a new position, the
-// control itself would redraw its whole filling, which with a visual style
-// under Wine is a stretched theme image costing about a millisecond: several
-// hundred steps a run made that a fifth of a cut's time.
+// are what PBM_GETPOS and PBM_GETRANGE answer at once. The control draws its
+// look twice, empty and full, into bitmaps kept here; a step then paints the
+// strip of pixels it changes from one or the other, at most once a screen
+// frame. Told a new position, the control itself would redraw its whole
+// filling, which with a visual style under Wine is a stretched theme image
+// costing about a millisecond, and a run grows the bar by a pixel several
+// hundred times: redrawn at every pixel, even a strip cost a tenth of a cut.
 #pragma once
 
 #include "control.h"
@@ -44,6 +45,8 @@ private:
     HBITMAP full_ = nullptr;
     int fillLeft_ = 0;
     int fillWidth_ = 0;
+    DWORD drawnAt_ = 0;        // GetTickCount of the last drawing
+    bool catchingUp_ = false;  // a drawing waits for the frame to pass
 };
 
 }  // namespace toolkit
