@@ -18,4 +18,6 @@ subdirs("native")
 subdirs("$(basename "$WINE_BUILD_DIR")")
 CTEST
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 300 "$@"
+# Tests that share the display or write much to the disk hold a lock; the
+# rest run beside them.
+ctest --output-on-failure --timeout 300 -j"$(nproc)" "$@"

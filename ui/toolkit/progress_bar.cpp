@@ -16,8 +16,9 @@ namespace {
 // drawing of a run can be watched on its way to the control.
 const UINT kDrawLength = WM_APP + 1;
 
-// A screen shows a new picture about every 16 ms: the bar is drawn at most
-// that often, and a length left undrawn is drawn when the frame has passed.
+// A screen shows a new picture about every 16 ms: a filling bar is drawn at
+// most that often, and a length left undrawn is drawn when the frame has
+// passed.
 const DWORD kFrameMilliseconds = 16;
 const UINT_PTR kCatchUpTimer = 1;
 
@@ -56,8 +57,9 @@ void ProgressBar::SetProgress(int position, int maximum)
     const int length = LengthOf(position_, max_);
     if (length == drawnLength_ || catchingUp_)
         return;
+    // A bar that starts to fill shows it at once.
     const DWORD sinceDrawn = GetTickCount() - drawnAt_;
-    if (sinceDrawn < kFrameMilliseconds &&
+    if (drawnLength_ > 0 && sinceDrawn < kFrameMilliseconds &&
         SetTimer(Handle(), kCatchUpTimer, kFrameMilliseconds - sinceDrawn, nullptr)) {
         catchingUp_ = true;
         return;
