@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ready_file.h"
 #include "test_files.h"
 
 namespace {
@@ -92,13 +93,8 @@ int main(int argc, char** argv)
         return 1;
     UpdateWindow(window);
 
-    const std::string part = ready + ".part";
-    FILE* file = std::fopen(part.c_str(), "w");
-    if (!file)
+    if (!WriteReady(ready, POINT{left + width / 2, top + height / 2}, POINT{left / 2, top + height / 2}))
         return 1;
-    std::fprintf(file, "%d %d %d %d\n", left + width / 2, top + height / 2, left / 2, top + height / 2);
-    std::fclose(file);
-    MoveFileExA(part.c_str(), ready.c_str(), MOVEFILE_REPLACE_EXISTING);
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

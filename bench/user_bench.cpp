@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ready_file.h"
 #include "remote_window.h"
 #include "test_files.h"
 
@@ -31,21 +32,15 @@ bool Fail(const char* what)
     return false;
 }
 
-// READY appears whole: written beside, then renamed.
-bool WriteReady(const std::string& ready, HWND button, HWND window)
+// READY for a click on `button` of `window`.
+bool ReadyToClick(const std::string& ready, HWND button, HWND window)
 {
     const POINT centre = remote::CentreOf(button);
     RECT frame;
     GetWindowRect(window, &frame);
     // Left of the window, or above it where the window touches the left edge.
     const POINT away = frame.left > 20 ? POINT{frame.left / 2, centre.y} : POINT{centre.x, frame.top / 2};
-    const std::string part = ready + ".part";
-    FILE* file = std::fopen(part.c_str(), "w");
-    if (!file)
-        return false;
-    std::fprintf(file, "%ld %ld %ld %ld\n", centre.x, centre.y, away.x, away.y);
-    std::fclose(file);
-    return MoveFileExA(part.c_str(), ready.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return WriteReady(ready, centre, away);
 }
 
 // Waits for the click on `button` (it goes disabled) and for the end of the
@@ -105,7 +100,7 @@ bool Cut(const std::string& program, const std::string& source, const std::strin
     const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
     if (!remote::WaitUntilEnabled(divide))
         return Fail("\"Divide\" stays disabled");
-    if (!WriteReady(ready, divide, w))
+    if (!ReadyToClick(ready, divide, w))
         return Fail("READY cannot be written");
     if (!AwaitRun(running, divide, "Archivo talvado con exito"))
         return false;
@@ -132,7 +127,7 @@ bool Restore(const std::string& program, const std::string& piece, const std::st
     const HWND restore = remote::Find(w, "Button", remote::kRestoreCaption).at(0);
     if (!remote::WaitUntilEnabled(restore))
         return Fail("\"Restaura\" stays disabled");
-    if (!WriteReady(ready, restore, w))
+    if (!ReadyToClick(ready, restore, w))
         return Fail("READY cannot be written");
     if (!AwaitRun(running, restore, "Restaurado con \xE9xito"))
         return false;
