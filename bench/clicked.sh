@@ -31,6 +31,8 @@ else
     clicked=$(date +%s.%N)
     "${xdo[@]}" click 1
 fi
-wait "$driver"
+status=0
+wait "$driver" || status=$?
+[ "$status" -eq 0 ] || { echo "clicked.sh: $* ended with $status" >&2; exit 1; }
 written=$(stat -c %.9Y "$last")
 python3 -c "import sys; print(f'seconds={float(sys.argv[2]) - float(sys.argv[1]):.4f}')" "$clicked" "$written"

@@ -1,10 +1,14 @@
 // The floor of a window's block copy, measured as the window's is: a plain
 // window is shown, and a click on it runs, inside the click's handler, the
 // bare copy loop (CreateFile/ReadFile/WriteFile) with an event pump after
-// every block. Writes where the window is to READY (as user_bench does) and
-// ends after the copy.
+// every block. The copy does the file work of the operation it is the floor
+// of: it reads the inputs one after another and fills the outputs one after
+// another, every output but the last with (total div outputs) div BLOCK
+// whole blocks, as the cut fills its pieces; one input and three outputs is
+// a cut's, three inputs and one output a restore's. Writes where the window
+// is to READY (as user_bench does) and ends after the copy.
 //
-//   floor_window SOURCE TARGET BLOCK READY
+//   floor_window BLOCK READY INPUT... -- OUTPUT...
 #include <windows.h>
 
 #include <cstdio>
@@ -17,7 +21,7 @@
 
 namespace {
 
-std::string g_source, g_target;
+std::vector<std::string> g_inputs, g_outputs;
 DWORD g_block = 0;
 bool g_clicked = false;
 bool g_copied = false;
@@ -31,24 +35,61 @@ void Pump()
     }
 }
 
+HANDLE Open(const std::string& path, bool forWriting)
+{
+    return CreateFileA(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, forWriting ? CREATE_NEW : OPEN_EXISTING, 0, nullptr);
+}
+
+long long SizeOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 bool Copy()
 {
-    std::vector<char> buffer(g_block);
-    const HANDLE in = CreateFileA(g_source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-    const HANDLE out = CreateFileA(g_target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   CREATE_NEW, 0, nullptr);
-    bool ok = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
-    DWORD got = 0, put = 0;
-    while (ok && ReadFile(in, buffer.data(), g_block, &got, nullptr) && got > 0) {
-        ok = WriteFile(out, buffer.data(), got, &put, nullptr) && put == got;
-        Pump();
+    long long total = 0;
+    for (const std::string& input : g_inputs) {
+        const long long size = SizeOf(input);
+        if (size < 0)
+            return false;
+        total += size;
     }
-    if (in != INVALID_HANDLE_VALUE)
-        CloseHandle(in);
-    if (out != INVALID_HANDLE_VALUE)
-        CloseHandle(out);
-    return ok;
+    const long long leadingBlocks = total / static_cast<long long>(g_outputs.size()) / g_block;
+    std::vector<char> buffer(g_block);
+    size_t in = 0, out = 0;
+    HANDLE reading = Open(g_inputs[in], false), writing = Open(g_outputs[out], true);
+    bool ok = reading != INVALID_HANDLE_VALUE && writing != INVALID_HANDLE_VALUE;
+    long long written = 0;  // blocks in the current output
+    while (ok) {
+        DWORD got = 0, put = 0;
+        ok = ReadFile(reading, buffer.data(), g_block, &got, nullptr) != 0;
+        if (ok && got == 0) {
+            CloseHandle(reading);
+            reading = INVALID_HANDLE_VALUE;
+            if (++in == g_inputs.size())
+                break;
+            reading = Open(g_inputs[in], false);
+            ok = reading != INVALID_HANDLE_VALUE;
+            continue;
+        }
+        ok = ok && WriteFile(writing, buffer.data(), got, &put, nullptr) && put == got;
+        Pump();
+        if (ok && ++written == leadingBlocks && out + 1 < g_outputs.size()) {
+            CloseHandle(writing);
+            writing = Open(g_outputs[++out], true);
+            ok = writing != INVALID_HANDLE_VALUE;
+            written = 0;
+        }
+    }
+    if (reading != INVALID_HANDLE_VALUE)
+        CloseHandle(reading);
+    if (writing != INVALID_HANDLE_VALUE)
+        CloseHandle(writing);
+    return ok && out + 1 == g_outputs.size();
 }
 
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -68,14 +109,17 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: floor_window SOURCE TARGET BLOCK READY\n");
+    int arg = 3;
+    for (; arg < argc && std::string(argv[arg]) != "--"; ++arg)
+        g_inputs.push_back(testfiles::HostPath(argv[arg]));
+    for (++arg; arg < argc; ++arg)
+        g_outputs.push_back(testfiles::HostPath(argv[arg]));
+    if (argc < 3 || g_inputs.empty() || g_outputs.empty() || std::atoi(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: floor_window BLOCK READY INPUT... -- OUTPUT...\n");
         return 2;
     }
-    g_source = testfiles::HostPath(argv[1]);
-    g_target = testfiles::HostPath(argv[2]);
-    g_block = static_cast<DWORD>(std::atoi(argv[3]));
-    const std::string ready = testfiles::HostPath(argv[4]);
+    g_block = static_cast<DWORD>(std::atoi(argv[1]));
+    const std::string ready = testfiles::HostPath(argv[2]);
 
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = FloorProc;

@@ -124,24 +124,29 @@ fi
 # From outside, as a user runs it: the real program, its dialogs, a real X
 # click on the start button and the pointer left on it ("on") or moved off
 # the window ("off"); from the click to the last write of the last file.
-# The floor is the bare loop and pump in a plain window, clicked the same way.
+# The floors are the bare loop and pump in a plain window, clicked the same
+# way, doing the operation's file work (the cut's three pieces, the
+# restore's reading of three), and a plain copy of one file beside them.
 if [ -f "$user" ]; then
   export XDOTOOL_PIN="$pin"
   clicked="$root/bench/clicked.sh"
   ready="$work/ready"
   zready="$zwork\\ready"
+  pieces="'$zwork\\set\\1video.bin.cut' '$zwork\\set\\2video.bin.cut' '$zwork\\set\\3video.bin.cut'"
   for pointer in on off; do
     how=$([ $pointer = on ] && echo rest || echo away)
     for block in 5000 10000; do
-      cases+=("clicked floor $block, pointer $pointer|cut||$clicked $how $ready $work/out/copy $pin $WINE_LOADER $floor_window '$zwork\\video.bin' '$zwork\\out\\copy' $block '$zready'")
-      cases+=("clicked window cut $block, pointer $pointer|cut|clicked floor $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+      cases+=("clicked floor copy $block, pointer $pointer|cut||$clicked $how $ready $work/out/copy $pin $WINE_LOADER $floor_window $block '$zready' '$zwork\\video.bin' -- '$zwork\\out\\copy'")
+      cases+=("clicked floor cut $block, pointer $pointer|cut|clicked floor copy $block, pointer $pointer|$clicked $how $ready $work/out/piece3 $pin $WINE_LOADER $floor_window $block '$zready' '$zwork\\video.bin' -- '$zwork\\out\\piece1' '$zwork\\out\\piece2' '$zwork\\out\\piece3'")
+      cases+=("clicked window cut $block, pointer $pointer|cut|clicked floor cut $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
     done
-    cases+=("clicked window restore, pointer $pointer|restore|clicked floor 10000, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
+    cases+=("clicked floor restore, pointer $pointer|restore|clicked floor copy 10000, pointer $pointer|$clicked $how $ready $work/out/whole $pin $WINE_LOADER $floor_window 10000 '$zready' $pieces -- '$zwork\\out\\whole'")
+    cases+=("clicked window restore, pointer $pointer|restore|clicked floor restore, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
     if [ -n "$baseline" ]; then
       for block in 5000 10000; do
-        cases+=("clicked window cut $block @$base_name, pointer $pointer|cut|clicked floor $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$base_program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+        cases+=("clicked window cut $block @$base_name, pointer $pointer|cut|clicked floor cut $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$base_program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
       done
-      cases+=("clicked window restore @$base_name, pointer $pointer|restore|clicked floor 10000, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$base_program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
+      cases+=("clicked window restore @$base_name, pointer $pointer|restore|clicked floor restore, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$base_program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
     fi
   done
 fi
