@@ -72,8 +72,8 @@ std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
     return pixels;
 }
 
-// Events handled for a while: the bar draws at most once a screen frame
-// and catches up on a timer.
+// Events handled for a while: the bar draws at most once a frame (a
+// thirtieth of a second) and catches up on a timer.
 void PumpThroughAFrame()
 {
     const DWORD start = GetTickCount();

@@ -16,10 +16,12 @@ namespace {
 // drawing of a run can be watched on its way to the control.
 const UINT kDrawLength = WM_APP + 1;
 
-// A screen shows a new picture about every 16 ms: a filling bar is drawn at
-// most that often, and a length left undrawn is drawn when the frame has
-// passed.
-const DWORD kFrameMilliseconds = 16;
+// A filling bar is drawn at most 30 times a second, which moves it smoothly;
+// a length left undrawn is drawn when the frame has passed. Each picture
+// costs a running cut about a third of a millisecond under Wine, most of it
+// in handing the window's pixels to the X server, plus the work of the
+// server itself: at 60 a second that was 4 % of a cut at 10,000-byte blocks.
+const DWORD kFrameMilliseconds = 33;
 const UINT_PTR kCatchUpTimer = 1;
 
 // The pixels of a bitmap as 32-bit values, row after row.

@@ -1,8 +1,8 @@
 // A smooth progress bar. The position and maximum it is given live here and
 // are what PBM_GETPOS and PBM_GETRANGE answer at once. The control draws its
 // look twice, empty and full, into bitmaps kept here; a step then paints the
-// strip of pixels it changes from one or the other, at most once a screen
-// frame. Told a new position, the control itself would redraw its whole
+// strip of pixels it changes from one or the other, at most 30 times a
+// second. Told a new position, the control itself would redraw its whole
 // filling, which with a visual style under Wine is a stretched theme image
 // costing about a millisecond, and a run grows the bar by a pixel several
 // hundred times: redrawn at every pixel, even a strip cost a tenth of a cut.
