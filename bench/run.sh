@@ -202,7 +202,10 @@ for n in order:
     s = med[n]
     mbs = size / 1e6 / s if s > 0 else float("inf")
     vs_ref = f"{ref[r['group']] / s:.2f}x" if ref.get(r["group"]) else ""
-    vs_floor = f"{med[r['floor']] / s:.2f}x" if r["floor"] in med else ""
+    # Run by run: a case and its floor ran within seconds of each other, so their
+    # ratio is spared the machine's slower and faster spells.
+    paired = [f / c for f, c in zip(rows[r["floor"]]["s"], r["s"])] if r["floor"] in rows else []
+    vs_floor = f"{statistics.median(paired):.2f}x" if paired else ""
     peak = max(r["peak"]) / 1024
     over = f"{peak - idle:+9.2f}" if idle is not None and n.startswith("window") and n != "window idle" else ""
     if r["group"] == "other":
@@ -210,7 +213,8 @@ for n in order:
     else:
         mbs_text = f"{mbs:8.1f}"
     print(f"{n:46} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
-print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster).")
+print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster); vs floor is the")
+print("median of the runs' own ratios (each run times a case and its floor within seconds of each other).")
 print("talvador-cli rows: whole processes, the program's start (and under Wine, Wine's) included.")
 print("Floor of the window rows: the same loop and pump with a window on the screen (Wine's pump then also")
 print("serves the display connection, which costs more than the pump alone).")
