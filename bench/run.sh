@@ -202,8 +202,8 @@ for n in order:
     s = med[n]
     mbs = size / 1e6 / s if s > 0 else float("inf")
     vs_ref = f"{ref[r['group']] / s:.2f}x" if ref.get(r["group"]) else ""
-    # Run by run: a case and its floor ran within seconds of each other, so their
-    # ratio is spared the machine's slower and faster spells.
+    # Run by run: a case and its floor ran within seconds of each other, so
+    # their ratio is spared the machine's drift over a series.
     paired = [f / c for f, c in zip(rows[r["floor"]]["s"], r["s"])] if r["floor"] in rows else []
     vs_floor = f"{statistics.median(paired):.2f}x" if paired else ""
     peak = max(r["peak"]) / 1024
