@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "floor_pump.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,17 +45,6 @@ public:
 private:
     HeldProgress progress_;
 };
-
-#ifdef _WIN32
-void Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-#endif
 
 // The floor: the system calls that any block copy makes, and nothing else.
 bool Copy(const char* source, const char* target, std::size_t block, bool pump)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "floor_pump.h"
 #include "ready_file.h"
 #include "test_files.h"
 
@@ -25,15 +26,6 @@ std::vector<std::string> g_inputs, g_outputs;
 DWORD g_block = 0;
 bool g_clicked = false;
 bool g_copied = false;
-
-void Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
 
 HANDLE Open(const std::string& path, bool forWriting)
 {

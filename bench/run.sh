@@ -133,21 +133,25 @@ if [ -f "$user" ]; then
   ready="$work/ready"
   zready="$zwork\\ready"
   pieces="'$zwork\\set\\1video.bin.cut' '$zwork\\set\\2video.bin.cut' '$zwork\\set\\3video.bin.cut'"
+  # The program as built now, and the baseline's ("@commit" in the name):
+  # each clicked right after the floor it is measured against.
+  builds=("|$program")
+  [ -z "$baseline" ] || builds+=(" @$base_name|$base_program")
   for pointer in on off; do
     how=$([ $pointer = on ] && echo rest || echo away)
     for block in 5000 10000; do
       cases+=("clicked floor copy $block, pointer $pointer|cut||$clicked $how $ready $work/out/copy $pin $WINE_LOADER $floor_window $block '$zready' '$zwork\\video.bin' -- '$zwork\\out\\copy'")
       cases+=("clicked floor cut $block, pointer $pointer|cut|clicked floor copy $block, pointer $pointer|$clicked $how $ready $work/out/piece3 $pin $WINE_LOADER $floor_window $block '$zready' '$zwork\\video.bin' -- '$zwork\\out\\piece1' '$zwork\\out\\piece2' '$zwork\\out\\piece3'")
-      cases+=("clicked window cut $block, pointer $pointer|cut|clicked floor cut $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+      for build in "${builds[@]}"; do
+        IFS='|' read -r tag exe <<<"$build"
+        cases+=("clicked window cut $block$tag, pointer $pointer|cut|clicked floor cut $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$exe' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
+      done
     done
     cases+=("clicked floor restore, pointer $pointer|restore|clicked floor copy 10000, pointer $pointer|$clicked $how $ready $work/out/whole $pin $WINE_LOADER $floor_window 10000 '$zready' $pieces -- '$zwork\\out\\whole'")
-    cases+=("clicked window restore, pointer $pointer|restore|clicked floor restore, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
-    if [ -n "$baseline" ]; then
-      for block in 5000 10000; do
-        cases+=("clicked window cut $block @$base_name, pointer $pointer|cut|clicked floor cut $block, pointer $pointer|$clicked $how $ready $work/out/3video.bin.cut $pin $WINE_LOADER $user cut '$base_program' '$zwork\\video.bin' '$zwork\\out' $block '$zready'")
-      done
-      cases+=("clicked window restore @$base_name, pointer $pointer|restore|clicked floor restore, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$base_program' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
-    fi
+    for build in "${builds[@]}"; do
+      IFS='|' read -r tag exe <<<"$build"
+      cases+=("clicked window restore$tag, pointer $pointer|restore|clicked floor restore, pointer $pointer|$clicked $how $ready $work/out/video.bin $pin $WINE_LOADER $user restore '$exe' '$zwork\\set\\1video.bin.cut' '$zwork\\out' '$zready'")
+    done
   done
 fi
 

@@ -61,9 +61,21 @@ bool AwaitRun(const remote::Running& running, HWND button, const std::string& ex
     return true;
 }
 
-bool Close(const remote::Running& running, HWND closeButton)
+// The prepared page's start button (`caption`) handed to the click from
+// outside; then the run awaited, its outcome checked and the program closed
+// with the page's "Cerrar" (the `page`-th of them).
+bool ClickedRun(const remote::Running& running, const char* caption, const std::string& expected, size_t page,
+                const std::string& ready)
 {
-    posted::Click(closeButton);
+    const HWND w = running.window;
+    const HWND start = remote::Find(w, "Button", caption).at(0);
+    if (!remote::WaitUntilEnabled(start))
+        return Fail("the start button stays disabled");
+    if (!ReadyToClick(ready, start, w))
+        return Fail("READY cannot be written");
+    if (!AwaitRun(running, start, expected))
+        return false;
+    posted::Click(remote::Find(w, "Button", "Cerrar").at(page));
     return remote::ExitCode(running) == 0 || Fail("the program did not close");
 }
 
@@ -97,14 +109,7 @@ bool Cut(const std::string& program, const std::string& source, const std::strin
         posted::Key(track, VK_END);
     if (!remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == block; }))
         return Fail("the block is not as asked");
-    const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
-    if (!remote::WaitUntilEnabled(divide))
-        return Fail("\"Divide\" stays disabled");
-    if (!ReadyToClick(ready, divide, w))
-        return Fail("READY cannot be written");
-    if (!AwaitRun(running, divide, "Archivo talvado con exito"))
-        return false;
-    return Close(running, remote::Find(w, "Button", "Cerrar").at(0));
+    return ClickedRun(running, remote::kDivideCaption, "Archivo talvado con exito", 0, ready);
 }
 
 bool Restore(const std::string& program, const std::string& piece, const std::string& outdir, const std::string& ready)
@@ -124,14 +129,7 @@ bool Restore(const std::string& program, const std::string& piece, const std::st
     if (!remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
                               remote::ChildAt(w, kRestorePage, 128, 40), outdir))
         return Fail("the folder was not chosen");
-    const HWND restore = remote::Find(w, "Button", remote::kRestoreCaption).at(0);
-    if (!remote::WaitUntilEnabled(restore))
-        return Fail("\"Restaura\" stays disabled");
-    if (!ReadyToClick(ready, restore, w))
-        return Fail("READY cannot be written");
-    if (!AwaitRun(running, restore, "Restaurado con \xE9xito"))
-        return false;
-    return Close(running, remote::Find(w, "Button", "Cerrar").at(1));
+    return ClickedRun(running, remote::kRestoreCaption, "Restaurado con \xE9xito", 1, ready);
 }
 
 }  // namespace
