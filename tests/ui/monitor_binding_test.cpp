@@ -222,15 +222,16 @@ TEST(WindowMonitor, RedrawsTheBarOnlyWhenItsFilledLengthChanges)
     GetClientRect(bar, &client);
     Application.ProcessMessages();
     {
-        MessageCounter paints(bar, WM_PAINT);
+        // Each drawing of the bar goes to it as WM_APP + 1 with the length.
+        MessageCounter drawings(bar, WM_APP + 1);
         // Ten thousand blocks over a bar a few hundred pixels long.
         for (int position = 100; position <= 1000000; position += 100) {
             monitor.SetProgressPosition(position);
             Application.ProcessMessages();
             ASSERT_EQ(driver::ProgressPosition(), position);
         }
-        EXPECT_GT(paints.count, 0);
-        EXPECT_LE(paints.count, client.right);
+        EXPECT_GT(drawings.count, 0);
+        EXPECT_LE(drawings.count, client.right);
     }
     monitor.SetProgressPosition(0);
     monitor.SetProgressMax(100);

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <unordered_map>
 
 #include "os_error.h"
 
@@ -13,9 +14,28 @@ namespace toolkit {
 
 namespace {
 
-// The window property that holds a window's object.
-const char kObjectProperty[] = "TalvadorControl";
-const UINT_PTR kSubclassId = 1;
+// A window of ours: its object, and for a stock control the procedure that
+// it had before we subclassed it.
+struct Attached {
+    Control* control = nullptr;
+    WNDPROC stockProc = nullptr;
+};
+
+// Every window's object, by handle. It is looked up for every message, so it
+// is kept in the process: a window property (and with it the common
+// controls' own subclassing) costs a round trip to the Wine server at every
+// lookup. Windows live on the one UI thread.
+std::unordered_map<HWND, Attached>& Windows()
+{
+    static std::unordered_map<HWND, Attached> windows;
+    return windows;
+}
+
+WNDPROC StockProcOf(HWND handle)
+{
+    const auto found = Windows().find(handle);
+    return found != Windows().end() ? found->second.stockProc : nullptr;
+}
 
 }  // namespace
 
@@ -89,7 +109,8 @@ void Control::SetFocus()
 
 Control* Control::FromHandle(HWND handle)
 {
-    return handle ? static_cast<Control*>(GetPropA(handle, kObjectProperty)) : nullptr;
+    const auto found = Windows().find(handle);
+    return found != Windows().end() ? found->second.control : nullptr;
 }
 
 bool Control::OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
@@ -125,13 +146,17 @@ void Control::RegisterWindowClass(const char* className, UINT style, HCURSOR cur
 void Control::Attach(HWND handle)
 {
     handle_ = handle;
-    SetPropA(handle, kObjectProperty, this);
+    Windows()[handle].control = this;
 }
 
 void Control::Subclass(HWND handle)
 {
-    SetPropA(handle, kObjectProperty, this);
-    SetWindowSubclass(handle, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // Through the wide entry, as the common controls subclass: the stock
+    // procedure keeps receiving what it received before.
+    Attached& attached = Windows()[handle];
+    attached.control = this;
+    attached.stockProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
 
 void Control::Detach()
@@ -172,7 +197,12 @@ LRESULT CALLBACK Control::WindowProc(HWND handle, UINT message, WPARAM wParam, L
     return Route(handle, message, wParam, lParam, false);
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT Control::CallStock(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcW(StockProcOf(window), window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return Route(handle, message, wParam, lParam, true);
 }
@@ -204,9 +234,13 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
                 if (control->handle_ == handle)
                     control->handle_ = nullptr;
             }
-            RemovePropA(handle, kObjectProperty);
-            if (subclassed)
-                RemoveWindowSubclass(handle, SubclassProc, kSubclassId);
+            if (subclassed) {
+                const WNDPROC stockProc = StockProcOf(handle);
+                // The handle may name another window from now on.
+                Windows().erase(handle);
+                return CallWindowProcW(stockProc, handle, message, wParam, lParam);
+            }
+            Windows().erase(handle);
         }
     } catch (const std::exception& error) {
         if (host)
@@ -215,8 +249,7 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
         if (host)
             host->ShowUnknownError();
     }
-    return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
-                      : DefWindowProcA(handle, message, wParam, lParam);
+    return subclassed ? CallStock(handle, message, wParam, lParam) : DefWindowProcA(handle, message, wParam, lParam);
 }
 
 bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -79,8 +79,10 @@ int ProgressBar::LengthOf(int position, int maximum) const
 
 bool ProgressBar::TakeLooks()
 {
+    // The stock control paints while its looks are being taken; those
+    // paints wait for the looks.
     if (full_)
-        return true;
+        return fullDc_ != nullptr;
     const HWND window = Handle();
     RECT client;
     GetClientRect(window, &client);
@@ -95,20 +97,19 @@ bool ProgressBar::TakeLooks()
     // The control's own drawing, at zero and at its end. The end is reached
     // by lowering the maximum under the position, which a themed control
     // shows at once instead of animating the filling towards it.
-    DefSubclassProc(window, PBM_SETRANGE32, 0, 2);
-    DefSubclassProc(window, PBM_SETPOS, 0, 0);
-    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
-    DefSubclassProc(window, PBM_SETPOS, 2, 0);
-    DefSubclassProc(window, PBM_SETRANGE32, 0, 1);
+    CallStock(window, PBM_SETRANGE32, 0, 2);
+    CallStock(window, PBM_SETPOS, 0, 0);
+    CallStock(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    CallStock(window, PBM_SETPOS, 2, 0);
+    CallStock(window, PBM_SETRANGE32, 0, 1);
     SelectObject(canvas, full_);
-    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    CallStock(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
     SelectObject(canvas, original);
     DeleteDC(canvas);
 
     // The filling covers the columns where the two looks differ.
     const std::vector<DWORD> empty = PixelsOf(screen, empty_, width, height);
     const std::vector<DWORD> full = PixelsOf(screen, full_, width, height);
-    ReleaseDC(window, screen);
     int left = width, right = 0;
     for (size_t i = 0; i < empty.size() && i < full.size(); ++i)
         if (empty[i] != full[i]) {
@@ -119,11 +120,28 @@ bool ProgressBar::TakeLooks()
     fillLeft_ = left < right ? left : 0;
     fillWidth_ = left < right ? right - left : width;
     drawnLength_ = LengthOf(position_, max_);
+
+    // Each look stays in a device context of its own: under Wine, selecting
+    // a bitmap into one costs three round trips to its server, which every
+    // frame would pay again.
+    emptyDc_ = CreateCompatibleDC(screen);
+    emptyOriginal_ = SelectObject(emptyDc_, empty_);
+    fullDc_ = CreateCompatibleDC(screen);
+    fullOriginal_ = SelectObject(fullDc_, full_);
+    ReleaseDC(window, screen);
+    InvalidateRect(window, nullptr, FALSE);
     return true;
 }
 
 void ProgressBar::DropLooks()
 {
+    if (fullDc_) {
+        SelectObject(emptyDc_, emptyOriginal_);
+        SelectObject(fullDc_, fullOriginal_);
+        DeleteDC(emptyDc_);
+        DeleteDC(fullDc_);
+        emptyDc_ = fullDc_ = nullptr;
+    }
     DeleteObject(empty_);
     DeleteObject(full_);
     empty_ = full_ = nullptr;
@@ -134,14 +152,25 @@ void ProgressBar::DrawLength()
     if (!TakeLooks())
         return;
     const int length = LengthOf(position_, max_);
-    RECT strip;
-    GetClientRect(Handle(), &strip);
-    strip.left = fillLeft_ + std::min(drawnLength_, length);
-    strip.right = fillLeft_ + std::max(drawnLength_, length);
+    const int left = fillLeft_ + std::min(drawnLength_, length);
+    const int right = fillLeft_ + std::max(drawnLength_, length);
     drawnLength_ = length;
     drawnAt_ = GetTickCount();
-    InvalidateRect(Handle(), &strip, FALSE);
-    UpdateWindow(Handle());
+    // Only the strip between the two lengths changes; it is drawn at once,
+    // without the invalidation and the paint message that a redraw costs.
+    const HDC dc = GetDC(Handle());
+    Paint(dc, left, right);
+    ReleaseDC(Handle(), dc);
+}
+
+void ProgressBar::Paint(HDC dc, int left, int right)
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    // Full up to the filled length, empty after it.
+    const int edge = std::clamp(fillLeft_ + drawnLength_, left, right);
+    BitBlt(dc, left, 0, edge - left, client.bottom, fullDc_, left, 0, SRCCOPY);
+    BitBlt(dc, edge, 0, right - edge, client.bottom, emptyDc_, edge, 0, SRCCOPY);
 }
 
 void ProgressBar::Paint(HDC dc)
@@ -150,14 +179,7 @@ void ProgressBar::Paint(HDC dc)
         return;
     RECT client;
     GetClientRect(Handle(), &client);
-    const int edge = fillLeft_ + drawnLength_;
-    const HDC looks = CreateCompatibleDC(dc);
-    const HGDIOBJ original = SelectObject(looks, full_);
-    BitBlt(dc, 0, 0, edge, client.bottom, looks, 0, 0, SRCCOPY);
-    SelectObject(looks, empty_);
-    BitBlt(dc, edge, 0, client.right - edge, client.bottom, looks, edge, 0, SRCCOPY);
-    SelectObject(looks, original);
-    DeleteDC(looks);
+    Paint(dc, 0, client.right);
 }
 
 bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -195,7 +217,7 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_THEMECHANGED:
     case WM_SYSCOLORCHANGE:
     case WM_SIZE:
-        result = DefSubclassProc(window, message, wParam, lParam);
+        result = CallStock(window, message, wParam, lParam);
         DropLooks();
         InvalidateRect(window, nullptr, FALSE);
         return true;

@@ -37,12 +37,18 @@ private:
     int LengthOf(int position, int maximum) const;
     void DrawLength();
     void Paint(HDC dc);
+    // The columns from left to right as the drawn length shows them.
+    void Paint(HDC dc, int left, int right);
 
     int max_ = 100;
     int position_ = 0;
     int drawnLength_ = 0;
     HBITMAP empty_ = nullptr;
     HBITMAP full_ = nullptr;
+    HDC emptyDc_ = nullptr;  // the looks, each selected into its own context
+    HDC fullDc_ = nullptr;
+    HGDIOBJ emptyOriginal_ = nullptr;
+    HGDIOBJ fullOriginal_ = nullptr;
     int fillLeft_ = 0;
     int fillWidth_ = 0;
     DWORD drawnAt_ = 0;        // GetTickCount of the last drawing
