@@ -118,10 +118,11 @@ TEST(Stop, DuringALongRestore)
         }
         const std::filesystem::path out(dir / "out");
         std::filesystem::create_directory(out);
+        // A file listed here may be gone by the time it is measured.
         const auto outputBytes = [&] {
             std::uintmax_t bytes = 0;
             for (const auto& entry : std::filesystem::directory_iterator(out))
-                bytes += entry.file_size();
+                bytes += SizeOf(entry.path().string());
             return bytes;
         };
 

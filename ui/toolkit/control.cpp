@@ -14,27 +14,15 @@ namespace toolkit {
 
 namespace {
 
-// A window of ours: its object, and for a stock control the procedure that
-// it had before we subclassed it.
-struct Attached {
-    Control* control = nullptr;
-    WNDPROC stockProc = nullptr;
-};
+const UINT_PTR kSubclassId = 1;
 
 // Every window's object, by handle. It is looked up for every message, so it
-// is kept in the process: a window property (and with it the common
-// controls' own subclassing) costs a round trip to the Wine server at every
-// lookup. Windows live on the one UI thread.
-std::unordered_map<HWND, Attached>& Windows()
+// is kept in the process: a window property costs a round trip to the Wine
+// server at every lookup. Windows live on the one UI thread.
+std::unordered_map<HWND, Control*>& Objects()
 {
-    static std::unordered_map<HWND, Attached> windows;
-    return windows;
-}
-
-WNDPROC StockProcOf(HWND handle)
-{
-    const auto found = Windows().find(handle);
-    return found != Windows().end() ? found->second.stockProc : nullptr;
+    static std::unordered_map<HWND, Control*> objects;
+    return objects;
 }
 
 }  // namespace
@@ -109,8 +97,8 @@ void Control::SetFocus()
 
 Control* Control::FromHandle(HWND handle)
 {
-    const auto found = Windows().find(handle);
-    return found != Windows().end() ? found->second.control : nullptr;
+    const auto found = Objects().find(handle);
+    return found != Objects().end() ? found->second : nullptr;
 }
 
 bool Control::OnMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
@@ -146,17 +134,13 @@ void Control::RegisterWindowClass(const char* className, UINT style, HCURSOR cur
 void Control::Attach(HWND handle)
 {
     handle_ = handle;
-    Windows()[handle].control = this;
+    Objects()[handle] = this;
 }
 
 void Control::Subclass(HWND handle)
 {
-    // Through the wide entry, as the common controls subclass: the stock
-    // procedure keeps receiving what it received before.
-    Attached& attached = Windows()[handle];
-    attached.control = this;
-    attached.stockProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    Objects()[handle] = this;
+    SetWindowSubclass(handle, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void Control::Detach()
@@ -197,12 +181,7 @@ LRESULT CALLBACK Control::WindowProc(HWND handle, UINT message, WPARAM wParam, L
     return Route(handle, message, wParam, lParam, false);
 }
 
-LRESULT Control::CallStock(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CallWindowProcW(StockProcOf(window), window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK Control::SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     return Route(handle, message, wParam, lParam, true);
 }
@@ -226,21 +205,13 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
             else if (message == WM_DESTROY)
                 control->host_->UpdateTooltip(handle, "", false);
         }
-        if (control && control->OnMessage(handle, message, wParam, lParam, result))
+        // The last message always reaches the window's own procedure too.
+        if (control && control->OnMessage(handle, message, wParam, lParam, result) && message != WM_NCDESTROY)
             return result;
-        if (message == WM_NCDESTROY) {
-            if (control) {
-                control->OnDestroy();
-                if (control->handle_ == handle)
-                    control->handle_ = nullptr;
-            }
-            if (subclassed) {
-                const WNDPROC stockProc = StockProcOf(handle);
-                // The handle may name another window from now on.
-                Windows().erase(handle);
-                return CallWindowProcW(stockProc, handle, message, wParam, lParam);
-            }
-            Windows().erase(handle);
+        if (message == WM_NCDESTROY && control) {
+            control->OnDestroy();
+            if (control->handle_ == handle)
+                control->handle_ = nullptr;
         }
     } catch (const std::exception& error) {
         if (host)
@@ -249,7 +220,14 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
         if (host)
             host->ShowUnknownError();
     }
-    return subclassed ? CallStock(handle, message, wParam, lParam) : DefWindowProcA(handle, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The handle may name another window from now on.
+        Objects().erase(handle);
+        if (subclassed)
+            RemoveWindowSubclass(handle, SubclassProc, kSubclassId);
+    }
+    return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
+                      : DefWindowProcA(handle, message, wParam, lParam);
 }
 
 bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -87,8 +87,6 @@ protected:
     // Creates a window of one of the toolkit's own classes for this object.
     HWND CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                          const std::string& caption);
-    // Hands a message of a subclassed stock window to its own procedure.
-    static LRESULT CallStock(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Creates a stock control and subclasses it.
     HWND CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                      const std::string& caption);
@@ -112,7 +110,8 @@ protected:
     virtual HWND FocusMovedInside(HWND /*window*/, HWND previous) { return previous; }
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SubclassProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
     static LRESULT Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool subclassed);
     static bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     static void FocusEntered(HWND handle, HWND previous);

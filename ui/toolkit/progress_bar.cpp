@@ -97,13 +97,13 @@ bool ProgressBar::TakeLooks()
     // The control's own drawing, at zero and at its end. The end is reached
     // by lowering the maximum under the position, which a themed control
     // shows at once instead of animating the filling towards it.
-    CallStock(window, PBM_SETRANGE32, 0, 2);
-    CallStock(window, PBM_SETPOS, 0, 0);
-    CallStock(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
-    CallStock(window, PBM_SETPOS, 2, 0);
-    CallStock(window, PBM_SETRANGE32, 0, 1);
+    DefSubclassProc(window, PBM_SETRANGE32, 0, 2);
+    DefSubclassProc(window, PBM_SETPOS, 0, 0);
+    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    DefSubclassProc(window, PBM_SETPOS, 2, 0);
+    DefSubclassProc(window, PBM_SETRANGE32, 0, 1);
     SelectObject(canvas, full_);
-    CallStock(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+    DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
     SelectObject(canvas, original);
     DeleteDC(canvas);
 
@@ -217,7 +217,7 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_THEMECHANGED:
     case WM_SYSCOLORCHANGE:
     case WM_SIZE:
-        result = CallStock(window, message, wParam, lParam);
+        result = DefSubclassProc(window, message, wParam, lParam);
         DropLooks();
         InvalidateRect(window, nullptr, FALSE);
         return true;
