@@ -1,12 +1,14 @@
-// The buttons' tooltips under the real pointer, moved through the system's
-// input queue: each button shows its hint whether it is enabled or not,
-// and a long hint shows on one line.
+// The buttons' tooltips under the real pointer, moved and clicked through
+// the system's input queue: each button shows its hint whether it is enabled
+// or not, a long hint shows on one line, and a click hides the hint.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "form1_driver.h"
+#include "page_helpers.h"
 
 namespace {
 
@@ -20,10 +22,19 @@ void MovePointerTo(POINT screen)
     SendInput(1, &move, sizeof(move));
 }
 
-// Handles the window's events until `reached`, with a generous bound.
-bool PumpUntil(const std::function<bool()>& reached)
+void ClickWherePointerIs()
 {
-    for (int waited = 0; waited < 10000; waited += 10) {
+    INPUT click[2]{};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+}
+
+// Handles the window's events until `reached` or for `bound` milliseconds.
+bool PumpUntil(const std::function<bool()>& reached, int bound = 10000)
+{
+    for (int waited = 0; waited < bound; waited += 10) {
         Application.ProcessMessages();
         if (reached())
             return true;
@@ -59,16 +70,20 @@ struct Hovered {
     RECT tip{};
 };
 
-// Rests the pointer on a button's centre and waits for its tooltip.
-Hovered Hover(const toolkit::FlatButton& button)
+POINT CentreOf(const toolkit::Control& control)
 {
-    POINT centre{0, 0};
     RECT client;
-    GetClientRect(button.Handle(), &client);
-    centre.x = client.right / 2;
-    centre.y = client.bottom / 2;
-    ClientToScreen(button.Handle(), &centre);
-    MovePointerTo(centre);
+    GetClientRect(control.Handle(), &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    ClientToScreen(control.Handle(), &centre);
+    return centre;
+}
+
+// Rests the pointer on a button and waits for its tooltip.
+Hovered Hover(const toolkit::FlatButton& button, POINT offset = {0, 0})
+{
+    const POINT centre = CentreOf(button);
+    MovePointerTo({centre.x + offset.x, centre.y + offset.y});
     Hovered hovered;
     hovered.shown = PumpUntil([&] { return TipShows() && TipText() == button.Hint(); });
     hovered.text = TipText();
@@ -116,6 +131,66 @@ TEST(Tooltips, ALongHintShowsOnOneLine)
     EXPECT_LE(width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(longHint.tip.bottom - longHint.tip.top, shortHint.tip.bottom - shortHint.tip.top);
     driver::ClickTab(f.PageControl1->Handle(), 0);
+}
+
+// Runs once from the window's pump while the clicked button is disabled,
+// that is while the work it started runs.
+std::function<void()> gWhileWorking;
+
+void CALLBACK RunWhileWorking(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (Form1->SpeedButton3->Enabled())
+        return;
+    KillTimer(nullptr, timer);
+    if (auto work = std::move(gWhileWorking))
+        work();
+}
+
+class TooltipClick : public pages::PagesTest {};
+
+// The hint that the pointer resting on "¡Divide!" shows is hidden by the
+// click, and it stays hidden while the cut runs under the resting pointer,
+// the button disabled, and after the cut has enabled it again: the system
+// then sends mouse moves that are no moves of the pointer. It comes back
+// when the pointer moves.
+TEST_F(TooltipClick, TheHintStaysHiddenAfterAClickUntilThePointerMoves)
+{
+    TForm1& f = *Form1;
+    const pages::Paths paths;
+    // 20,000 blocks of 1,000 bytes: the cut outlasts the tooltip's timers.
+    const std::string source = pages::WriteSource(paths.sourceDir, "largo.bin", 20000000);
+    pages::ResetCutPage();
+    pages::ChooseDirectory(*f.SpeedButton1, *f.StaticText1, paths.outDir);
+    pages::ChooseFile(*f.SpeedButton2, *f.StaticText2, source);
+    MovePointerAway(*f.TabSheet1);
+    ASSERT_TRUE(Hover(*f.SpeedButton3).shown);
+
+    bool shown = false;
+    const auto watch = [&](int milliseconds) {
+        PumpUntil([&] { return (shown = shown || TipShows()), false; }, milliseconds);
+    };
+    bool watched = false;
+    gWhileWorking = [&] {
+        watched = true;
+        watch(1000);
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, RunWhileWorking);
+    ClickWherePointerIs();
+    const bool ended = PumpUntil([&] {
+        shown = shown || TipShows();
+        return std::filesystem::exists(JoinPath(paths.outDir, "1largo.bin.cut")) && f.SpeedButton3->Enabled();
+    });
+    KillTimer(nullptr, timer);
+    gWhileWorking = nullptr;
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(watched);
+    watch(1000);
+    EXPECT_FALSE(shown);
+
+    const Hovered moved = Hover(*f.SpeedButton3, {3, 0});
+    EXPECT_TRUE(moved.shown);
+    EXPECT_EQ(moved.text, f.SpeedButton3->Hint());
+    MovePointerAway(*f.TabSheet1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <new>
 #include <utility>
@@ -20,6 +21,7 @@ namespace {
 const char kOwnerClass[] = "TalvadorApplication";
 // Posted to the owner window for each piece of queued work.
 const UINT kRunQueuedMessage = WM_APP + 1;
+const UINT_PTR kTooltipSubclassId = 1;
 
 HFONT CreateWindowFont(const char* face)
 {
@@ -75,6 +77,7 @@ void Application::Initialize()
                                GetModuleHandleA(nullptr), nullptr);
     // A long hint stays on one line as far as the screen is wide.
     SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
+    SetWindowSubclass(tooltip_, TooltipProc, kTooltipSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void Application::SetTitle(const std::string& title)
@@ -159,30 +162,15 @@ int Application::HintDelay() const
 
 namespace {
 
-// Adds, updates or removes one tool of the tooltip control.
-void SetTool(HWND tooltip, TTTOOLINFOA tool, const std::string& text, bool show)
-{
-    const bool registered = SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-    tool.lpszText = const_cast<char*>(text.c_str());
-    if (!show) {
-        if (registered)
-            SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    } else if (registered) {
-        SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    } else {
-        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-}
-
-// The tool over the window's place in its parent's client area; it covers
-// nothing while the window is hidden.
-TTTOOLINFOA ToolOnParent(HWND window, UINT_PTR id)
+// A window's tool: its place on its parent, so that it is the same tool
+// whether the window is enabled or not (the mouse messages of a disabled
+// window go to its parent); it covers nothing while the window is hidden.
+TTTOOLINFOA ToolOf(HWND window)
 {
     TTTOOLINFOA tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = GetParent(window);
-    tool.uId = id;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
     if (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) {
         GetWindowRect(window, &tool.rect);
         MapWindowPoints(nullptr, tool.hwnd, reinterpret_cast<POINT*>(&tool.rect), 2);
@@ -190,40 +178,90 @@ TTTOOLINFOA ToolOnParent(HWND window, UINT_PTR id)
     return tool;
 }
 
-}  // namespace
-
-UINT_PTR Application::ParentToolId(HWND window)
+bool IsMouseMoveOrButton(UINT message)
 {
-    auto found = parentToolIds_.find(window);
-    if (found == parentToolIds_.end())
-        found = parentToolIds_.emplace(window, ++lastParentToolId_).first;
-    return found->second;
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return true;
+    default: return false;
+    }
 }
+
+}  // namespace
 
 void Application::UpdateTooltip(HWND window, const std::string& text, bool show)
 {
     if (!window || !tooltip_ || !GetParent(window))
         return;
-    // The tool on the window itself shows while it is enabled; a disabled
-    // window gets no mouse messages, its parent gets them, and a tool over
-    // its place on the parent shows then.
-    TTTOOLINFOA own{};
-    own.cbSize = sizeof(own);
-    own.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    own.hwnd = GetParent(window);
-    own.uId = reinterpret_cast<UINT_PTR>(window);
-    SetTool(tooltip_, own, text, show);
-    SetTool(tooltip_, ToolOnParent(window, ParentToolId(window)), text, show);
-    if (!show)
-        parentToolIds_.erase(window);
+    TTTOOLINFOA tool = ToolOf(window);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    const bool registered = tooled_.count(window) != 0;
+    if (!show) {
+        if (registered)
+            SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tooled_.erase(window);
+    } else if (registered) {
+        SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tooled_.insert(window);
+    }
 }
 
 void Application::FollowTooltip(HWND window)
 {
-    if (!tooltip_ || parentToolIds_.find(window) == parentToolIds_.end())
+    if (!tooltip_ || !tooled_.count(window))
         return;
-    TTTOOLINFOA tool = ToolOnParent(window, ParentToolId(window));
+    TTTOOLINFOA tool = ToolOf(window);
     SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Application::RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!tooltip_ || !IsMouseMoveOrButton(message))
+        return;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    POINT onScreen = at;
+    ClientToScreen(window, &onScreen);
+    // A click hides the tip, and it stays hidden while the pointer rests
+    // where it clicked: the system also sends mouse moves there when the
+    // windows under the pointer change, for instance when the clicked
+    // button is disabled by the work it started.
+    if (message != WM_MOUSEMOVE) {
+        clickedAt_ = onScreen;
+    } else if (clickedAt_ && clickedAt_->x == onScreen.x && clickedAt_->y == onScreen.y) {
+        return;
+    } else {
+        clickedAt_.reset();
+    }
+    MSG relayed{window, message, wParam, lParam, 0, {}};
+    if (tooled_.count(window)) {
+        relayed.hwnd = GetParent(window);
+        MapWindowPoints(window, relayed.hwnd, &at, 1);
+        relayed.lParam = MAKELPARAM(at.x, at.y);
+    }
+    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+LRESULT CALLBACK Application::TooltipProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR application)
+{
+    // The tooltip asks which window is under the pointer when it checks
+    // whether the pointer is still on the tool it shows: a window with a
+    // tooltip answers with its parent, where its tool is.
+    if (message == TTM_WINDOWFROMPOINT) {
+        const HWND under = WindowFromPoint(*reinterpret_cast<const POINT*>(lParam));
+        const auto& tooled = reinterpret_cast<const Application*>(application)->tooled_;
+        return reinterpret_cast<LRESULT>(tooled.count(under) ? GetParent(under) : under);
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(handle, TooltipProc, kTooltipSubclassId);
+    return DefSubclassProc(handle, message, wParam, lParam);
 }
 
 void Application::ShowError(const std::exception& error)

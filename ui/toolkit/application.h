@@ -8,7 +8,8 @@
 #include <deque>
 #include <exception>
 #include <functional>
-#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "window_host.h"
@@ -44,6 +45,7 @@ public:
     // A tooltip shows whether its window is enabled or not.
     void UpdateTooltip(HWND window, const std::string& text, bool show) override;
     void FollowTooltip(HWND window) override;
+    void RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     HWND TooltipWindow() const { return tooltip_; }
 
     // The error box: the title as caption, the error's message as text when
@@ -60,10 +62,9 @@ public:
 
 private:
     static LRESULT CALLBACK OwnerProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK TooltipProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR application);
     void Dispatch(MSG& message);
-
-    // The id of the tooltip tool over a window's place on its parent.
-    UINT_PTR ParentToolId(HWND window);
 
     void RunQueued();
 
@@ -71,10 +72,10 @@ private:
     HWND owner_ = nullptr;
     std::deque<std::function<void()>> queued_;
     HWND tooltip_ = nullptr;
-    // The id of each window's tool on its parent: a small number, so that
-    // it never equals a window handle, the id of a window's own tool.
-    std::map<HWND, UINT_PTR> parentToolIds_;
-    UINT_PTR lastParentToolId_ = 0;
+    // The windows that show a tooltip.
+    std::set<HWND> tooled_;
+    // Where the last click was, on the screen, while the pointer rests there.
+    std::optional<POINT> clickedAt_;
     HFONT font_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;

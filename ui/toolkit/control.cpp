@@ -193,6 +193,8 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
     const Control* const addressee = FromHandle(handle);
     WindowHost* const host = addressee ? addressee->host_ : nullptr;
     try {
+        if (host)
+            host->RelayMouse(handle, message, wParam, lParam);
         LRESULT result = 0;
         if (Reflect(message, wParam, lParam, result))
             return result;

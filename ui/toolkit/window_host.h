@@ -25,6 +25,8 @@ public:
     virtual void UpdateTooltip(HWND window, const std::string& text, bool show) = 0;
     // The window moved, was resized, shown or hidden: its tooltip follows.
     virtual void FollowTooltip(HWND window) = 0;
+    // A mouse message that a window received: the tooltips follow the pointer.
+    virtual void RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
     // The form whose closing ends the program: the first one created.
     virtual Form* MainForm() const = 0;
