@@ -16,7 +16,7 @@
 # Every timed run starts with a warm page cache and with its outputs deleted;
 # Wine, its server and Xvfb are pinned to CPU 0 (round trips between CPUs are
 # several times slower and would swamp the figures). Cases are interleaved
-# run by run; the table shows medians.
+# run by run, forwards and backwards in turn; the table shows medians.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1073741824}
@@ -170,7 +170,15 @@ results=$work/results.txt
 : >"$results"
 for run in $(seq "$runs"); do
   echo "Run $run of $runs..." >&2
-  for entry in "${cases[@]}"; do
+  # Every other run goes through the cases backwards, so that a case runs
+  # as often before its floor as after it: the first and the second of two
+  # neighbouring runs differ by a few per cent on this machine.
+  ordered=("${cases[@]}")
+  if [ $((run % 2)) = 0 ]; then
+    ordered=()
+    for ((i = ${#cases[@]} - 1; i >= 0; i--)); do ordered+=("${cases[i]}"); done
+  fi
+  for entry in "${ordered[@]}"; do
     IFS='|' read -r name group floor command <<<"$entry"
     rm -rf "$work/out" && mkdir -p "$work/out"
     cat "$src" "$work"/set/* >/dev/null
