@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "posted_input.h"
+#include "real_pointer.h"
 
 namespace remote {
 
@@ -149,29 +150,12 @@ inline HWND ChildAt(HWND window, const char* pageCaption, int left, int top)
     return nullptr;
 }
 
-// The real pointer: moved through the system's input queue, as a mouse
-// moves it, to a point of the screen.
-inline void MovePointerTo(POINT screen)
-{
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(screen.x, 65535, width - 1);
-    move.mi.dy = MulDiv(screen.y, 65535, height - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
-}
-
 // A real left click at a point of the screen: whichever window is there
 // gets it, and the activation with it, as from a mouse.
 inline void RealClickAt(POINT screen)
 {
-    MovePointerTo(screen);
-    INPUT buttons[2]{};
-    buttons[0].type = buttons[1].type = INPUT_MOUSE;
-    buttons[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    buttons[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, buttons, sizeof(INPUT));
+    pointer::MoveTo(screen);
+    pointer::Click();
 }
 
 // The centre of a window, in screen coordinates.

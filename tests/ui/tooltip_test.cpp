@@ -9,27 +9,9 @@
 
 #include "form1_driver.h"
 #include "page_helpers.h"
+#include "real_pointer.h"
 
 namespace {
-
-void MovePointerTo(POINT screen)
-{
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof(move));
-}
-
-void ClickWherePointerIs()
-{
-    INPUT click[2]{};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, click, sizeof(INPUT));
-}
 
 // Handles the window's events until `reached` or for `bound` milliseconds.
 bool PumpUntil(const std::function<bool()>& reached, int bound = 10000)
@@ -60,7 +42,7 @@ void MovePointerAway(const toolkit::TabPage& page)
 {
     POINT nowhere{20, 250};
     ClientToScreen(page.Handle(), &nowhere);
-    MovePointerTo(nowhere);
+    pointer::MoveTo(nowhere);
     PumpUntil([] { return !TipShows(); });
 }
 
@@ -83,7 +65,7 @@ POINT CentreOf(const toolkit::Control& control)
 Hovered Hover(const toolkit::FlatButton& button, POINT offset = {0, 0})
 {
     const POINT centre = CentreOf(button);
-    MovePointerTo({centre.x + offset.x, centre.y + offset.y});
+    pointer::MoveTo({centre.x + offset.x, centre.y + offset.y});
     Hovered hovered;
     hovered.shown = PumpUntil([&] { return TipShows() && TipText() == button.Hint(); });
     hovered.text = TipText();
@@ -167,7 +149,12 @@ TEST_F(TooltipClick, TheHintStaysHiddenAfterAClickUntilThePointerMoves)
 
     bool shown = false;
     const auto watch = [&](int milliseconds) {
-        PumpUntil([&] { return (shown = shown || TipShows()), false; }, milliseconds);
+        PumpUntil(
+            [&] {
+                shown = shown || TipShows();
+                return false;
+            },
+            milliseconds);
     };
     bool watched = false;
     gWhileWorking = [&] {
@@ -175,7 +162,7 @@ TEST_F(TooltipClick, TheHintStaysHiddenAfterAClickUntilThePointerMoves)
         watch(1000);
     };
     const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, RunWhileWorking);
-    ClickWherePointerIs();
+    pointer::Click();
     const bool ended = PumpUntil([&] {
         shown = shown || TipShows();
         return std::filesystem::exists(JoinPath(paths.outDir, "1largo.bin.cut")) && f.SpeedButton3->Enabled();
