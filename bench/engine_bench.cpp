@@ -2,8 +2,8 @@
 // the program's start (under Wine about a tenth of a second) stays out of the
 // figures. Prints "seconds=<s>" on success.
 //
-//   engine_bench cut SOURCE OUTDIR BLOCK        CutFile into 3 pieces
-//   engine_bench restore PIECE OUTDIR           RestoreFile of PIECE's set
+//   engine_bench cut SOURCE OUTDIR BLOCK        the cut into 3 pieces
+//   engine_bench restore PIECE OUTDIR           the restore of PIECE's set, in the window's blocks
 //   engine_bench copy SOURCE TARGET BLOCK       read/write loop, nothing else
 //   engine_bench copy-pump SOURCE TARGET BLOCK  the same plus an event pump per block (Windows)
 //   engine_bench copy-pump-window SOURCE TARGET BLOCK   the same with a window shown (Windows)
@@ -26,7 +26,6 @@
 #include "naming.h"
 #include "platform.h"
 #include "restore.h"
-#include "survey.h"
 
 namespace {
 
@@ -37,9 +36,9 @@ public:
     void SetMemoryText(const std::string&) override {}
     std::uint32_t SampleFreeMemory() override { return 0; }
     void ShowFreeMemory(std::uint32_t) override {}
-    void SetProgressMax(std::int32_t max) override { progress_.SetMax(max); }
-    void SetProgressPosition(std::int32_t position) override { progress_.SetPosition(position); }
-    std::int32_t GetProgressPosition() override { return progress_.Position(); }
+    void SetProgressMax(std::int64_t max) override { progress_.SetMax(max); }
+    void SetProgressPosition(std::int64_t position) override { progress_.SetPosition(position); }
+    std::int64_t GetProgressPosition() override { return progress_.Position(); }
     void PumpEvents() override {}
 
 private:
@@ -97,13 +96,9 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     bool ok = false;
     if (mode == "cut" && argc == 5) {
-        ok = CutFile(argv[2], argv[3], std::atoi(argv[4]), 3, monitor);
+        ok = Cut({argv[2], argv[3], std::atoi(argv[4]), 3}, monitor).Done();
     } else if (mode == "restore") {
-        RestoreFields fields;
-        SurveyPieces(argv[2], fields);
-        ok = RestoreFile(argv[3], fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                         monitor)
-                 .outcome == RestoreOutcome::Restored;
+        ok = Restore({argv[2], argv[3]}, monitor).Done();
     } else if ((mode == "copy" || mode == "copy-pump" || mode == "copy-pump-window") && argc == 5) {
 #ifdef _WIN32
         // An ordinary top-level window: with one on the screen every pump

@@ -16,7 +16,7 @@
 
 #include "Unit1.h"
 #include "naming.h"
-#include "survey.h"
+#include "restore_fields.h"
 #include "toolkit/application.h"
 
 namespace {

@@ -70,7 +70,7 @@ std::string OptionAsWritten(char* argv[], int optionIndex, int shortOption)
     return written.substr(0, written.find('='));
 }
 
-console::Text Quoted(const char* before, const std::string& value, const char* after)
+console::Text Quoted(const char* before, const std::string& value, const std::string& after)
 {
     console::Text text;
     text.Own(before).Own("'").System(value).Own("'").Own(after);
@@ -150,7 +150,9 @@ ParsedArguments ParseArguments(int argc, char* argv[])
         case 'n': {
             const std::int64_t pieces = ParseDigits(value.data(), value.data() + value.size());
             if (pieces < kFewestPieces || pieces > kMostPieces)
-                return Failure(Quoted("n\xFAmero de piezas no v\xE1lido ", value, " (de 2 a 9)"));
+                return Failure(
+                    Quoted("n\xFAmero de piezas no v\xE1lido ", value,
+                           " (de " + std::to_string(kFewestPieces) + " a " + std::to_string(kMostPieces) + ")"));
             invocation.pieces = static_cast<std::int32_t>(pieces);
             piecesGiven = true;
             break;
@@ -164,8 +166,9 @@ ParsedArguments ParseArguments(int argc, char* argv[])
         }
         case 'b': {
             const std::int64_t block = ParseDigits(value.data(), value.data() + value.size());
-            if (block < 1 || block > kLargestBlock)
-                return Failure(Quoted("tama\xF1o de bloque no v\xE1lido ", value, " (de 1 a 100000 bytes)"));
+            if (block < 1 || block > kLargestBlockSize)
+                return Failure(Quoted("tama\xF1o de bloque no v\xE1lido ", value,
+                                      " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
             invocation.block = static_cast<std::int32_t>(block);
             break;
         }

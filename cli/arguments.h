@@ -6,25 +6,18 @@
 #include <string>
 
 #include "console.h"
+#include "limits.h"
 
 enum class Verb { Cut, Restore, Examine, Help, Version };
 
-// The window's start values: 2 pieces, a 5000-byte block; the check box
-// opens blocks up to 100,000 bytes.
-constexpr std::int32_t kDefaultPieces = 2;
-constexpr std::int32_t kFewestPieces = 2;
-constexpr std::int32_t kMostPieces = 9;
-constexpr std::int32_t kDefaultBlock = 5000;
-constexpr std::int32_t kLargestBlock = 100000;
-
 struct Invocation {
     Verb verb = Verb::Help;
-    std::string operand;                   // the file to cut, or the piece to restore or examine
-    std::int32_t pieces = kDefaultPieces;  // -n
-    std::int64_t sizeLimit = 0;            // -t, in bytes; 0 when not given
-    std::int32_t block = kDefaultBlock;    // -b
-    std::string outputDirectory;           // -o; empty for the current directory
-    bool quiet = false;                    // -q
+    std::string operand;                     // the file to cut, or the piece to restore or examine
+    std::int32_t pieces = kDefaultPieces;    // -n
+    std::int64_t sizeLimit = 0;              // -t, in bytes; 0 when not given
+    std::int32_t block = kDefaultBlockSize;  // -b
+    std::string outputDirectory;             // -o; empty for the current directory
+    bool quiet = false;                      // -q
 };
 
 struct ParsedArguments {

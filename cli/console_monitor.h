@@ -1,7 +1,8 @@
-// The console's side of the progress monitor: it keeps the step and message
-// texts that the engine writes (the outcome is read from them), draws the
-// progress line when there is one, and turns an interrupt into the stop
-// request at the engine's next pump, on the engine's own thread.
+// The console's side of the progress monitor: it keeps the step that the
+// engine writes for the progress line, draws that line when there is one,
+// and turns an interrupt into the stop request at the engine's next pump,
+// on the engine's own thread. The outcome comes from the operation's
+// result, not from here.
 #pragma once
 
 #include <cstdint>
@@ -16,22 +17,19 @@ public:
     explicit ConsoleMonitor(ProgressLine* progress) : progress_(progress) {}
 
     void SetStepText(const std::string& text) override { step_ = text; }
-    void SetMessageText(const std::string& text) override { message_ = text; }
+    // The console says the outcome in its own words.
+    void SetMessageText(const std::string&) override {}
     // The console shows no free memory: the figure is the window's.
     void SetMemoryText(const std::string&) override {}
     std::uint32_t SampleFreeMemory() override { return 0; }
     void ShowFreeMemory(std::uint32_t) override {}
-    void SetProgressMax(std::int32_t max) override { numbers_.SetMax(max); }
-    void SetProgressPosition(std::int32_t position) override { numbers_.SetPosition(position); }
-    std::int32_t GetProgressPosition() override { return numbers_.Position(); }
+    void SetProgressMax(std::int64_t max) override { numbers_.SetMax(max); }
+    void SetProgressPosition(std::int64_t position) override { numbers_.SetPosition(position); }
+    std::int64_t GetProgressPosition() override { return numbers_.Position(); }
     void PumpEvents() override;
-
-    const std::string& StepText() const { return step_; }
-    const std::string& MessageText() const { return message_; }
 
 private:
     ProgressLine* progress_;
     HeldProgress numbers_;
     std::string step_;
-    std::string message_;
 };

@@ -1,5 +1,5 @@
-// cortar: CutFile as the cut page runs it, with the pieces' count given or
-// chosen under a size limit.
+// cortar: the engine's cut, with the pieces' count given or chosen under a
+// size limit.
 #include <cstdint>
 
 #include "commands.h"
@@ -28,9 +28,10 @@ void ComplainOfTooFewPieces(const Invocation& invocation, std::int64_t sourceSiz
     const std::string wouldNeed = "con " + limit + " har\xED" + "an falta ";
     std::string reason;
     if (needed > 0)
-        reason = wouldNeed + IntToStr(needed) + " piezas (9 como mucho)";
+        reason = wouldNeed + IntToStr(needed) + " piezas (" + IntToStr(kMostPieces) + " como mucho)";
     else if (sourceSize > kMostPiecesLookedFor)
-        reason = wouldNeed + "m\xE1s de " + IntToStr(kMostPiecesLookedFor) + " piezas (9 como mucho)";
+        reason = wouldNeed + "m\xE1s de " + IntToStr(kMostPiecesLookedFor) + " piezas (" + IntToStr(kMostPieces) +
+                 " como mucho)";
     else
         reason = "no se puede cortar en " + limit;  // no count at all: more pieces than bytes leave none
     ComplainAbout(invocation.operand, console::Text().Own(reason));
@@ -80,28 +81,23 @@ int CutCommand(const Invocation& invocation)
         return kExitStopped;
     }
     ConsoleRun run(invocation.quiet, sourceSize);
-    bool cut = false;
-    FailureReason failure;
     StopRequested = false;
-    try {
-        cut = CutFile(sourcePath, console::AbsolutePath(outputDirectory), invocation.block,
-                      static_cast<std::int32_t>(pieces), run.Monitor(), &failure);
-    } catch (const FileError& error) {
-        run.Finish();
-        ComplainOfFileError(invocation.operand, error.Code());
-        return kExitFailed;
-    }
+    CutRequest request;
+    request.sourcePath = sourcePath;
+    request.outputDirectory = console::AbsolutePath(outputDirectory);
+    request.blockSize = invocation.block;
+    request.pieceCount = static_cast<std::int32_t>(pieces);
+    const Outcome outcome = Cut(request, run.Monitor());
     run.Finish();
-    if (cut) {
-        Say(console::Text().Own("Archivo talvado con exito"));
-        return kExitDone;
+    switch (outcome.ending) {
+    case Ending::Done: Say(console::Text().Own("Archivo talvado con exito")); return kExitDone;
+    case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
+    case Ending::Failed: break;
     }
-    // The engine says which way it ended: "Execution error" in the step
-    // panel after a failure, the cancel text in the message panel after a stop.
-    if (run.Monitor().StepText() == "Execution error") {
-        Complain(console::Text().Own("Execution error: ").Reason(failure.message, failure.systemText));
+    if (outcome.failure == Failure::SourceUnreadable) {
+        ComplainOfFileError(invocation.operand, outcome.systemCode);
         return kExitFailed;
     }
-    Complain(console::Text().Own(run.Monitor().MessageText()));
-    return kExitStopped;
+    Complain(console::Text().Own("Execution error: ").Reason(outcome.message, outcome.systemText));
+    return kExitFailed;
 }

@@ -1,46 +1,63 @@
 // --help and --version.
+#include <string>
+
 #include "commands.h"
+#include "conversions.h"
+#include "limits.h"
 #include "console.h"
 #include "report.h"
 #include "version.h"
 
 namespace {
 
-const char kHelp[] = "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMA\xD1O] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
-                     "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
-                     "     talvador-cli examinar PIEZA\n"
-                     "     talvador-cli --help | --version\n"
-                     "\n"
-                     "Corta un archivo en 2 a 9 piezas 1ARCHIVO.cut, 2ARCHIVO.cut... y lo restaura desde\n"
-                     "cualquier pieza de su juego, o desde la primera pieza de un juego \".0\", \".kk0\" o\n"
-                     "\".0001\" (saltando su cabecera).\n"
-                     "\n"
-                     "\xD3rdenes:\n"
-                     "  cortar, cut          corta ARCHIVO en piezas\n"
-                     "  restaurar, restore   restaura el archivo del juego de PIEZA\n"
-                     "  examinar, info       muestra el juego de PIEZA sin restaurarlo\n"
-                     "\n"
-                     "Opciones:\n"
-                     "  -n, --piezas=PIEZAS      piezas, de 2 a 9 (2 si no se indica)\n"
-                     "  -t, --tamano=TAMA\xD1O      las menos piezas (de 2 a 9) cuya mayor no pase de TAMA\xD1O\n"
-                     "                           bytes; K, M y G son potencias de 1024 (25M, 4G)\n"
-                     "  -b, --bloque=BLOQUE      bloque de copia en bytes, de 1 a 100000 (5000)\n"
-                     "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
-                     "                           (el directorio actual si no se indica)\n"
-                     "  -q, --silencioso         sin l\xEDnea de progreso\n"
-                     "  -h, --help               esta ayuda\n"
-                     "  -V, --version            la versi\xF3n\n"
-                     "\n"
-                     "Ctrl+C detiene el proceso como el bot\xF3n Stop!: un corte deja las piezas hechas y la\n"
-                     "pieza a medias; una restauraci\xF3n borra el archivo a medio restaurar.\n"
-                     "\n"
-                     "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n";
+// The usage, with the cut's limits as the engine has them.
+std::string HelpText()
+{
+    const std::string pieces = IntToStr(kFewestPieces) + " a " + IntToStr(kMostPieces);
+    return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMA\xD1O] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
+           "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
+           "     talvador-cli examinar PIEZA\n"
+           "     talvador-cli --help | --version\n"
+           "\n"
+           "Corta un archivo en " +
+           pieces +
+           " piezas 1ARCHIVO.cut, 2ARCHIVO.cut... y lo restaura desde\n"
+           "cualquier pieza de su juego, o desde la primera pieza de un juego \".0\", \".kk0\" o\n"
+           "\".0001\" (saltando su cabecera).\n"
+           "\n"
+           "\xD3rdenes:\n"
+           "  cortar, cut          corta ARCHIVO en piezas\n"
+           "  restaurar, restore   restaura el archivo del juego de PIEZA\n"
+           "  examinar, info       muestra el juego de PIEZA sin restaurarlo\n"
+           "\n"
+           "Opciones:\n"
+           "  -n, --piezas=PIEZAS      piezas, de " +
+           pieces + " (" + IntToStr(kDefaultPieces) +
+           " si no se indica)\n"
+           "  -t, --tamano=TAMA\xD1O      las menos piezas (de " +
+           pieces +
+           ") cuya mayor no pase de TAMA\xD1O\n"
+           "                           bytes; K, M y G son potencias de 1024 (25M, 4G)\n"
+           "  -b, --bloque=BLOQUE      bloque de copia en bytes, de 1 a " +
+           IntToStr(kLargestBlockSize) + " (" + IntToStr(kDefaultBlockSize) +
+           ")\n"
+           "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
+           "                           (el directorio actual si no se indica)\n"
+           "  -q, --silencioso         sin l\xEDnea de progreso\n"
+           "  -h, --help               esta ayuda\n"
+           "  -V, --version            la versi\xF3n\n"
+           "\n"
+           "Ctrl+C detiene el proceso como el bot\xF3n Stop!: un corte deja las piezas hechas y la\n"
+           "pieza a medias; una restauraci\xF3n borra el archivo a medio restaurar.\n"
+           "\n"
+           "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n";
+}
 
 }  // namespace
 
 int HelpCommand()
 {
-    console::Write(console::Stream::Out, console::Text().Own(kHelp));
+    console::Write(console::Stream::Out, console::Text().Own(HelpText()));
     return kExitDone;
 }
 

@@ -1,25 +1,22 @@
-// Surveying the set of a piece named on the command line.
+// Finding the set of a piece named on the command line.
 #include "piece_set.h"
 
 #include "console.h"
 #include "errors.h"
 #include "input_checks.h"
 #include "naming.h"
-#include "platform.h"
 #include "report.h"
 
-SurveyedSet SurveySet(const std::string& piece, const std::string& outputDirectory)
+NamedSet FindNamedSet(const std::string& piece)
 {
-    SurveyedSet set;
+    NamedSet set;
     if (!CheckInputFile(piece))
         return set;
-    const std::string piecePath = console::AbsolutePath(piece);
-    const PieceSetPattern pattern = PieceSetPatternOf(ExtractFileName(piecePath));
-    set.firstPiecePath = JoinPath(ExtractFileDir(piecePath), PieceNameAt(pattern, pattern.firstNumber));
-    set.firstPiecePresent = platform::IsPresentFile(set.firstPiecePath);
-    set.fields.StaticText6.caption = outputDirectory;
+    set.chosenPath = console::AbsolutePath(piece);
+    const std::string chosenName = ExtractFileName(set.chosenPath);
+    set.restoredName = RestoredFileName(chosenName);
     try {
-        SurveyPieces(piecePath, set.fields);
+        set.scan = ScanPieceSet(chosenName, set.chosenPath);
     } catch (const FileError& error) {
         // A piece of the set that is present but cannot be measured.
         ComplainOfFileError(piece, error.Code());
@@ -29,7 +26,7 @@ SurveyedSet SurveySet(const std::string& piece, const std::string& outputDirecto
     return set;
 }
 
-void ComplainOfMissingFirstPiece(const SurveyedSet& set)
+void ComplainOfMissingFirstPiece(const NamedSet& set)
 {
-    ComplainAbout(set.firstPiecePath, console::Text().Own("falta la primera pieza del juego"));
+    ComplainAbout(set.scan.firstMissing, console::Text().Own("falta la primera pieza del juego"));
 }

@@ -1,22 +1,19 @@
-// The piece set named on the command line, surveyed as the restore page
-// surveys the piece that the user picks.
+// The piece set named on the command line, found as the restore finds it.
 #pragma once
 
 #include <string>
 
-#include "survey.h"
+#include "piece_set_scan.h"
 
-struct SurveyedSet {
-    bool ok = false;             // false: the reason has been said
-    RestoreFields fields;        // as the survey left them
-    std::string firstPiecePath;  // where the set's first piece belongs
-    bool firstPiecePresent = false;
+struct NamedSet {
+    bool ok = false;           // false: the reason has been said
+    std::string chosenPath;    // the piece named, absolute
+    std::string restoredName;  // the name of the file that the set restores
+    PieceSetScan scan;         // its pieces on disk
 };
 
-// Checks the piece (it exists and is no directory), then surveys its set
-// with `outputDirectory` (absolute, or empty) in the restore page's
-// directory field.
-SurveyedSet SurveySet(const std::string& piece, const std::string& outputDirectory);
+// Checks the piece (it exists and is no directory), then finds its set.
+NamedSet FindNamedSet(const std::string& piece);
 
 // Says that the set's first piece is missing.
-void ComplainOfMissingFirstPiece(const SurveyedSet& set);
+void ComplainOfMissingFirstPiece(const NamedSet& set);

@@ -1,10 +1,7 @@
-// restaurar: the survey, then RestoreFile with the four fields that the
-// restore page hands it.
+// restaurar: the set of the piece named, joined by the engine's restore.
 #include "commands.h"
 #include "console.h"
 #include "console_run.h"
-#include "conversions.h"
-#include "errors.h"
 #include "input_checks.h"
 #include "naming.h"
 #include "piece_set.h"
@@ -18,16 +15,6 @@ namespace {
 // tenth of the system calls.
 constexpr std::int32_t kConsoleRestoreBlockSize = 128 * 1024;
 
-// The set size text "N KB" in bytes, for the speed shown while restoring.
-std::int64_t SetSizeBytes(const std::string& kbText)
-{
-    try {
-        return StrToInt64(kbText.substr(0, kbText.size() - 3)) * 1024;
-    } catch (const ConversionError&) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 int RestoreCommand(const Invocation& invocation)
@@ -35,20 +22,22 @@ int RestoreCommand(const Invocation& invocation)
     const std::string outputDirectory = invocation.outputDirectory.empty() ? "." : invocation.outputDirectory;
     if (!CheckInputFile(invocation.operand) || !CheckOutputDirectory(outputDirectory))
         return kExitFailed;
-    const SurveyedSet set = SurveySet(invocation.operand, console::AbsolutePath(outputDirectory));
+    const NamedSet set = FindNamedSet(invocation.operand);
     if (!set.ok)
         return kExitFailed;
-    if (!set.firstPiecePresent) {
+    if (set.scan.pieces.empty()) {
         ComplainOfMissingFirstPiece(set);
         return kExitFailed;
     }
-    const RestoreFields& fields = set.fields;
-    const std::string restoredName = fields.StaticText9.caption;
-    if (restoredName.empty()) {
+    if (set.restoredName.empty()) {
         ComplainAbout(invocation.operand, console::Text().Own("no da nombre a ning\xFAn archivo restaurado"));
         return kExitFailed;
     }
-    const std::string outputPath = JoinPath(fields.StaticText6.caption, restoredName);
+    RestoreRequest request;
+    request.chosenPath = set.chosenPath;
+    request.outputDirectory = console::AbsolutePath(outputDirectory);
+    request.blockSize = kConsoleRestoreBlockSize;
+    const std::string outputPath = JoinPath(request.outputDirectory, set.restoredName);
     if (console::KindOf(outputPath) == console::PathKind::Directory) {
         ComplainAbout(outputPath, console::Text().Own("es un directorio"));
         return kExitFailed;
@@ -58,19 +47,14 @@ int RestoreCommand(const Invocation& invocation)
         Complain(console::Text().Own("Proceso cancelado por el usuario"));
         return kExitStopped;
     }
-    ConsoleRun run(invocation.quiet, SetSizeBytes(fields.StaticText8.caption));
-    const RestoreResult result =
-        RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                    fields.StaticText8.caption, run.Monitor(), kConsoleRestoreBlockSize);
+    ConsoleRun run(invocation.quiet, TotalBytes(set.scan.pieces));
+    const Outcome outcome = Restore(request, run.Monitor());
     run.Finish();
-    // The engine's own outcome texts: "Restaurado con \xE9xito", "Proceso
-    // cancelado por el usuario", "Error en archivos".
-    const console::Text said = console::Text().Own(run.Monitor().MessageText());
-    switch (result.outcome) {
-    case RestoreOutcome::Restored: Say(said); return kExitDone;
-    case RestoreOutcome::Cancelled: Complain(said); return kExitStopped;
-    case RestoreOutcome::Failed: break;
+    switch (outcome.ending) {
+    case Ending::Done: Say(console::Text().Own("Restaurado con \xE9xito")); return kExitDone;
+    case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
+    case Ending::Failed: break;
     }
-    Complain(console::Text(said).Own(": ").Reason(result.message, result.systemText));
+    Complain(console::Text().Own("Error en archivos: ").Reason(outcome.message, outcome.systemText));
     return kExitFailed;
 }

@@ -1,6 +1,7 @@
 // The cut engine.
 #include "cut.h"
 
+#include <optional>
 #include <vector>
 
 #include "conversions.h"
@@ -8,74 +9,99 @@
 #include "errors.h"
 #include "naming.h"
 #include "platform.h"
-#include "scaled_progress.h"
 
-bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, FailureReason* failure)
+namespace {
+
+struct Stopped {};
+
+// Why the request cannot be cut, or nothing.
+std::optional<std::string> RequestProblem(const CutRequest& request)
 {
-    monitor.SetStepText("");
+    if (request.blockSize < 1 || request.blockSize > kLargestBlockSize)
+        return "Tama\xF1o de bloque no v\xE1lido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
+               IntToStr(kLargestBlockSize) + ")";
+    if (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces)
+        return "N\xFAmero de piezas no v\xE1lido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
+               " a " + IntToStr(kMostPieces) + ")";
+    return std::nullopt;
+}
 
-    // Opening and measuring the source: errors go to the caller.
-    platform::ByteFile source = platform::ByteFile::OpenForReading(sourcePath);
-    const std::int64_t S = source.Size();
-
-    // Every working value is 64-bit, so any size the system can hold is cut
-    // by the same rule. For sources of Q bytes or fewer the block is 0.
-    const std::int64_t Q = pieceCount;
-    const CutPlan plan = PlanCut(S, Q, requestedBlockSize);
+// Copies the pieces out of the open source, block by block through one
+// buffer. Raises Stopped at a stop request, with the monitor told.
+void CopyPieces(platform::ByteFile& source, const CutRequest& request, const CutPlan& plan, ProgressMonitor& monitor)
+{
+    const std::int64_t Q = request.pieceCount;
     const std::int64_t B = plan.blockSize;
     const std::int64_t k = plan.blocksPerPiece;
-    // The bar counts blocks, scaled down when they pass its 32-bit range.
-    ScaledProgress progress(monitor, plan.progressMax);
-    const std::string sourceName = ExtractFileName(sourcePath);
-
-    try {
-        std::vector<char> buffer(kCutBufferSize);
-        std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
-        for (std::int32_t n = 1; n <= Q; ++n) {
-            const std::uint32_t sample = monitor.SampleFreeMemory();
-            std::int64_t j = 0;
-            monitor.SetStepText("Corte " + IntToStr(n));
-            platform::ByteFile piece =
-                platform::ByteFile::Create(JoinPath(outputDirectory, CutPieceName(sourceName, n)));
-            for (;;) {
-                const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
-                piece.Write(buffer.data(), r);
-                if (StopRequested) {
-                    ShowCancelled(monitor);
-                    piece.Close();
-                    source.Close();
-                    return false;
-                }
-                monitor.ShowFreeMemory(sample);
-                monitor.PumpEvents();
-                if (B == 0)
-                    throw FileError("Tama\xF1o de bloque nulo");  // S div B: nothing to count blocks by
-                progress.ShowMaximum();
-                progress.ShowPosition(blocksBefore + j);
-                ++j;
-                const bool pieceDone = n < Q ? j == k : r == 0;
-                if (pieceDone)
-                    break;
+    const std::string sourceName = ExtractFileName(request.sourcePath);
+    std::vector<char> buffer(kLargestBlockSize);
+    std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
+    for (std::int32_t n = 1; n <= Q; ++n) {
+        const std::uint32_t sample = monitor.SampleFreeMemory();
+        std::int64_t j = 0;
+        monitor.SetStepText("Corte " + IntToStr(n));
+        platform::ByteFile piece =
+            platform::ByteFile::Create(JoinPath(request.outputDirectory, CutPieceName(sourceName, n)));
+        for (;;) {
+            const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
+            piece.Write(buffer.data(), r);
+            if (StopRequested) {
+                ShowCancelled(monitor);
+                piece.Close();
+                throw Stopped();
             }
-            blocksBefore += j;
+            monitor.ShowFreeMemory(sample);
             monitor.PumpEvents();
-            piece.Close();
-            monitor.SetMemoryText("");
+            if (B == 0)  // S div B: a source of no more bytes than pieces has no blocks to count
+                throw FileError(Quoted(request.sourcePath) + " tiene " + IntToStr(plan.lastPieceSize) +
+                                    " bytes: no se puede cortar en " + IntToStr(Q) + " piezas",
+                                request.sourcePath);
+            monitor.SetProgressMax(plan.progressMax);
+            monitor.SetProgressPosition(blocksBefore + j);
+            ++j;
+            const bool pieceDone = n < Q ? j == k : r == 0;
+            if (pieceDone)
+                break;
         }
+        blocksBefore += j;
+        monitor.PumpEvents();
+        piece.Close();
+        monitor.SetMemoryText("");
+    }
+}
+
+}  // namespace
+
+Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
+{
+    monitor.SetStepText("");
+    if (const std::optional<std::string> problem = RequestProblem(request)) {
+        monitor.SetStepText("Execution error");
+        return FailedOutcome(Failure::Request, *problem);
+    }
+
+    // Opening and measuring the source: nothing is made when it fails.
+    platform::ByteFile source;
+    std::int64_t S = 0;
+    try {
+        source = platform::ByteFile::OpenForReading(request.sourcePath);
+        S = source.Size();
+    } catch (const std::exception& error) {
+        return FailedOutcome(Failure::SourceUnreadable, error);
+    }
+
+    // For sources of Q bytes or fewer the block is 0.
+    const CutPlan plan = PlanCut(S, request.pieceCount, request.blockSize);
+    try {
+        CopyPieces(source, request, plan, monitor);
         source.Close();
-        return true;
+        return DoneOutcome();
+    } catch (const Stopped&) {
+        return StoppedOutcome();
     } catch (const std::exception& error) {
         // The open piece has been closed on the way here; the source closes
         // when the call returns.
         monitor.SetStepText("Execution error");
-        if (failure)
-            *failure = ReasonOf(error);
-        return false;
-    } catch (...) {
-        monitor.SetStepText("Execution error");
-        if (failure)
-            *failure = {"Error desconocido", ""};
-        return false;
+        return FailedOutcome(Failure::FileOperation, error);
     }
 }

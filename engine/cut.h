@@ -3,24 +3,39 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
-#include "errors.h"
+#include "limits.h"
 #include "monitor.h"
+#include "outcome.h"
 
-// The block buffer of one cut; no block is larger.
-constexpr std::int32_t kCutBufferSize = 100000;
+struct CutRequest {
+    CutRequest() = default;
+    CutRequest(std::string source, std::string output, std::int64_t block, std::int32_t pieces)
+        : sourcePath(std::move(source)), outputDirectory(std::move(output)), blockSize(block), pieceCount(pieces)
+    {
+    }
 
-// Cuts `sourcePath` into `pieceCount` pieces 1name.cut, 2name.cut, ... in
-// `outputDirectory`. Every piece but the last holds k whole blocks of B bytes
-// (B the requested size when it is below S div Q, else S div (Q + 1); k =
-// (S div Q) div B); the last piece holds the rest. Sources of any size: the
-// arithmetic is 64-bit, and the bar's count of blocks is scaled down when it
-// passes the bar's 32-bit range. Reports each block through the monitor and
-// tests StopRequested after writing it.
+    std::string sourcePath;
+    std::string outputDirectory;
+    // The block asked for, 1 to kLargestBlockSize bytes; the cut may use a
+    // smaller one (PlanCut).
+    std::int64_t blockSize = kDefaultBlockSize;
+    // kFewestPieces to kMostPieces.
+    std::int32_t pieceCount = kDefaultPieces;
+};
+
+// Cuts the source into pieces 1name.cut, 2name.cut, ... in the output
+// directory. Every piece but the last holds k whole blocks of B bytes (B the
+// requested size when it is below S div Q, else S div (Q + 1); k = (S div Q)
+// div B); the last piece holds the rest. Sources of any size: the arithmetic
+// is 64-bit. Reports each block through the monitor (the progress counts
+// blocks) and tests StopRequested after writing it.
 //
-// Returns true when every piece was written, false after a stop ("Proceso
-// cancelado por el usuario") or a failure ("Execution error" in the step
-// panel; its reason goes to `failure` when one is given). A source that
-// cannot be opened or measured raises FileError before any piece exists.
-bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, FailureReason* failure = nullptr);
+// Done when every piece was written. Stopped after a stop request
+// ("Proceso cancelado por el usuario"). Failed, with "Execution error" in
+// the step panel, when a file operation fails after the source was opened
+// or the request is out of range; SourceUnreadable when the source cannot be
+// opened or measured, before any piece exists and with only the step panel
+// cleared.
+Outcome Cut(const CutRequest& request, ProgressMonitor& monitor);

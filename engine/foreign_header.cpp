@@ -67,7 +67,7 @@ ForeignHeader ReadForeignHeader(platform::ByteFile& piece, bool firstPiece, char
         for (;; ++at) {
             const std::optional<char> byte = bytes.At(at);
             if (!byte)
-                throw FileError("Cabecera incompleta en \"" + piece.Path() + "\"");
+                throw FileError("Cabecera incompleta en \"" + piece.Path() + "\"", piece.Path());
             if (*byte == '?')
                 break;
             if (header.fields[field].size() < kKeptFieldBytes)

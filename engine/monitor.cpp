@@ -21,13 +21,13 @@ void ShowCancelled(ProgressMonitor& monitor)
     monitor.SetMemoryText("");
 }
 
-void HeldProgress::SetMax(std::int32_t max)
+void HeldProgress::SetMax(std::int64_t max)
 {
-    max_ = std::max<std::int32_t>(max, 0);
+    max_ = std::max<std::int64_t>(max, 0);
     position_ = std::min(position_, max_);
 }
 
-void HeldProgress::SetPosition(std::int32_t position)
+void HeldProgress::SetPosition(std::int64_t position)
 {
-    position_ = std::clamp<std::int32_t>(position, 0, max_);
+    position_ = std::clamp<std::int64_t>(position, 0, max_);
 }

@@ -33,11 +33,13 @@ public:
     virtual std::uint32_t SampleFreeMemory() = 0;
     // Memory panel := FreeMemoryText(sample).
     virtual void ShowFreeMemory(std::uint32_t sample) = 0;
-    virtual void SetProgressMax(std::int32_t max) = 0;
-    virtual void SetProgressPosition(std::int32_t position) = 0;
+    // The progress in the operation's own units (the cut's blocks, the
+    // restore's bytes), 64-bit: a binding whose bar is narrower scales it.
+    virtual void SetProgressMax(std::int64_t max) = 0;
+    virtual void SetProgressPosition(std::int64_t position) = 0;
     // The position as the monitor holds it (HeldProgress below), never
     // above the maximum.
-    virtual std::int32_t GetProgressPosition() = 0;
+    virtual std::int64_t GetProgressPosition() = 0;
     // Handles every waiting window event, then returns.
     virtual void PumpEvents() = 0;
 };
@@ -47,12 +49,12 @@ public:
 // position brings it down.
 class HeldProgress {
 public:
-    std::int32_t Max() const { return max_; }
-    std::int32_t Position() const { return position_; }
-    void SetMax(std::int32_t max);
-    void SetPosition(std::int32_t position);
+    std::int64_t Max() const { return max_; }
+    std::int64_t Position() const { return position_; }
+    void SetMax(std::int64_t max);
+    void SetPosition(std::int64_t position);
 
 private:
-    std::int32_t max_ = 100;
-    std::int32_t position_ = 0;
+    std::int64_t max_ = 100;
+    std::int64_t position_ = 0;
 };

@@ -2,12 +2,10 @@
 #include "piece_set_scan.h"
 
 #include "conversions.h"
+#include "limits.h"
 #include "platform.h"
 
 namespace {
-
-// The highest number of an own piece: a cut makes 2 to 9 pieces.
-constexpr std::int64_t kLastOwnPieceNumber = 9;
 
 // A piece number as PieceNameAt writes it: decimal digits, no leading zero.
 bool IsPieceNumber(const std::string& digits)
@@ -30,7 +28,7 @@ std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, cons
                                             std::int64_t missing)
 {
     if (pattern.family == PieceFamily::Own) {
-        for (std::int64_t n = missing + 1; n <= kLastOwnPieceNumber; ++n) {
+        for (std::int64_t n = missing + 1; n <= kMostPieces; ++n) {
             const std::string path = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
             if (platform::IsPresentFile(path))
                 return path;
@@ -84,4 +82,12 @@ PieceSetScan ScanPieceSet(const std::string& chosenName, const std::string& chos
     scan.firstMissing = JoinPath(piecesDirectory, PieceNameAt(pattern, missing));
     scan.laterPiece = FirstPieceBehind(pattern, piecesDirectory, missing);
     return scan;
+}
+
+std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces)
+{
+    std::int64_t total = 0;
+    for (const FoundPiece& piece : pieces)
+        total += piece.size;
+    return total;
 }

@@ -20,6 +20,10 @@ struct FoundPiece {
 // present but cannot be opened or measured raises FileError.
 std::vector<FoundPiece> ConsecutivePieces(const PieceSetPattern& pattern, const std::string& piecesDirectory);
 
+// The pieces' sizes added up, in 64 bits: a set may pass 2 GB even when no
+// piece does.
+std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces);
+
 // A set as it lies on disk.
 struct PieceSetScan {
     std::vector<FoundPiece> pieces;  // ConsecutivePieces
@@ -31,8 +35,8 @@ struct PieceSetScan {
 
 // The pieces of the set of the chosen piece (`chosenName` its file name as
 // the survey recorded it, `chosenPath` its full path), and the first piece
-// behind the gap: for an own set any number up to 9 (a cut makes at most 9
-// pieces); for a foreign set any name in the pieces' directory that is the
+// behind the gap: for an own set any number up to kMostPieces (a cut makes
+// no more); for a foreign set any name in the pieces' directory that is the
 // base name followed by a piece number past the first missing one. The
 // chosen piece itself counts when it lies behind the gap.
 PieceSetScan ScanPieceSet(const std::string& chosenName, const std::string& chosenPath);

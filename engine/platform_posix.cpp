@@ -29,7 +29,7 @@ namespace {
 [[noreturn]] void RaiseErrno(const std::string& what, const std::string& path, int code = errno)
 {
     const std::string systemText = SystemErrorText(code);
-    throw FileError(what + " \"" + path + "\": " + systemText, code, systemText);
+    throw FileError(what + " \"" + path + "\": " + systemText, path, code, systemText);
 }
 
 int AsFd(std::intptr_t handle)
@@ -181,9 +181,9 @@ void CheckReplaceable(const std::string& path)
         RaiseErrno("No se puede crear el archivo", path);
     }
     if (S_ISDIR(info.st_mode))
-        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre");
+        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
     if (!S_ISREG(info.st_mode))
-        throw FileError("No se puede reemplazar \"" + path + "\": no es un archivo normal");
+        throw FileError("No se puede reemplazar \"" + path + "\": no es un archivo normal", path);
 }
 
 void MoveReplacing(const std::string& from, const std::string& to)

@@ -28,7 +28,7 @@ HANDLE AsHandle(std::intptr_t handle)
 {
     const DWORD code = GetLastError();
     const std::string systemText = SystemErrorText(code);
-    throw FileError(what + " \"" + path + "\": " + systemText, code, systemText);
+    throw FileError(what + " \"" + path + "\": " + systemText, path, code, systemText);
 }
 
 // ReadFile and WriteFile take 32-bit counts; the engine's blocks are far smaller.
@@ -187,7 +187,7 @@ void CheckReplaceable(const std::string& path)
         RaiseLastError("No se puede crear el archivo", path);
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre");
+        throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
     if (attributes & FILE_ATTRIBUTE_READONLY) {
         SetLastError(ERROR_ACCESS_DENIED);
         RaiseLastError("No se puede reemplazar el archivo", path);

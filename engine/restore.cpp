@@ -2,9 +2,9 @@
 #include "restore.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "conversions.h"
@@ -13,32 +13,21 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
-#include "scaled_progress.h"
 
 namespace {
 
-// N of "N KB", in bytes.
-std::int64_t SetSizeBytes(const std::string& setSizeText)
-{
-    const std::string number = setSizeText.size() > 3 ? setSizeText.substr(0, setSizeText.size() - 3) : std::string();
-    const std::int64_t kilobytes = StrToInt64(number);
-    if (kilobytes < 0 || kilobytes > std::numeric_limits<std::int64_t>::max() / 1024)
-        throw ConversionError("'" + setSizeText + "' no es un tama\xF1o v\xE1lido");
-    return kilobytes * 1024;
-}
+struct Stopped {};
 
-struct Cancelled {};
-
-// The pieces on disk cannot make the whole file.
+// The pieces on disk cannot make the whole file; `file` is the piece that
+// shows it.
 class IncompleteSet : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-};
+    IncompleteSet(const std::string& message, std::string file) : std::runtime_error(message), file_(std::move(file)) {}
+    const std::string& File() const { return file_; }
 
-std::string Quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
+private:
+    std::string file_;
+};
 
 // Opens a piece that the scan found: one that is gone since then is a set
 // that changed under the restore, not a file that failed.
@@ -48,7 +37,8 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
         return platform::ByteFile::OpenForReading(found.path);
     } catch (const FileError&) {
         if (!platform::IsPresentFile(found.path))
-            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauraci\xF3n.");
+            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauraci\xF3n.",
+                                found.path);
         throw;
     }
 }
@@ -61,14 +51,15 @@ void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int6
     const std::int64_t yielded = std::min(headerSize, found.size) + dataBytes;
     if (yielded != found.size)
         throw IncompleteSet("El tama\xF1o de la parte " + Quoted(found.path) +
-                            " ha cambiado durante la restauraci\xF3n: " + IntToStr(found.size) + " bytes al empezar, " +
-                            IntToStr(yielded) + " al leerla.");
+                                " ha cambiado durante la restauraci\xF3n: " + IntToStr(found.size) +
+                                " bytes al empezar, " + IntToStr(yielded) + " al leerla.",
+                            found.path);
 }
 
 // Closes what is still open and deletes the temporary output, if there is
 // one. Returns why the temporary file is still on disk, or nothing.
-std::optional<FailureReason> DiscardOutput(std::optional<platform::ByteFile>& output,
-                                           std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
+std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
+                                     std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
 {
     // Quietly: whether the data of a file about to be deleted was stored no
     // longer matters.
@@ -80,17 +71,22 @@ std::optional<FailureReason> DiscardOutput(std::optional<platform::ByteFile>& ou
         platform::DeleteFileAt(temporaryPath);
         return std::nullopt;
     } catch (const FileError& error) {
-        const std::string systemText = platform::SystemErrorText(error.Code());
-        return FailureReason{"No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + systemText,
-                             systemText};
+        Outcome left = FailedOutcome(Failure::TemporaryFileLeft, error);
+        left.message = "No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + left.systemText;
+        return left;
     }
 }
 
 }  // namespace
 
-RestoreResult RestoreFile(const std::string& outputDirectory, const std::string& chosenName,
-                          const std::string& chosenPath, const std::string& setSizeText, ProgressMonitor& monitor,
-                          std::int32_t blockSize)
+void ShowRestoreFailed(ProgressMonitor& monitor)
+{
+    monitor.SetMessageText("Error en archivos");
+    monitor.SetStepText("");
+    monitor.SetMemoryText("");
+}
+
+Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
 {
     StopRequested = false;
     monitor.SetProgressPosition(0);
@@ -98,32 +94,33 @@ RestoreResult RestoreFile(const std::string& outputDirectory, const std::string&
     std::optional<platform::ByteFile> output;  // the temporary file
     std::string temporaryPath;                 // its name, until it is the output or deleted
     std::optional<platform::ByteFile> piece;
-    RestoreResult result;
+    Outcome outcome;
     try {
+        const std::string chosenName = ExtractFileName(request.chosenPath);
         const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
         const bool foreign = pattern.family != PieceFamily::Own;
         const std::string restoredName = RestoredFileName(chosenName);
-        const std::string outputPath = JoinPath(outputDirectory, restoredName);
-        if (blockSize < 1)
+        const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
+        if (request.blockSize < 1)
             throw std::invalid_argument("El tama\xF1o de bloque debe ser de 1 byte o m\xE1s");
 
-        const PieceSetScan set = ScanPieceSet(chosenName, chosenPath);
+        const PieceSetScan set = ScanPieceSet(chosenName, request.chosenPath);
         if (set.laterPiece)
             throw IncompleteSet("Falta la parte " + Quoted(set.firstMissing) + ", pero existe la parte posterior " +
-                                Quoted(*set.laterPiece) + ": el archivo no se puede restaurar completo.");
+                                    Quoted(*set.laterPiece) + ": el archivo no se puede restaurar completo.",
+                                set.firstMissing);
         // A set without its first piece restores nothing; an empty file
         // would only replace whatever had that name.
         if (set.pieces.empty())
-            throw FileError("Falta la primera parte " + Quoted(set.firstMissing));
+            throw FileError("Falta la primera parte " + Quoted(set.firstMissing), set.firstMissing);
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
         temporaryPath = output->Path();
         monitor.SetMessageText("Restaurando " + restoredName);
-        ScaledProgress progress(monitor, SetSizeBytes(setSizeText));
-        progress.ShowMaximum();
+        monitor.SetProgressMax(request.progressMaximum ? *request.progressMaximum : TotalBytes(set.pieces));
 
-        std::vector<char> buffer(static_cast<std::size_t>(blockSize));
+        std::vector<char> buffer(static_cast<std::size_t>(request.blockSize));
         std::int64_t restoredBytes = 0;
         std::optional<std::int64_t> statedSize;
         for (std::size_t i = 0;; ++i) {
@@ -151,10 +148,11 @@ RestoreResult RestoreFile(const std::string& outputDirectory, const std::string&
             std::size_t bytesRead;
             do {
                 if (StopRequested)
-                    throw Cancelled();
+                    throw Stopped();
                 bytesRead = piece->Read(buffer.data(), buffer.size());
                 output->Write(buffer.data(), bytesRead);
-                progress.Advance(bytesRead);
+                // From wherever the bar stands: a page change may have set it back.
+                monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytesRead));
                 dataBytes += static_cast<std::int64_t>(bytesRead);
                 monitor.PumpEvents();
             } while (bytesRead > 0);
@@ -166,8 +164,9 @@ RestoreResult RestoreFile(const std::string& outputDirectory, const std::string&
         }
         if (statedSize && *statedSize != restoredBytes)
             throw IncompleteSet("La cabecera de " + Quoted(set.pieces.front().path) + " indica un archivo de " +
-                                IntToStr(*statedSize) + " bytes, pero las partes contienen " + IntToStr(restoredBytes) +
-                                ".");
+                                    IntToStr(*statedSize) + " bytes, pero las partes contienen " +
+                                    IntToStr(restoredBytes) + ".",
+                                set.pieces.front().path);
         output->Close();
         output.reset();
         platform::MoveReplacing(temporaryPath, outputPath);
@@ -175,30 +174,24 @@ RestoreResult RestoreFile(const std::string& outputDirectory, const std::string&
         monitor.SetStepText("");
         monitor.SetMessageText("Restaurado con \xE9xito");
         monitor.SetMemoryText("");
-        return {RestoreOutcome::Restored, RestoreFailure::None, "", ""};
-    } catch (const Cancelled&) {
+        return DoneOutcome();
+    } catch (const Stopped&) {
         ShowCancelled(monitor);
-        const std::optional<FailureReason> left = DiscardOutput(output, piece, temporaryPath);
+        std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath);
         if (!left)
-            return {RestoreOutcome::Cancelled, RestoreFailure::None, "", ""};
-        result = {RestoreOutcome::Failed, RestoreFailure::TemporaryFileLeft, left->message, left->systemText};
+            return StoppedOutcome();
+        outcome = std::move(*left);
     } catch (const IncompleteSet& error) {
-        result = {RestoreOutcome::Failed, RestoreFailure::IncompleteSet, error.what(), ""};
+        outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
     } catch (const std::exception& error) {
-        const FailureReason reason = ReasonOf(error);
-        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, reason.message, reason.systemText};
-    } catch (...) {
-        result = {RestoreOutcome::Failed, RestoreFailure::FileOperation, "Error desconocido", ""};
+        outcome = FailedOutcome(Failure::FileOperation, error);
     }
-    if (result.failure != RestoreFailure::TemporaryFileLeft) {
-        if (const std::optional<FailureReason> left = DiscardOutput(output, piece, temporaryPath)) {
-            result.failure = RestoreFailure::TemporaryFileLeft;
-            result.message += " " + left->message;
-            result.systemText = left->systemText;
+    if (outcome.failure != Failure::TemporaryFileLeft) {
+        if (std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath)) {
+            left->message = outcome.message + " " + left->message;
+            outcome = std::move(*left);
         }
     }
-    monitor.SetMessageText("Error en archivos");
-    monitor.SetStepText("");
-    monitor.SetMemoryText("");
-    return result;
+    ShowRestoreFailed(monitor);
+    return outcome;
 }

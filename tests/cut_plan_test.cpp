@@ -1,5 +1,5 @@
 // The block rule as arithmetic: the worked examples, agreement with the
-// pieces that CutFile really writes, sizes past 32 bits, and the choice of
+// pieces that the cut really writes, sizes past 32 bits, and the choice of
 // the fewest pieces under a size limit.
 #include <gtest/gtest.h>
 
@@ -69,8 +69,7 @@ TEST(CutPlan, AgreesWithTheCut)
                 RecordingMonitor monitor;
                 monitor.recordCalls = false;
                 StopRequested = false;
-                ASSERT_TRUE(CutFile(dir / "f.bin", dir.Dir(), static_cast<std::int32_t>(B0),
-                                    static_cast<std::int32_t>(Q), monitor));
+                ASSERT_TRUE(Cut({dir / "f.bin", dir.Dir(), B0, static_cast<std::int32_t>(Q)}, monitor).Done());
                 for (std::int64_t n = 1; n <= Q; ++n) {
                     const std::string piece = dir / CutPieceName("f.bin", static_cast<std::int32_t>(n));
                     const std::int64_t expected = n < Q ? plan.leadingPieceSize : plan.lastPieceSize;

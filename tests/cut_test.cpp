@@ -54,7 +54,7 @@ TEST_F(Cut, WorkedExamplesOfTheBlockRule)
         RecordingMonitor recorder;
         source = testfiles::Pattern(static_cast<std::size_t>(row.S));
         testfiles::Write(rowDir / "video.avi", source);
-        ASSERT_TRUE(CutFile(rowDir / "video.avi", rowDir.Dir(), row.B0, row.Q, recorder));
+        ASSERT_TRUE(::Cut({rowDir / "video.avi", rowDir.Dir(), row.B0, row.Q}, recorder).Done());
         std::string joined;
         for (int n = 1; n <= row.Q; ++n) {
             const std::string piece = testfiles::Read(rowDir / CutPieceName("video.avi", n));
@@ -76,7 +76,7 @@ TEST_F(Cut, ReportsEveryBlockInOrder)
     const std::string path = MakeSource(10);
     monitor.freeMemory = 5 * 1048576 + 1023;
     monitor.panels[1] = "Talvando: video.avi";
-    ASSERT_TRUE(CutFile(path, dir.Dir(), 2, 2, monitor));
+    ASSERT_TRUE(::Cut({path, dir.Dir(), 2, 2}, monitor).Done());
     const std::vector<std::string> block = {"ShowFreeMemory(5243903)", "PumpEvents", "SetProgressMax(5)"};
     std::vector<std::string> expected = {"SetStepText()", "SampleFreeMemory", "SetStepText(Corte 1)"};
     for (int position : {0, 1}) {
@@ -106,7 +106,7 @@ TEST_F(Cut, StopKeepsTheBlocksWrittenAndClosesEverything)
         if (pump == 40 + 1)  // one extra pump follows piece 1
             StopRequested = true;
     };
-    EXPECT_FALSE(CutFile(path, dir.Dir(), 10, 3, monitor));
+    EXPECT_TRUE(::Cut({path, dir.Dir(), 10, 3}, monitor).Stopped());
     EXPECT_EQ(testfiles::Read(PiecePath(1)), source.substr(0, 330));
     EXPECT_EQ(testfiles::Read(PiecePath(2)), source.substr(330, 80));
     EXPECT_FALSE(testfiles::Exists(PiecePath(3)));
@@ -129,7 +129,7 @@ TEST_F(Cut, StopSeenOnlyAfterTheNextBlockAndNeverAfterTheEndingRead)
         if (pump == 7)
             StopRequested = true;
     };
-    EXPECT_TRUE(CutFile(path, dir.Dir(), 9, 3, monitor));
+    EXPECT_TRUE(::Cut({path, dir.Dir(), 9, 3}, monitor).Done());
     EXPECT_EQ(monitor.panels[1], "");
 
     // A request left over from before is the caller's to clear; the engine
@@ -141,7 +141,7 @@ TEST_F(Cut, StopSeenOnlyAfterTheNextBlockAndNeverAfterTheEndingRead)
             StopRequested = true;
     };
     StopRequested = false;
-    EXPECT_FALSE(CutFile(path, dir.Dir(), 9, 3, second));
+    EXPECT_TRUE(::Cut({path, dir.Dir(), 9, 3}, second).Stopped());
     EXPECT_EQ(testfiles::Read(PiecePath(2)).size(), 9u);
     EXPECT_EQ(second.panels[1], "Proceso cancelado por el usuario");
 }
@@ -153,7 +153,12 @@ TEST_F(Cut, FailurePathKeepsWhatWasWritten)
 
     // The output directory was removed after it was chosen.
     monitor.panels[1] = "Talvando: video.avi";
-    EXPECT_FALSE(CutFile(path, dir / "gone", 10, 3, monitor));
+    const Outcome gone = ::Cut({path, dir / "gone", 10, 3}, monitor);
+    EXPECT_TRUE(gone.Failed());
+    EXPECT_EQ(gone.failure, Failure::FileOperation);
+    EXPECT_EQ(gone.file, JoinPath(dir / "gone", CutPieceName("video.avi", 1)));
+    EXPECT_NE(gone.systemCode, 0u);
+    EXPECT_FALSE(gone.systemText.empty());
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
@@ -161,7 +166,7 @@ TEST_F(Cut, FailurePathKeepsWhatWasWritten)
     // Piece 2's name is taken by a directory: piece 1 stays complete.
     std::filesystem::create_directory(PiecePath(2));
     RecordingMonitor second;
-    EXPECT_FALSE(CutFile(path, dir.Dir(), 10, 3, second));
+    EXPECT_TRUE(::Cut({path, dir.Dir(), 10, 3}, second).Failed());
     EXPECT_EQ(second.panels[0], "Execution error");
     EXPECT_EQ(second.panels[2], "");  // cleared after piece 1
     EXPECT_EQ(second.progress.Position(), 32);
@@ -175,7 +180,9 @@ TEST_F(Cut, FailurePathKeepsWhatWasWritten)
 TEST_F(Cut, TinySourceTakesTheFailurePathAfterOneEmptyPiece)
 {
     const std::string path = MakeSource(2);
-    EXPECT_FALSE(CutFile(path, dir.Dir(), 5000, 3, monitor));
+    const Outcome outcome = ::Cut({path, dir.Dir(), 5000, 3}, monitor);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.file, path);
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(testfiles::Read(PiecePath(1)), "");
     EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
@@ -188,15 +195,41 @@ TEST_F(Cut, ReplacesExistingPiecesAndRefusesWhatItCannotOpen)
 {
     const std::string path = MakeSource(100);
     testfiles::Write(PiecePath(1), std::string(5000, 'x'));
-    ASSERT_TRUE(CutFile(path, dir.Dir(), 10, 2, monitor));
+    ASSERT_TRUE(::Cut({path, dir.Dir(), 10, 2}, monitor).Done());
     EXPECT_EQ(testfiles::Read(PiecePath(1)), source.substr(0, 50));
 
     RecordingMonitor missing;
     missing.panels[0] = "Para + Info:";
-    EXPECT_THROW(CutFile(dir / "gone.avi", dir.Dir(), 10, 2, missing), FileError);
+    const Outcome gone = ::Cut({dir / "gone.avi", dir.Dir(), 10, 2}, missing);
+    EXPECT_EQ(gone.failure, Failure::SourceUnreadable);
+    EXPECT_EQ(gone.file, dir / "gone.avi");
     EXPECT_EQ(missing.calls, std::vector<std::string>{"SetStepText()"});
     EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("gone.avi", 1)));
-    EXPECT_THROW(CutFile(dir.Dir(), dir.Dir(), 10, 2, missing), FileError);  // a directory is no source
+    // A directory is no source.
+    EXPECT_EQ(::Cut({dir.Dir(), dir.Dir(), 10, 2}, missing).failure, Failure::SourceUnreadable);
+}
+
+TEST_F(Cut, RefusesABlockOrACountOutOfRangeBeforeOpeningAnything)
+{
+    // Whatever its caller: a block past the buffer would overrun it.
+    const std::string path = MakeSource(1000000);
+    struct Row {
+        std::int64_t block;
+        std::int32_t pieces;
+    };
+    for (const Row& row : {Row{0, 3}, Row{-1, 3}, Row{kLargestBlockSize + 1, 3}, Row{std::int64_t{1} << 40, 3},
+                           Row{5000, 1}, Row{5000, 10}, Row{5000, -2}}) {
+        SCOPED_TRACE(std::to_string(row.block) + " bytes, " + std::to_string(row.pieces) + " pieces");
+        RecordingMonitor recorder;
+        const Outcome outcome = ::Cut({path, dir.Dir(), row.block, row.pieces}, recorder);
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_EQ(outcome.failure, Failure::Request);
+        EXPECT_FALSE(outcome.message.empty());
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
+        EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
+    }
+    // The largest block is taken.
+    EXPECT_TRUE(::Cut({path, dir.Dir(), kLargestBlockSize, kMostPieces}, monitor).Done());
 }
 
 TEST_F(Cut, TakesSourcesOf2GBAndMore)
@@ -213,7 +246,7 @@ TEST_F(Cut, TakesSourcesOf2GBAndMore)
             if (pump == 1)
                 StopRequested = true;
         };
-        EXPECT_FALSE(CutFile(bigDir / "big.bin", bigDir.Dir(), 5000, 2, recorder));
+        EXPECT_TRUE(::Cut({bigDir / "big.bin", bigDir.Dir(), 5000, 2}, recorder).Stopped());
         EXPECT_EQ(recorder.Count("SetProgressMax(" + std::to_string(size / 5000) + ")"), 1);
         EXPECT_EQ(recorder.panels[1], "Proceso cancelado por el usuario");
         EXPECT_EQ(testfiles::Read(bigDir / CutPieceName("big.bin", 1)), "head" + std::string(9996, '\0'));
@@ -233,7 +266,7 @@ TEST_F(Cut, JoiningThePiecesGivesBackTheSource)
                 SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(count) + " pieces, blocks of " +
                              std::to_string(block));
                 const std::string path = MakeSource(size);
-                ASSERT_TRUE(CutFile(path, dir.Dir(), block, count, monitor));
+                ASSERT_TRUE(::Cut({path, dir.Dir(), block, count}, monitor).Done());
                 std::string joined;
                 for (int n = 1; n <= count; ++n)
                     joined += testfiles::Read(PiecePath(n));

@@ -11,7 +11,7 @@
 #include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
-#include "survey.h"
+#include "piece_set_scan.h"
 #include "test_files.h"
 
 namespace {
@@ -61,22 +61,19 @@ TEST(HozSets, WholeSetsRestoreByteForByteAndIncompleteOnesNothing)
                 fs::copy_file(fs::path(from), fs::path(pieces / name));
         }
         testfiles::Write(out / "source.bin", "an earlier source.bin");
-        RestoreFields fields;
-        SurveyPieces(pieces / "source.bin.0", fields);
         RecordingMonitor monitor;
         monitor.recordCalls = false;
-        const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                                 fields.StaticText8.caption, monitor);
+        const Outcome result = Restore({pieces / "source.bin.0", out.Dir()}, monitor);
         if (row.missing.empty()) {
-            EXPECT_EQ(fields.StaticText10.caption, "\"source.bin\" dividido en 13 partes");
-            ASSERT_EQ(result.outcome, RestoreOutcome::Restored);
+            EXPECT_EQ(ScanPieceSet("source.bin.0", pieces / "source.bin.0").pieces.size(), 13u);
+            ASSERT_TRUE(result.Done());
             const std::string restored = testfiles::Read(out / "source.bin");
             EXPECT_EQ(restored.size(), source.size());
             EXPECT_TRUE(restored == source);
             EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
         } else {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+            EXPECT_TRUE(result.Failed());
+            EXPECT_EQ(result.failure, Failure::IncompleteSet);
             if (row.gapAt)
                 EXPECT_EQ(result.message, "Falta la parte \"" + (pieces / row.gapAt) +
                                               "\", pero existe la parte posterior \"" + (pieces / row.laterPiece) +

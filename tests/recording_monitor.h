@@ -33,17 +33,17 @@ public:
         panels[2] = FreeMemoryText(sample);
         Record("ShowFreeMemory(" + std::to_string(sample) + ")");
     }
-    void SetProgressMax(std::int32_t max) override
+    void SetProgressMax(std::int64_t max) override
     {
         progress.SetMax(max);
         Record("SetProgressMax(" + std::to_string(max) + ")");
     }
-    void SetProgressPosition(std::int32_t position) override
+    void SetProgressPosition(std::int64_t position) override
     {
         progress.SetPosition(position);
         Record("SetProgressPosition(" + std::to_string(position) + ")");
     }
-    std::int32_t GetProgressPosition() override { return progress.Position(); }
+    std::int64_t GetProgressPosition() override { return progress.Position(); }
     void PumpEvents() override
     {
         Record("PumpEvents");

@@ -12,7 +12,6 @@
 #include "naming.h"
 #include "recording_monitor.h"
 #include "restore.h"
-#include "survey.h"
 #include "test_files.h"
 
 namespace {
@@ -39,13 +38,10 @@ protected:
     void TearDown() override { StopRequested = false; }
 
     void Piece(const std::string& name, const std::string& bytes) { testfiles::Write(pieces / name, bytes); }
-    // Surveys the set, then restores it into `out` as the restore page does.
-    RestoreResult Run(const std::string& chosen, std::int32_t blockSize = kRestoreBlockSize)
+    // Restores the set of the chosen piece into `out`.
+    Outcome Run(const std::string& chosen, std::int32_t blockSize = kRestoreBlockSize)
     {
-        RestoreFields fields;
-        SurveyPieces(pieces / chosen, fields);
-        return RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption,
-                           monitor, blockSize);
+        return ::Restore({pieces / chosen, out.Dir(), std::nullopt, blockSize}, monitor);
     }
     std::string Restored(const std::string& name) const { return testfiles::Read(out / name); }
 
@@ -60,17 +56,17 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     Piece("2video.avi.cut", b);
     Piece("3video.avi.cut", c);
     testfiles::Write(out / "video.avi", std::string(100000, 'x'));  // replaced
-    const RestoreResult result = Run("2video.avi.cut");
-    ASSERT_EQ(result.outcome, RestoreOutcome::Restored);
-    EXPECT_EQ(result.failure, RestoreFailure::None);
+    const Outcome result = Run("2video.avi.cut");
+    ASSERT_TRUE(result.Done());
+    EXPECT_EQ(result.failure, Failure::None);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(Restored("video.avi"), a + b + c);
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"video.avi"});
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.panels[2], "");
-    EXPECT_EQ(monitor.progress.Max(), 34 * 1024);
-    EXPECT_EQ(monitor.progress.Position(), 34 * 1024);  // held at the maximum
+    EXPECT_EQ(monitor.progress.Max(), 35007);  // the pieces' bytes
+    EXPECT_EQ(monitor.progress.Position(), 35007);
     EXPECT_EQ(monitor.Count("SetStepText(Parte "), 3);
     EXPECT_EQ(monitor.Count("SampleFreeMemory"), 4);  // once per number tried
     // 25000 bytes: 10000, 10000, 5000 and an empty read.
@@ -83,7 +79,7 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
 TEST_F(Restore, ExactReportsOfOnePiece)
 {
     Piece("1a.cut", "abc");
-    ASSERT_EQ(RestoreFile(out.Dir(), "1a.cut", pieces / "1a.cut", "1 KB", monitor).outcome, RestoreOutcome::Restored);
+    ASSERT_TRUE(::Restore({pieces / "1a.cut", out.Dir(), 1024}, monitor).Done());
     const std::vector<std::string> expected = {"SetProgressPosition(0)",
                                                "SetMessageText(Restaurando a)",
                                                "SetProgressMax(1024)",
@@ -115,7 +111,7 @@ TEST_F(Restore, SmallBlocksJoinTheSameBytes)
     for (const std::int32_t block : kBlockSizes) {
         SCOPED_TRACE(block);
         monitor.calls.clear();
-        ASSERT_EQ(Run("1b.cut", block).outcome, RestoreOutcome::Restored);
+        ASSERT_TRUE(Run("1b.cut", block).Done());
         EXPECT_EQ(Restored("b"), a + b);
         // One position per block and one for each piece's empty read.
         const int blocks = static_cast<int>((a.size() + block - 1) / block + (b.size() + block - 1) / block);
@@ -123,9 +119,9 @@ TEST_F(Restore, SmallBlocksJoinTheSameBytes)
     }
     for (const std::int32_t block : {0, -1}) {
         SCOPED_TRACE(block);
-        const RestoreResult result = Run("1b.cut", block);
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        const Outcome result = Run("1b.cut", block);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::FileOperation);
         EXPECT_EQ(Restored("b"), a + b);  // the earlier output stays
     }
 }
@@ -165,13 +161,14 @@ TEST_F(Restore, ForeignHeaders)
             TempDir set, into;
             testfiles::Write(set / "f.bin.0", row.first);
             testfiles::Write(set / "f.bin.1", row.later);
-            const RestoreResult result = RestoreFile(into.Dir(), "f.bin.0", set / "f.bin.0", "0 KB", monitor, block);
+            const Outcome result = ::Restore({set / "f.bin.0", into.Dir(), 0, block}, monitor);
             if (row.restored) {
-                EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+                EXPECT_TRUE(result.Done());
                 EXPECT_EQ(testfiles::Read(into / "f.bin"), *row.restored);
             } else {
-                EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-                EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+                EXPECT_TRUE(result.Failed());
+                EXPECT_EQ(result.failure, Failure::FileOperation);
+                EXPECT_EQ(result.file, set / "f.bin.0");
                 EXPECT_EQ(result.message, "Cabecera incompleta en \"" + (set / "f.bin.0") + "\"");
                 EXPECT_EQ(monitor.panels[1], "Error en archivos");
                 EXPECT_TRUE(NamesIn(into.Dir()).empty());
@@ -236,13 +233,14 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
             testfiles::Write(into / "f.bin", "an earlier f.bin");
             RecordingMonitor recorder;
             recorder.recordCalls = false;
-            const RestoreResult result = RestoreFile(into.Dir(), "f.bin.0", set / "f.bin.0", "4 KB", recorder, block);
+            const Outcome result = ::Restore({set / "f.bin.0", into.Dir(), 4096, block}, recorder);
             if (!row.stated) {
-                EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+                EXPECT_TRUE(result.Done());
                 EXPECT_EQ(testfiles::Read(into / "f.bin"), joined);
             } else {
-                EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-                EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+                EXPECT_TRUE(result.Failed());
+                EXPECT_EQ(result.failure, Failure::IncompleteSet);
+                EXPECT_EQ(result.file, set / "f.bin.0");
                 EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " +
                                               row.stated + " bytes, pero las partes contienen " +
                                               std::to_string(joined.size()) + ".");
@@ -257,7 +255,7 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
 TEST_F(Restore, OwnPiecesNeverHaveAHeader)
 {
     Piece("1h.cut", HozHeader("h", "1") + "x");
-    ASSERT_EQ(Run("1h.cut").outcome, RestoreOutcome::Restored);
+    ASSERT_TRUE(Run("1h.cut").Done());
     EXPECT_EQ(Restored("h"), HozHeader("h", "1") + "x");
 }
 
@@ -279,11 +277,7 @@ TEST_F(Restore, FamiliesWithTenOrMorePieces)
             expected += bytes;
         }
         RecordingMonitor recorder;
-        RestoreFields fields;
-        SurveyPieces(pieces / family.chosen, fields);
-        ASSERT_EQ(
-            RestoreFile(out.Dir(), family.chosen, pieces / family.chosen, fields.StaticText8.caption, recorder).outcome,
-            RestoreOutcome::Restored);
+        ASSERT_TRUE(::Restore({pieces / family.chosen, out.Dir()}, recorder).Done());
         EXPECT_EQ(Restored(family.restored), expected);
         EXPECT_EQ(recorder.Count("SetStepText(Parte "), family.count);
         EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(family.count) + ")"), 1);
@@ -332,20 +326,18 @@ TEST_F(Restore, APieceBehindAGapFailsTheRestoreBeforeAnythingIsWritten)
             std::filesystem::create_directory(std::filesystem::path(set / row.directory));
         testfiles::Write(into / row.restored, "an earlier file");
         const auto piecesBefore = NamesIn(set.Dir());
-        RestoreFields fields;
-        SurveyPieces(set / row.chosen, fields);
         RecordingMonitor recorder;
-        const RestoreResult result = RestoreFile(into.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                                 fields.StaticText8.caption, recorder);
+        const Outcome result = ::Restore({set / row.chosen, into.Dir()}, recorder);
         if (!row.missing) {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+            EXPECT_TRUE(result.Done());
             std::string expected;
             for (const char* name : row.files)
                 expected += std::string("<") + name + ">";
             EXPECT_EQ(testfiles::Read(into / row.restored), expected);
         } else {
-            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+            EXPECT_TRUE(result.Failed());
+            EXPECT_EQ(result.failure, Failure::IncompleteSet);
+            EXPECT_EQ(result.file, set / row.missing);
             EXPECT_EQ(result.message, "Falta la parte \"" + (set / row.missing) +
                                           "\", pero existe la parte posterior \"" + (set / row.later) +
                                           "\": el archivo no se puede restaurar completo.");
@@ -364,9 +356,10 @@ TEST_F(Restore, APieceBehindAGapFailsTheRestoreBeforeAnythingIsWritten)
 TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
 {
     testfiles::Write(out / "m", "precious");
-    const RestoreResult result = RestoreFile(out.Dir(), "2m.cut", pieces / "2m.cut", "0 KB", monitor);
-    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-    EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+    const Outcome result = ::Restore({pieces / "2m.cut", out.Dir()}, monitor);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.failure, Failure::FileOperation);
+    EXPECT_EQ(result.file, pieces / "1m.cut");
     EXPECT_EQ(result.message, "Falta la primera parte \"" + (pieces / "1m.cut") + "\"");
     EXPECT_EQ(Restored("m"), "precious");
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"m"});
@@ -387,8 +380,8 @@ TEST_F(Restore, CancelDeletesTheOutputAndKeepsThePiecesAndAnEarlierFile)
             StopRequested = true;
         }
     };
-    const RestoreResult result = Run("1c.cut");
-    ASSERT_EQ(result.outcome, RestoreOutcome::Cancelled);
+    const Outcome result = Run("1c.cut");
+    ASSERT_TRUE(result.Stopped());
     EXPECT_EQ(result.message, "");
     // The pieces went into a file of another name, now gone.
     ASSERT_EQ(namesDuringTheRun.size(), 2u);
@@ -411,17 +404,16 @@ TEST_F(Restore, StopAroundTheLastRead)
     // Pumps: free memory (1), block of 10000 (2), block of 5000 (3), empty
     // read (4), after the piece (5). A click in the pump of the last block
     // with data is seen before the empty read; one after it is not.
-    for (const auto& [pump, outcome] :
-         {std::pair{3, RestoreOutcome::Cancelled}, std::pair{4, RestoreOutcome::Restored}}) {
+    for (const auto& [pump, outcome] : {std::pair{3, Ending::Stopped}, std::pair{4, Ending::Done}}) {
         SCOPED_TRACE(pump);
         RecordingMonitor recorder;
         recorder.onPump = [pump = pump](int at) {
             if (at == pump)
                 StopRequested = true;
         };
-        EXPECT_EQ(RestoreFile(out.Dir(), "1s.cut", pieces / "1s.cut", "14 KB", recorder).outcome, outcome);
-        EXPECT_EQ(testfiles::Exists(out / "s"), outcome == RestoreOutcome::Restored);
-        EXPECT_EQ(NamesIn(out.Dir()).size(), outcome == RestoreOutcome::Restored ? 1u : 0u);
+        EXPECT_EQ(::Restore({pieces / "1s.cut", out.Dir()}, recorder).ending, outcome);
+        EXPECT_EQ(testfiles::Exists(out / "s"), outcome == Ending::Done);
+        EXPECT_EQ(NamesIn(out.Dir()).size(), outcome == Ending::Done ? 1u : 0u);
     }
 }
 
@@ -429,18 +421,16 @@ TEST_F(Restore, FailuresLeaveNoOutputAndAnEarlierFileAsItWas)
 {
     Piece("1f.cut", "first");
     Piece("2f.cut", "second");
-    RestoreFields fields;
-    SurveyPieces(pieces / "1f.cut", fields);
     testfiles::Write(out / "f", "an earlier f");
     const long handles = testfiles::OpenHandleCount();
     {
         // Taken by another program between the survey and the restore.
         testfiles::Unopenable held(pieces / "2f.cut");
         ASSERT_TRUE(held.Ok());
-        const RestoreResult result =
-            RestoreFile(out.Dir(), "1f.cut", pieces / "1f.cut", fields.StaticText8.caption, monitor);
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        const Outcome result = ::Restore({pieces / "1f.cut", out.Dir()}, monitor);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::FileOperation);
+        EXPECT_EQ(result.file, pieces / "2f.cut");
         EXPECT_NE(result.message.find("\"" + (pieces / "2f.cut") + "\""), std::string::npos) << result.message;
     }
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f"});
@@ -452,20 +442,19 @@ TEST_F(Restore, FailuresLeaveNoOutputAndAnEarlierFileAsItWas)
 
     struct Row {
         const char* what;
-        std::string directory, sizeText;
+        std::string directory;
         std::string message;
     };
     std::filesystem::create_directories(std::filesystem::path(out / "taken") / "f");
-    for (const Row& row : {Row{"size text", out.Dir(), "12x KB", "'12x' no es un valor entero v\xE1lido"},
-                           Row{"output is a directory", out / "taken", "0 KB",
+    for (const Row& row : {Row{"output is a directory", out / "taken",
                                "No se puede crear el archivo \"" + JoinPath(out / "taken", "f") +
                                    "\": ya hay un directorio con ese nombre"},
-                           Row{"output directory gone", out / "gone", "0 KB", ""}}) {
+                           Row{"output directory gone", out / "gone", ""}}) {
         SCOPED_TRACE(row.what);
         RecordingMonitor recorder;
-        const RestoreResult result = RestoreFile(row.directory, "1f.cut", pieces / "1f.cut", row.sizeText, recorder);
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        const Outcome result = ::Restore({pieces / "1f.cut", row.directory}, recorder);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::FileOperation);
         if (!row.message.empty())
             EXPECT_EQ(result.message, row.message);
         else
@@ -475,26 +464,41 @@ TEST_F(Restore, FailuresLeaveNoOutputAndAnEarlierFileAsItWas)
         EXPECT_EQ(recorder.panels[2], "");
         EXPECT_EQ(testfiles::OpenHandleCount(), handles);
     }
-    // The bad size text is read after the temporary file was made: it is gone.
     EXPECT_EQ(NamesIn(out.Dir()), (std::vector<std::string>{"f", "taken"}));
     EXPECT_EQ(Restored("f"), "an earlier f");
 }
 
-TEST_F(Restore, ProgressScalesForSetsPast2GB)
+TEST_F(Restore, AfterAPageChangeTheBarGoesOnFromWhereItStands)
+{
+    Piece("1t.cut", std::string(30000, 't'));
+    Piece("2t.cut", std::string(5000, 't'));
+    // The page is changed while the second block is copied: the bar goes
+    // back to 0 and the restore adds its later blocks from there.
+    monitor.onPump = [&](int) {
+        if (monitor.progress.Position() == 20000)
+            monitor.SetProgressPosition(0);
+    };
+    ASSERT_TRUE(Run("1t.cut").Done());
+    EXPECT_EQ(monitor.progress.Position(), 15000);
+    EXPECT_EQ(Restored("t"), std::string(35000, 't'));
+}
+
+TEST_F(Restore, ProgressPast2GBIsReportedInFull)
 {
     Piece("p.0", std::string(30000, 'p'));
-    // The set size text of a 5 GiB set: four bytes make one unit of the bar.
-    ASSERT_EQ(RestoreFile(out.Dir(), "p.0", pieces / "p.0", "5242880 KB", monitor).outcome, RestoreOutcome::Restored);
-    EXPECT_EQ(monitor.progress.Max(), 1342177280);
-    EXPECT_EQ(monitor.progress.Position(), 7500);
+    // A 5 GiB maximum reaches the monitor as it is: a bar of 32 bits scales
+    // it (BarScale).
+    ASSERT_TRUE(::Restore({pieces / "p.0", out.Dir(), std::int64_t{5} << 30}, monitor).Done());
+    EXPECT_EQ(monitor.progress.Max(), std::int64_t{5} << 30);
+    EXPECT_EQ(monitor.progress.Position(), 30000);
 }
 
 TEST_F(Restore, ACutRestoresToItsSource)
 {
     const std::string source = testfiles::Pattern(123457);
     testfiles::Write(pieces / "movie.mkv", source);
-    ASSERT_TRUE(CutFile(pieces / "movie.mkv", pieces.Dir(), 4096, 5, monitor));
-    ASSERT_EQ(Run("3movie.mkv.cut").outcome, RestoreOutcome::Restored);
+    ASSERT_TRUE(::Cut({pieces / "movie.mkv", pieces.Dir(), 4096, 5}, monitor).Done());
+    ASSERT_TRUE(Run("3movie.mkv.cut").Done());
     EXPECT_EQ(Restored("movie.mkv"), source);
 }
 

@@ -5,7 +5,7 @@
 
 #include "conversions.h"
 #include "errors.h"
-#include "survey.h"
+#include "restore_fields.h"
 #include "test_files.h"
 
 namespace {

@@ -58,12 +58,12 @@ void TForm1::SetInitialValues()
     // Modal for the whole program, as the folder dialog and the error boxes.
     OpenDialog1.owner = Application.OwnerWindow();
     StatusBar1->SetPanelWidths({100, 250, 50});
-    SpinEdit1->SetRange(2, 9);
-    SpinEdit1->SetValue(2);
-    TrackBar1->SetRange(1, 10000);
+    SpinEdit1->SetRange(kFewestPieces, kMostPieces);
+    SpinEdit1->SetValue(kDefaultPieces);
+    TrackBar1->SetRange(1, kTrackBarMax);
     TrackBar1->SetLineSize(1000);  // the arrow keys
     TrackBar1->SetPageSize(1);     // Page Up, Page Down, a click on the channel
-    TrackBar1->SetPosition(5000);
+    TrackBar1->SetPosition(kDefaultBlockSize);
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
     // The program's own hand; the system's where it cannot be loaded.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "limits.h"
 #include "toolkit/check_box.h"
 #include "toolkit/flat_button.h"
 #include "toolkit/folder_dialog.h"
@@ -26,6 +27,10 @@
 // The author's web page: shown at first activation, opened by both
 // hyperlink labels.
 extern const char* const kAuthorWebAddress;
+
+// The track bar's range while the box "Buffer x10" is not ticked; ticked,
+// it reaches ten times as far, to the largest block the cut takes.
+inline constexpr int kTrackBarMax = kLargestBlockSize / 10;
 
 // A field turns this colour when a handler fills it, and keeps it.
 inline constexpr COLORREF kFilledFieldColour = RGB(255, 255, 255);

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "conversions.h"
-#include "cut.h"
+#include "limits.h"
 #include "naming.h"
+#include "page_operations.h"
 #include "platform.h"
 #include "size_texts.h"
 
@@ -136,7 +137,7 @@ void TForm1::CheckBox1Click(toolkit::Control&)
     if (CheckBox1->Checked())
         TrackBar1->SetMax(TrackBar1->Max() * 10);
     else
-        TrackBar1->SetMax(10000);
+        TrackBar1->SetMax(kTrackBarMax);
 }
 
 void TForm1::SpinEdit1Change(toolkit::Control&)

@@ -2,8 +2,8 @@
 #include "Unit1.h"
 
 #include "naming.h"
-#include "restore.h"
-#include "survey.h"
+#include "page_operations.h"
+#include "restore_fields.h"
 #include "toolkit/application.h"
 #include "toolkit/error_box.h"
 
@@ -107,19 +107,19 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
         return;
     }
     SetRestoreButtonsEnabled(*this, false);
-    RestoreResult result;
+    Outcome result;
     {
         RunningOperation running(operationRunning_);
         result = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
                              StaticText8->Caption(), Monitor());
     }
     // After a cancel the Stop handler has already set the buttons.
-    if (result.outcome != RestoreOutcome::Cancelled)
+    if (!result.Stopped())
         SetRestoreButtonsEnabled(*this, true);
     // "Error en archivos" says enough of a file that failed; a set that
     // cannot make the whole file, or a temporary file left on disk, the
     // user must hear of by name.
-    if (result.failure == RestoreFailure::IncompleteSet || result.failure == RestoreFailure::TemporaryFileLeft)
+    if (result.failure == Failure::IncompleteSet || result.failure == Failure::TemporaryFileLeft)
         toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), result.message);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bar_scale.h"
 #include "monitor.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/status_bar.h"
@@ -22,20 +23,27 @@ public:
     void SetMemoryText(const std::string& text) override { statusBar_.SetText(2, text); }
     std::uint32_t SampleFreeMemory() override;
     void ShowFreeMemory(std::uint32_t sample) override;
-    void SetProgressMax(std::int32_t max) override
+    void SetProgressMax(std::int64_t max) override
     {
         progress_.SetMax(max);
-        progressBar_.SetProgress(progress_.Position(), progress_.Max());
+        ShowProgress();
     }
-    void SetProgressPosition(std::int32_t position) override
+    void SetProgressPosition(std::int64_t position) override
     {
         progress_.SetPosition(position);
-        progressBar_.SetProgress(progress_.Position(), progress_.Max());
+        ShowProgress();
     }
-    std::int32_t GetProgressPosition() override { return progress_.Position(); }
+    std::int64_t GetProgressPosition() override { return progress_.Position(); }
     void PumpEvents() override;
 
 private:
+    // The bar's range is 32-bit: counts past it are scaled down.
+    void ShowProgress()
+    {
+        const BarScale scale(progress_.Max());
+        progressBar_.SetProgress(scale.Of(progress_.Position()), scale.Maximum());
+    }
+
     toolkit::StatusBar& statusBar_;
     toolkit::ProgressBar& progressBar_;
     // The numbers as the monitor holds them; the bar shows them.

@@ -124,7 +124,7 @@ TEST(RoundTrip, IntoTheCurrentDirectory)
     EXPECT_TRUE(testfiles::Read(dir / "a.bin") == source);
 }
 
-// The pieces of cortar are those that the window's cut makes: CutFile
+// The pieces of cortar are those that the window's cut makes: Cut
 // called as the cut page calls it, for the same file, count and block.
 TEST(RoundTrip, SamePiecesAsTheWindow)
 {
@@ -149,8 +149,8 @@ TEST(RoundTrip, SamePiecesAsTheWindow)
         RecordingMonitor monitor;
         monitor.recordCalls = false;
         StopRequested = false;
-        ASSERT_TRUE(CutFile(dir / "video.avi", dir / "window", static_cast<std::int32_t>(row.block),
-                            static_cast<std::int32_t>(row.pieces), monitor));
+        ASSERT_TRUE(
+            Cut({dir / "video.avi", dir / "window", row.block, static_cast<std::int32_t>(row.pieces)}, monitor).Done());
         EXPECT_TRUE(FilesIn(dir / "cli") == FilesIn(dir / "window"));
         EXPECT_EQ(FilesIn(dir / "cli").size(), static_cast<std::size_t>(row.pieces));
     }

@@ -17,7 +17,6 @@
 #include "naming.h"
 #include "recording_monitor.h"
 #include "restore.h"
-#include "survey.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -153,14 +152,9 @@ inline void ExpectEngineStillWorks()
     testfiles::Write(dir / "next.bin", source);
     RecordingMonitor monitor;
     StopRequested = false;
-    ASSERT_TRUE(CutFile(dir / "next.bin", dir.Dir(), 700, 3, monitor));
+    ASSERT_TRUE(Cut({dir / "next.bin", dir.Dir(), 700, 3}, monitor).Done());
     std::filesystem::remove(std::filesystem::path(dir / "next.bin"));
-    RestoreFields fields;
-    SurveyPieces(dir / CutPieceName("next.bin", 2), fields);
-    ASSERT_EQ(
-        RestoreFile(dir.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
-            .outcome,
-        RestoreOutcome::Restored);
+    ASSERT_TRUE(Restore({dir / CutPieceName("next.bin", 2), dir.Dir()}, monitor).Done());
     EXPECT_EQ(testfiles::Read(dir / "next.bin"), source);
 }
 

@@ -39,7 +39,10 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
         RecordingMonitor monitor;
         monitor.recordCalls = false;
         monitor.panels[1] = "Talvando: video.avi";
-        EXPECT_FALSE(CutFile(sourcePath, disk.Dir(), kBlock, kPieces, monitor));
+        const Outcome outcome = Cut({sourcePath, disk.Dir(), kBlock, kPieces}, monitor);
+        EXPECT_EQ(outcome.failure, Failure::FileOperation);
+        EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), CutPieceName("video.avi", row.failingPiece)));
+        EXPECT_FALSE(outcome.systemText.empty());
 
         EXPECT_EQ(monitor.panels[0], "Execution error");
         EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");  // kept, as the memory panel and the bar are
@@ -80,7 +83,7 @@ TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
     RecordingMonitor monitor;
     monitor.recordCalls = false;
     monitor.panels[1] = "Talvando: grande.bin";
-    EXPECT_FALSE(CutFile(sourcePath, disk.Dir(), 100000, 9, monitor));
+    EXPECT_TRUE(Cut({sourcePath, disk.Dir(), 100000, 9}, monitor).Failed());
     handles.Check();
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(monitor.panels[1], "Talvando: grande.bin");
@@ -126,16 +129,11 @@ TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
         const std::string output = JoinPath(disk.Dir(), "video.avi");
         if (row.earlierFile)
             testfiles::Write(output, earlier);
-        RestoreFields fields;
-        fields.StaticText6.caption = disk.Dir();
-        SurveyPieces(pieces / CutPieceName("video.avi", 1), fields);
-
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        const RestoreResult result = RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption,
-                                                 fields.StaticText7.hint, fields.StaticText8.caption, monitor);
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+        const Outcome result = Restore({pieces / CutPieceName("video.avi", 1), disk.Dir()}, monitor);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::FileOperation);
         EXPECT_EQ(result.message.rfind("Error al escribir \"" + JoinPath(disk.Dir(), "tlv"), 0), 0u) << result.message;
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");

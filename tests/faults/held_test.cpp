@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "fault_checks.h"
+#include "restore_fields.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ TEST_F(Held, SourceOfACutIsRefusedBeforeAnyPiece)
         Unopenable held(dir / "video.avi");
         ASSERT_TRUE(held.Ok());
         const faults::HandleWatch handles;
-        EXPECT_THROW(CutFile(dir / "video.avi", out.Dir(), 100, 3, monitor), FileError);
+        const Outcome outcome = Cut({dir / "video.avi", out.Dir(), 100, 3}, monitor);
+        EXPECT_EQ(outcome.failure, Failure::SourceUnreadable);
+        EXPECT_EQ(outcome.file, dir / "video.avi");
         handles.Check();
     }
     EXPECT_EQ(monitor.calls, std::vector<std::string>{"SetStepText()"});
@@ -48,7 +51,9 @@ TEST_F(Held, PieceOfACutFailsThatPieceAndKeepsTheEarlierOnes)
         Unopenable held(piece2);
         ASSERT_TRUE(held.Ok());
         const faults::HandleWatch handles;
-        EXPECT_FALSE(CutFile(dir / "video.avi", out.Dir(), 100, 3, monitor));
+        const Outcome outcome = Cut({dir / "video.avi", out.Dir(), 100, 3}, monitor);
+        EXPECT_EQ(outcome.failure, Failure::FileOperation);
+        EXPECT_EQ(outcome.file, piece2);
         handles.Check();
     }
     EXPECT_EQ(monitor.panels[0], "Execution error");
@@ -71,8 +76,6 @@ TEST_F(Held, PieceOfARestoreFailsItBeforeAnythingIsWritten)
         const TempDir pieces, out;
         for (int n = 0; n < 3; ++n)
             testfiles::Write(pieces / ("video.avi." + std::to_string(n)), testfiles::Pattern(12000, n));
-        RestoreFields fields;
-        SurveyPieces(pieces / "video.avi.0", fields);
         const std::string heldName = "video.avi." + std::to_string(heldPiece - 1);
         const std::string heldPath = pieces / heldName;
         const auto before = faults::FilesIn(pieces.Dir());
@@ -81,10 +84,10 @@ TEST_F(Held, PieceOfARestoreFailsItBeforeAnythingIsWritten)
             Unopenable held(heldPath);
             ASSERT_TRUE(held.Ok());
             const faults::HandleWatch handles;
-            const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                                     fields.StaticText8.caption, monitor);
-            EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-            EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+            const Outcome result = Restore({pieces / "video.avi.0", out.Dir()}, monitor);
+            EXPECT_TRUE(result.Failed());
+            EXPECT_EQ(result.failure, Failure::FileOperation);
+            EXPECT_EQ(result.file, heldPath);
             EXPECT_EQ(result.message.rfind("No se puede abrir el archivo \"" + heldPath + "\": ", 0), 0u)
                 << result.message;
             handles.Check();
@@ -138,17 +141,15 @@ TEST_F(Held, OutputOfARestoreFailsBeforeAnything)
     testfiles::Write(pieces / "1video.avi.cut", testfiles::Pattern(5000, 1));
     testfiles::Write(pieces / "2video.avi.cut", testfiles::Pattern(5000, 2));
     const auto before = faults::FilesIn(pieces.Dir());
-    RestoreFields fields;
-    SurveyPieces(pieces / "1video.avi.cut", fields);
     testfiles::Write(out / "video.avi", kHeldBytes);
     RecordingMonitor monitor;
     {
         Unopenable held(out / "video.avi");
         ASSERT_TRUE(held.Ok());
         const faults::HandleWatch handles;
-        const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                                 fields.StaticText8.caption, monitor);
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+        const Outcome result = Restore({pieces / "1video.avi.cut", out.Dir()}, monitor);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.file, out / "video.avi");
         EXPECT_NE(result.message.find("\"" + (out / "video.avi") + "\""), std::string::npos) << result.message;
         handles.Check();
     }
@@ -231,8 +232,6 @@ TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
         testfiles::Write(pieces / "1video.avi.cut", first);
         testfiles::Write(pieces / "2video.avi.cut", second);
         testfiles::Write(out / "video.avi", "an earlier video.avi");
-        RestoreFields fields;
-        SurveyPieces(pieces / "1video.avi.cut", fields);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         std::unique_ptr<OutputHold> hold;
@@ -249,14 +248,14 @@ TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
                     fs::resize_file(fs::path(pieces / "2video.avi.cut"), 10000);
             }
         };
-        const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                                 fields.StaticText8.caption, monitor);
+        const Outcome result = Restore({pieces / "1video.avi.cut", out.Dir()}, monitor);
         ASSERT_TRUE(hold);
         ASSERT_NE(temporary, "");
         if (!hold->Ok())
             GTEST_SKIP() << "cannot hold the output here (natively a bind mount, which needs root)";
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::TemporaryFileLeft);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::TemporaryFileLeft);
+        EXPECT_EQ(result.file, temporary);
         // The reason of the failure, if any, then the temporary file's report.
         std::string expected = "No se puede borrar el archivo temporal \"" + temporary + "\": ";
         if (!row.stop)

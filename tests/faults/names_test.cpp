@@ -9,6 +9,7 @@
 #include "fault_checks.h"
 #include "narrow_files.h"
 #include "platform.h"
+#include "restore_fields.h"
 
 namespace {
 
@@ -20,15 +21,13 @@ class Names : public faults::StopClearedTest {};
 using testfiles::ReadNarrow;
 using testfiles::WriteNarrow;
 
-// Surveys the set of `chosen` in `dir` and restores it into `out`.
-RestoreOutcome SurveyAndRestore(const std::string& dir, const std::string& chosen, const std::string& out,
-                                RestoreFields& fields, RecordingMonitor& monitor)
+// Surveys the set of `chosen` in `dir` as the restore page shows it, and
+// restores it into `out`.
+Ending SurveyAndRestore(const std::string& dir, const std::string& chosen, const std::string& out,
+                        RestoreFields& fields, RecordingMonitor& monitor)
 {
-    fields.StaticText6.caption = out;
     SurveyPieces(JoinPath(dir, chosen), fields);
-    return RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                       fields.StaticText8.caption, monitor)
-        .outcome;
+    return Restore({JoinPath(dir, chosen), out}, monitor).ending;
 }
 
 TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)
@@ -42,10 +41,9 @@ TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)
         WriteNarrow(JoinPath(dir.Dir(), name), source);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        ASSERT_TRUE(CutFile(JoinPath(dir.Dir(), name), dir.Dir(), 300, 3, monitor));
+        ASSERT_TRUE(Cut({JoinPath(dir.Dir(), name), dir.Dir(), 300, 3}, monitor).Done());
         RestoreFields fields;
-        ASSERT_EQ(SurveyAndRestore(dir.Dir(), CutPieceName(name, 2), out.Dir(), fields, monitor),
-                  RestoreOutcome::Restored);
+        ASSERT_EQ(SurveyAndRestore(dir.Dir(), CutPieceName(name, 2), out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText9.caption, name);
         EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes");
         EXPECT_EQ(ReadNarrow(JoinPath(out.Dir(), name)), source);
@@ -80,7 +78,7 @@ TEST_F(Names, Windows1252LettersAndSeveralDotsInForeignSets)
         }
         RestoreFields fields;
         RecordingMonitor monitor;
-        ASSERT_EQ(SurveyAndRestore(dir.Dir(), row.chosen, out.Dir(), fields, monitor), RestoreOutcome::Restored);
+        ASSERT_EQ(SurveyAndRestore(dir.Dir(), row.chosen, out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText10.caption, "\"" + row.restored + "\" dividido en 11 partes");
         EXPECT_EQ(ReadNarrow(JoinPath(out.Dir(), row.restored)), joined);
     }
@@ -96,7 +94,7 @@ TEST_F(Names, NarrowNamesAreWindows1252OnDisk)
                              "and\xFA.avi";
     WriteNarrow(JoinPath(dir.Dir(), name), testfiles::Pattern(10));
     RecordingMonitor monitor;
-    ASSERT_TRUE(CutFile(JoinPath(dir.Dir(), name), dir.Dir(), 1, 2, monitor));
+    ASSERT_TRUE(Cut({JoinPath(dir.Dir(), name), dir.Dir(), 1, 2}, monitor).Done());
     const fs::path wide = fs::path(dir.Dir()) / L"2canci\u00F3n \u00F1and\u00FA.avi.cut";
     EXPECT_TRUE(fs::is_regular_file(wide));
     EXPECT_EQ(fs::file_size(wide), 5u);
@@ -145,7 +143,7 @@ TEST_F(Names, CutAtTheLengthLimit)
         WriteNarrow(sourcePath, source);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        const bool finished = CutFile(sourcePath, place.folder, 100, 3, monitor);
+        const bool finished = Cut({sourcePath, place.folder, 100, 3}, monitor).Done();
         EXPECT_EQ(finished, length == kLongest);
         if (finished) {
             std::string joined;
@@ -181,12 +179,12 @@ TEST_F(Names, RestoreAtTheLengthLimit)
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         RestoreFields fields;
-        const RestoreOutcome outcome = SurveyAndRestore(piecesDir, chosen, outputDir, fields, monitor);
+        const Ending outcome = SurveyAndRestore(piecesDir, chosen, outputDir, fields, monitor);
         if (length == kLongest) {
-            EXPECT_EQ(outcome, RestoreOutcome::Restored);
+            EXPECT_EQ(outcome, Ending::Done);
             EXPECT_EQ(ReadNarrow(JoinPath(outputDir, place.name)), "zeroone");
         } else {
-            EXPECT_EQ(outcome, RestoreOutcome::Failed);
+            EXPECT_EQ(outcome, Ending::Failed);
             EXPECT_EQ(monitor.panels[1], "Error en archivos");
             EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);
         }

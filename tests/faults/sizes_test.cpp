@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "fault_checks.h"
 #include "platform.h"
+#include "restore_fields.h"
 #include "sparse_files.h"
 
 namespace {
@@ -36,9 +37,9 @@ protected:
 // shows an overflow of the 32-bit arithmetic.
 class ForwardOnly : public RecordingMonitor {
 public:
-    std::int32_t lastAsked = 0;
+    std::int64_t lastAsked = 0;
     long backwards = 0;
-    void SetProgressPosition(std::int32_t position) override
+    void SetProgressPosition(std::int64_t position) override
     {
         backwards += position < lastAsked;
         lastAsked = position;
@@ -92,7 +93,7 @@ TEST_P(LargeCuts, PiecesByTheRuleJoinedEqualAtTheEdges)
     const faults::HandleWatch handles;
     ForwardOnly monitor;
     monitor.recordCalls = false;
-    ASSERT_TRUE(CutFile(dir / "big.bin", dir.Dir(), c.block, c.pieces, monitor));
+    ASSERT_TRUE(Cut({dir / "big.bin", dir.Dir(), c.block, c.pieces}, monitor).Done());
     handles.Check();
 
     std::vector<std::string> pieces;
@@ -127,7 +128,7 @@ TEST_F(Sizes, StopInACutJustBelow2GiB)
         if (pump == 1)
             StopRequested = true;
     };
-    EXPECT_FALSE(CutFile(dir / "big.bin", dir.Dir(), 100000, 3, monitor));
+    EXPECT_TRUE(Cut({dir / "big.bin", dir.Dir(), 100000, 3}, monitor).Stopped());
     EXPECT_EQ(monitor.Count("SetProgressMax(21474)"), 1);  // S div B
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
@@ -187,13 +188,10 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     const faults::HandleWatch handles;
     ForwardOnly monitor;
     monitor.recordCalls = false;
-    ASSERT_EQ(
-        RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
-            .outcome,
-        RestoreOutcome::Restored);
+    ASSERT_TRUE(Restore({pieces / "big.bin.0", out.Dir()}, monitor).Done());
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.backwards, 0);
-    EXPECT_GT(monitor.progress.Max(), 0);
+    EXPECT_EQ(monitor.progress.Max(), total);
     EXPECT_EQ(monitor.progress.Position(), monitor.progress.Max());  // full at the end
     handles.Check();
 

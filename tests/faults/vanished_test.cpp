@@ -34,7 +34,7 @@ TEST_F(Vanished, SourceGoneBeforeTheCutIsRefusedBeforeAnyPiece)
     RecordingMonitor monitor;
     monitor.panels[0] = "Para + Info:";
     const faults::HandleWatch handles;
-    EXPECT_THROW(CutFile(dir / "video.avi", dir.Dir(), 100, 3, monitor), FileError);
+    EXPECT_EQ(Cut({dir / "video.avi", dir.Dir(), 100, 3}, monitor).failure, Failure::SourceUnreadable);
     EXPECT_EQ(monitor.calls, std::vector<std::string>{"SetStepText()"});
     EXPECT_TRUE(faults::FilesIn(dir.Dir()).empty());
     handles.Check();
@@ -68,7 +68,7 @@ TEST_F(Vanished, SourceRemovedOrShrunkWhileTheCutRuns)
                 removed = fs::remove(fs::path(path), error);
             EXPECT_TRUE(!row.shrink || !error) << error.message();
         };
-        ASSERT_TRUE(CutFile(path, dir.Dir(), 100, 2, monitor));
+        ASSERT_TRUE(Cut({path, dir.Dir(), 100, 2}, monitor).Done());
         // The cut copies what the source holds when it reads it.
         EXPECT_EQ(JoinedPieces(dir.Dir(), "video.avi", 2), row.shrink ? source.substr(0, 700) : source);
         EXPECT_EQ(testfiles::Exists(path), !removed);
@@ -91,7 +91,7 @@ void ExpectCutFailsAtPiece(const std::string& outputDir, int failing)
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
     monitor.recordCalls = false;
-    EXPECT_FALSE(CutFile(sourcePath, outputDir, 100, 3, monitor));
+    EXPECT_TRUE(Cut({sourcePath, outputDir, 100, 3}, monitor).Failed());
     EXPECT_EQ(monitor.panels[0], "Execution error");
     const auto written = faults::FilesIn(outputDir);
     EXPECT_EQ(written.size(), static_cast<std::size_t>(failing - 1));
@@ -146,7 +146,7 @@ TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
             monitor.onPump = nullptr;
         }
     };
-    const bool finished = CutFile(sourceDir / "video.avi", outputDir, 100, 3, monitor);
+    const bool finished = Cut({sourceDir / "video.avi", outputDir, 100, 3}, monitor).Done();
     if (!removal) {
         EXPECT_FALSE(finished);  // piece 3 has nowhere to go
         EXPECT_EQ(monitor.panels[0], "Execution error");
@@ -162,8 +162,8 @@ TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
     faults::ExpectEngineStillWorks();
 }
 
-// A set of three own pieces of 25000 bytes, surveyed, then restored with a
-// fault made before the restore or inside one of its pumps.
+// A set of three own pieces of 25000 bytes, restored with a fault made
+// before the restore or inside one of its pumps.
 class VanishedPieces : public Vanished {
 protected:
     void SetUp() override
@@ -173,15 +173,9 @@ protected:
             data[n] = testfiles::Pattern(25000, n);
             testfiles::Write(Piece(n), data[n]);
         }
-        fields.StaticText6.caption = out.Dir();
-        SurveyPieces(Piece(2), fields);
     }
     std::string Piece(int n) const { return pieces / CutPieceName("video.avi", n); }
-    RestoreResult Restore(RecordingMonitor& monitor)
-    {
-        return RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                           fields.StaticText8.caption, monitor);
-    }
+    Outcome RestoreSet(RecordingMonitor& monitor) { return Restore({Piece(2), out.Dir()}, monitor); }
     // Piece n cut to `size` bytes, as another program would do it.
     void Shrink(int n, std::size_t size)
     {
@@ -210,7 +204,6 @@ protected:
 
     TempDir pieces, out;
     std::map<int, std::string> data;  // what each piece holds
-    RestoreFields fields;
 };
 
 // After a failure an earlier file of the restored name is as it was and
@@ -225,17 +218,17 @@ void ExpectOutput(const std::string& outDir, const char* restored, const std::st
 
 // The restore succeeded, or failed on an incomplete set with `message`, as
 // its result and the panels tell it.
-void ExpectRestoreOutcome(const RestoreResult& result, const RecordingMonitor& monitor, bool restored,
+void ExpectRestoreOutcome(const Outcome& result, const RecordingMonitor& monitor, bool restored,
                           const std::string& message)
 {
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[2], "");
     if (restored) {
-        EXPECT_EQ(result.outcome, RestoreOutcome::Restored);
+        EXPECT_TRUE(result.Done());
         EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     } else {
-        EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-        EXPECT_EQ(result.failure, RestoreFailure::IncompleteSet);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::IncompleteSet);
         EXPECT_EQ(result.message, message);
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
     }
@@ -267,7 +260,7 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         monitor.recordCalls = false;
-        const RestoreResult result = Restore(monitor);
+        const Outcome result = RestoreSet(monitor);
         ExpectRestoreOutcome(result, monitor, row.restored,
                              row.restored
                                  ? std::string()
@@ -287,7 +280,7 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
     struct Row {
         const char* what;
         const char* step;       // the fault comes in the first pump of this
-        std::int32_t position;  // piece at or past this position
+        std::int64_t position;  // piece at or past this position
         std::function<void()> fault;
         const char* restored;  // nullptr: the run fails with `message`
         std::function<std::string()> message;
@@ -333,7 +326,7 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
                 row.fault();
             }
         };
-        const RestoreResult result = Restore(monitor);
+        const Outcome result = RestoreSet(monitor);
         ASSERT_TRUE(done);
         ExpectRestoreOutcome(result, monitor, row.restored, row.restored ? std::string() : row.message());
         ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, original) : "");
@@ -365,15 +358,12 @@ TEST_F(Vanished, PieceThatCannotBeRead)
     const std::string first = testfiles::Pattern(15000, 1), third = testfiles::Pattern(15000, 3);
     testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 1)), first);
     testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 3)), third);
-    RestoreFields fields;
-    SurveyPieces(JoinPath(dir, CutPieceName("video.avi", 1)), fields);
-    EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes");
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    const RestoreResult result = RestoreFile(out.Dir(), fields.StaticText7.caption, fields.StaticText7.hint,
-                                             fields.StaticText8.caption, monitor);
-    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-    EXPECT_EQ(result.failure, RestoreFailure::FileOperation);
+    const Outcome result = Restore({JoinPath(dir, CutPieceName("video.avi", 1)), out.Dir()}, monitor);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.failure, Failure::FileOperation);
+    EXPECT_EQ(result.file, JoinPath(dir, CutPieceName("video.avi", 2)));
     EXPECT_EQ(result.message.rfind("Error al leer \"" + JoinPath(dir, CutPieceName("video.avi", 2)) + "\": ", 0), 0u)
         << result.message;
     EXPECT_EQ(monitor.panels[0], "");
@@ -390,15 +380,13 @@ TEST_F(Vanished, PieceThatCannotBeRead)
 }
 
 // Restores the set into `directory`, where the output cannot be created.
-void ExpectRestoreCannotCreate(const std::string& directory, const RestoreFields& fields, const std::string& piecesDir)
+void ExpectRestoreCannotCreate(const std::string& directory, const std::string& chosenPiece,
+                               const std::string& piecesDir)
 {
     const auto before = faults::FilesIn(piecesDir);
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    EXPECT_EQ(
-        RestoreFile(directory, fields.StaticText7.caption, fields.StaticText7.hint, fields.StaticText8.caption, monitor)
-            .outcome,
-        RestoreOutcome::Failed);
+    EXPECT_TRUE(Restore({chosenPiece, directory}, monitor).Failed());
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
     EXPECT_EQ(monitor.panels[2], "");
@@ -412,11 +400,11 @@ TEST_F(VanishedPieces, OutputFolderGoneOrRestoredNameTaken)
 {
     {
         SCOPED_TRACE("folder removed after it was chosen");
-        ExpectRestoreCannotCreate(out / "gone", fields, pieces.Dir());
+        ExpectRestoreCannotCreate(out / "gone", Piece(2), pieces.Dir());
     }
     SCOPED_TRACE("restored name is a directory");
     fs::create_directories(fs::path(out / "taken") / "video.avi");
-    ExpectRestoreCannotCreate(out / "taken", fields, pieces.Dir());
+    ExpectRestoreCannotCreate(out / "taken", Piece(2), pieces.Dir());
     EXPECT_TRUE(fs::is_directory(fs::path(out / "taken") / "video.avi"));
 }
 
@@ -424,7 +412,7 @@ TEST_F(VanishedPieces, OutputOnAReadOnlyDisk)
 {
     SmallDisk readOnly("readonly", 4, true);
     SKIP_WITHOUT(readOnly);
-    ExpectRestoreCannotCreate(readOnly.Dir(), fields, pieces.Dir());
+    ExpectRestoreCannotCreate(readOnly.Dir(), Piece(2), pieces.Dir());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
-#include "survey.h"
+#include "restore_fields.h"
 #include "test_files.h"
 
 namespace restorefuzz {
@@ -165,10 +165,8 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
         RecordingMonitor monitor;
         monitor.recordCalls = false;
         StopRequested = false;
-        const RestoreOutcome outcome =
-            RestoreFile(fields.StaticText6.caption, fields.StaticText7.caption, fields.StaticText7.hint,
-                        fields.StaticText8.caption, monitor, blockSize)
-                .outcome;
+        const Ending outcome =
+            Restore({JoinPath(piecesDir, set.chosenName), outDir, std::nullopt, blockSize}, monitor).ending;
         const std::string outputPath = JoinPath(outDir, "f.bin");
         const std::string written = testfiles::Read(outputPath);
         std::size_t filesInOut = 0;
@@ -176,7 +174,7 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
             ++filesInOut;
 
         std::string problem;
-        if (outcome != (expectFailure ? RestoreOutcome::Failed : RestoreOutcome::Restored))
+        if (outcome != (expectFailure ? Ending::Failed : Ending::Done))
             problem = expectFailure ? "restored a set with a broken header or short of its stated size"
                                     : "failed on a sound set";
         else if (filesInOut != (expectFailure ? 0u : 1u))

@@ -1,13 +1,13 @@
-// Counts of any size on the 32-bit progress bar: maxima below, at and past
-// 2^31 and past 2^32.
+// Counts of any size on the window's 32-bit progress bar: maxima below, at
+// and past 2^31 and past 2^32.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "recording_monitor.h"
-#include "scaled_progress.h"
+#include "bar_scale.h"
+#include "monitor.h"
 
 namespace {
 
@@ -36,25 +36,24 @@ const ScaleRow kRows[] = {
     {std::numeric_limits<std::int64_t>::max(), 2147483647},
 };
 
-TEST(ScaledProgress, MaximaBelowAtAndPastTheBarsRange)
+TEST(BarScale, MaximaBelowAtAndPastTheBarsRange)
 {
-    RecordingMonitor monitor;
     for (const ScaleRow& row : kRows) {
         SCOPED_TRACE(row.maximum);
-        ScaledProgress progress(monitor, row.maximum);
-        EXPECT_EQ(progress.Maximum(), row.barMaximum);
+        const BarScale scale(row.maximum);
+        EXPECT_EQ(scale.Maximum(), row.barMaximum);
         // The last count is the full bar.
-        EXPECT_EQ(progress.Scaled(row.maximum), row.barMaximum);
+        EXPECT_EQ(scale.Of(row.maximum), row.barMaximum);
         // One past the maximum (a cut whose block does not divide the
         // source ends there) is held to the bar's range.
         if (row.maximum < std::numeric_limits<std::int64_t>::max()) {
-            EXPECT_GE(progress.Scaled(row.maximum + 1), row.barMaximum);
-            EXPECT_LE(progress.Scaled(row.maximum + 1), kBarLimit);
+            EXPECT_GE(scale.Of(row.maximum + 1), row.barMaximum);
+            EXPECT_LE(scale.Of(row.maximum + 1), kBarLimit);
         }
         // Counts that fit are shown exactly.
         if (row.maximum <= kBarLimit) {
             for (const std::int64_t count : {std::int64_t{0}, row.maximum / 3, row.maximum - 1, row.maximum})
-                EXPECT_EQ(progress.Scaled(count), std::max<std::int64_t>(count, 0)) << count;
+                EXPECT_EQ(scale.Of(count), std::max<std::int64_t>(count, 0)) << count;
         }
         // Positions never go back as the count grows.
         std::vector<std::int64_t> counts = {0,
@@ -72,56 +71,32 @@ TEST(ScaledProgress, MaximaBelowAtAndPastTheBarsRange)
         for (const std::int64_t count : counts) {
             if (count < 0)
                 continue;
-            EXPECT_GE(progress.Scaled(count), before) << count;
-            before = progress.Scaled(count);
+            EXPECT_GE(scale.Of(count), before) << count;
+            before = scale.Of(count);
         }
     }
 }
 
-TEST(ScaledProgress, ShowsTheMaximumAndPositionsOnTheBar)
+TEST(BarScale, ARestoresAdvanceNeverGoesBackAndEndsFull)
 {
-    RecordingMonitor monitor;
-    ScaledProgress progress(monitor, 5000000000);
-    progress.ShowMaximum();
-    progress.ShowPosition(4000000003);
-    progress.ShowPosition(5000000001);
-    EXPECT_EQ(monitor.calls, (std::vector<std::string>{"SetProgressMax(1250000000)", "SetProgressPosition(1000000000)",
-                                                       "SetProgressPosition(1250000000)"}));
-    EXPECT_EQ(monitor.progress.Position(), monitor.progress.Max());
-}
-
-TEST(ScaledProgress, AdvancingInBlocksEndsFullAndContinuesAfterAReset)
-{
-    // A restore's advance, 10000 bytes a step (the last step shorter), over
-    // maxima past 2^31 and 2^32 and one that fits.
+    // A restore's advance on the held numbers, 10000 bytes a step (the last
+    // step shorter), over maxima past 2^31 and 2^32 and one that fits, as
+    // the bar shows it.
     for (const std::int64_t maximum : {std::int64_t{123457}, k2To31 + 10001, k2To32 + 12345}) {
         SCOPED_TRACE(maximum);
-        RecordingMonitor monitor;
-        monitor.recordCalls = false;
-        ScaledProgress progress(monitor, maximum);
-        progress.ShowMaximum();
+        HeldProgress progress;
+        progress.SetMax(maximum);
+        const BarScale scale(progress.Max());
         std::int32_t before = 0;
         long backwards = 0;
         for (std::int64_t done = 0; done < maximum; done += 10000) {
-            progress.Advance(std::min<std::int64_t>(10000, maximum - done));
-            backwards += monitor.progress.Position() < before;
-            before = monitor.progress.Position();
+            progress.SetPosition(progress.Position() + std::min<std::int64_t>(10000, maximum - done));
+            backwards += scale.Of(progress.Position()) < before;
+            before = scale.Of(progress.Position());
         }
         EXPECT_EQ(backwards, 0);
-        EXPECT_EQ(monitor.progress.Position(), progress.Maximum());
-        EXPECT_EQ(monitor.progress.Max(), progress.Maximum());
+        EXPECT_EQ(scale.Of(progress.Position()), scale.Maximum());
     }
-
-    // A page change set the bar back to 0 halfway: the advance goes on
-    // from there, by its own steps.
-    RecordingMonitor monitor;
-    ScaledProgress progress(monitor, 40000);
-    progress.ShowMaximum();
-    progress.Advance(10000);
-    progress.Advance(10000);
-    monitor.SetProgressPosition(0);
-    progress.Advance(10000);
-    EXPECT_EQ(monitor.progress.Position(), 10000);
 }
 
 }  // namespace

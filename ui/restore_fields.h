@@ -1,4 +1,5 @@
-// The survey of a piece set and the restore page's fields that it fills.
+// The restore page's fields as a plain model, and the survey of a piece
+// set that fills them.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The piece-set survey.
-#include "survey.h"
+// The piece-set survey as the restore page shows it.
+#include "restore_fields.h"
 
 #include <cstdint>
 
@@ -16,10 +16,7 @@ void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
 
     const PieceSetPattern pattern = PieceSetPatternOf(fields.StaticText7.caption);
     const std::vector<FoundPiece> pieces = ConsecutivePieces(pattern, ExtractFileDir(chosenPath));
-    // Sizes add up in 64 bits: a set may pass 2 GB even when no piece does.
-    std::int64_t total = 0;
-    for (const FoundPiece& piece : pieces)
-        total += piece.size;
+    const std::int64_t total = TotalBytes(pieces);
     const std::int64_t count = static_cast<std::int64_t>(pieces.size());
 
     fields.StaticText9.caption = RestoredFileName(fields.StaticText7.caption);

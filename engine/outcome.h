@@ -1,0 +1,48 @@
+// How a cut or a restore ended: done, stopped, or failed with the kind of
+// failure, the file concerned and the system's text. The front ends choose
+// their words from it; none reads an outcome back out of a text.
+#pragma once
+
+#include <exception>
+#include <string>
+
+enum class Ending { Done, Stopped, Failed };
+
+enum class Failure {
+    None,
+    // The request is outside what the operation takes (a block size or a
+    // piece count out of range).
+    Request,
+    // The cut's source cannot be opened or measured: nothing was made.
+    SourceUnreadable,
+    // The system refused a file operation.
+    FileOperation,
+    // The pieces on disk cannot make the whole file.
+    IncompleteSet,
+    // The temporary output could not be deleted and is still on disk.
+    TemporaryFileLeft,
+};
+
+struct Outcome {
+    Ending ending = Ending::Done;
+    Failure failure = Failure::None;
+    // The file concerned, a full path; empty when there is none.
+    std::string file;
+    // What went wrong, a sentence that names the files; empty unless failed.
+    std::string message;
+    // The system's error number and its text, which `message` ends with,
+    // when the system refused; otherwise 0 and empty.
+    unsigned long systemCode = 0;
+    std::string systemText;
+
+    bool Done() const { return ending == Ending::Done; }
+    bool Stopped() const { return ending == Ending::Stopped; }
+    bool Failed() const { return ending == Ending::Failed; }
+};
+
+Outcome DoneOutcome();
+Outcome StoppedOutcome();
+// A failure of `kind`, from what the engine raised: a FileError's file and
+// system text come with it.
+Outcome FailedOutcome(Failure kind, const std::exception& error);
+Outcome FailedOutcome(Failure kind, const std::string& message, const std::string& file = "");

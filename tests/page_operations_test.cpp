@@ -1,0 +1,94 @@
+// The engine's cut and restore as the pages call them: a source that cannot
+// be opened is the page's file error, and the restore takes the set size
+// text for its bar.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "errors.h"
+#include "naming.h"
+#include "page_operations.h"
+#include "recording_monitor.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::TempDir;
+
+class PageOperations : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    void TearDown() override { StopRequested = false; }
+
+    TempDir dir, out;
+    RecordingMonitor monitor;
+};
+
+TEST_F(PageOperations, TheCutAnswersTrueOrFalseAndRaisesForASourceItCannotOpen)
+{
+    testfiles::Write(dir / "v.bin", testfiles::Pattern(100));
+    Outcome outcome;
+    EXPECT_TRUE(CutFile(dir / "v.bin", out.Dir(), 10, 2, monitor, &outcome));
+    EXPECT_TRUE(outcome.Done());
+    EXPECT_FALSE(CutFile(dir / "v.bin", out / "gone", 10, 2, monitor, &outcome));
+    EXPECT_EQ(outcome.failure, Failure::FileOperation);
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+
+    RecordingMonitor missing;
+    missing.panels[0] = "Para + Info:";
+    try {
+        CutFile(dir / "gone.avi", out.Dir(), 10, 2, missing);
+        ADD_FAILURE() << "no error raised";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), dir / "gone.avi");
+        EXPECT_NE(error.Code(), 0u);
+        EXPECT_NE(std::string(error.what()).find(dir / "gone.avi"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(missing.calls, std::vector<std::string>{"SetStepText()"});
+    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("gone.avi", 1)));
+}
+
+TEST_F(PageOperations, TheSetSizeTextScalesTheRestoresBar)
+{
+    // 35007 bytes shown as 34 KB: the bar's maximum is below the total and
+    // the position stops there.
+    testfiles::Write(dir / "1v.cut", std::string(25000, 'a'));
+    testfiles::Write(dir / "2v.cut", std::string(10007, 'b'));
+    ASSERT_TRUE(RestoreFile(out.Dir(), "2v.cut", dir / "2v.cut", "34 KB", monitor).Done());
+    EXPECT_EQ(monitor.Count("SetProgressMax(34816)"), 1);
+    EXPECT_EQ(monitor.progress.Position(), 34816);
+    EXPECT_EQ(testfiles::Read(out / "v").size(), 35007u);
+
+    RecordingMonitor large;
+    ASSERT_TRUE(RestoreFile(out.Dir(), "2v.cut", dir / "2v.cut", "5242880 KB", large).Done());
+    EXPECT_EQ(large.Count("SetProgressMax(5368709120)"), 1);
+}
+
+TEST_F(PageOperations, ASizeTextThatIsNoNumberFailsBeforeAnythingIsMade)
+{
+    testfiles::Write(dir / "1f.cut", "first");
+    testfiles::Write(dir / "2f.cut", "second");
+    testfiles::Write(out / "f", "an earlier f");
+    for (const char* text : {"12x KB", "", "KB", "-1 KB"}) {
+        SCOPED_TRACE(text);
+        RecordingMonitor recorder;
+        recorder.panels[0] = "Parte 9";
+        StopRequested = true;
+        const Outcome outcome = RestoreFile(out.Dir(), "1f.cut", dir / "1f.cut", text, recorder);
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_EQ(outcome.failure, Failure::Request);
+        EXPECT_FALSE(StopRequested);
+        EXPECT_EQ(recorder.panels[0], "");
+        EXPECT_EQ(recorder.panels[1], "Error en archivos");
+        EXPECT_EQ(recorder.panels[2], "");
+        EXPECT_EQ(recorder.progress.Position(), 0);
+    }
+    RecordingMonitor recorder;
+    EXPECT_EQ(RestoreFile(out.Dir(), "1f.cut", dir / "1f.cut", "12x KB", recorder).message,
+              "'12x' no es un valor entero v\xE1lido");
+    EXPECT_EQ(testfiles::Read(out / "f"), "an earlier f");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(out.Dir())), {}), 1);
+}
+
+}  // namespace

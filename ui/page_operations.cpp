@@ -1,0 +1,54 @@
+// The pages' calls of the engine.
+#include "page_operations.h"
+
+#include <limits>
+
+#include "conversions.h"
+#include "cut.h"
+#include "errors.h"
+#include "naming.h"
+#include "restore.h"
+
+namespace {
+
+// N of "N KB", in bytes.
+std::int64_t SetSizeBytes(const std::string& setSizeText)
+{
+    const std::string number = setSizeText.size() > 3 ? setSizeText.substr(0, setSizeText.size() - 3) : std::string();
+    const std::int64_t kilobytes = StrToInt64(number);
+    if (kilobytes < 0 || kilobytes > std::numeric_limits<std::int64_t>::max() / 1024)
+        throw ConversionError("'" + setSizeText + "' no es un tama\xF1o v\xE1lido");
+    return kilobytes * 1024;
+}
+
+}  // namespace
+
+bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+{
+    const Outcome result = Cut({sourcePath, outputDirectory, requestedBlockSize, pieceCount}, monitor);
+    if (result.failure == Failure::SourceUnreadable)
+        throw FileError(result.message, result.file, result.systemCode, result.systemText);
+    if (outcome)
+        *outcome = result;
+    return result.Done();
+}
+
+Outcome RestoreFile(const std::string& outputDirectory, const std::string& chosenName, const std::string& chosenPath,
+                    const std::string& setSizeText, ProgressMonitor& monitor)
+{
+    RestoreRequest request;
+    // The set follows the name that the survey recorded, in the directory
+    // of the path it recorded with it.
+    request.chosenPath = JoinPath(ExtractFileDir(chosenPath), chosenName);
+    request.outputDirectory = outputDirectory;
+    try {
+        request.progressMaximum = SetSizeBytes(setSizeText);
+    } catch (const ConversionError& error) {
+        StopRequested = false;
+        monitor.SetProgressPosition(0);
+        ShowRestoreFailed(monitor);
+        return FailedOutcome(Failure::Request, error);
+    }
+    return Restore(request, monitor);
+}

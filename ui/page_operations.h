@@ -1,0 +1,23 @@
+// The engine's cut and restore as the pages call them: with the values of
+// their controls, answering as the pages expect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "monitor.h"
+#include "outcome.h"
+
+// The cut of the cut page: true when every piece was written, false after a
+// stop or a failure (the monitor shows which; `outcome`, when given, says
+// why). A source that cannot be opened or measured raises FileError before
+// any piece exists, as a file error of the page.
+bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome = nullptr);
+
+// The restore of the restore page, from its fields: the output directory,
+// the chosen piece's name and full path, and the set size text ("N KB"),
+// which scales the bar to N x 1024 bytes. A size text that holds no such
+// number fails the restore before anything is made.
+Outcome RestoreFile(const std::string& outputDirectory, const std::string& chosenName, const std::string& chosenPath,
+                    const std::string& setSizeText, ProgressMonitor& monitor);
