@@ -15,9 +15,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-104857600}
 block=${2:-10000}
-"$root/scripts/install-deps.sh"
-command -v xdotool >/dev/null || { apt-get install -y -qq xdotool >/dev/null; }
+"$root/scripts/install-deps.sh" bench
 source "$root/scripts/lib.sh"
+# The server of a prefix of its own writes the trace; a server of the tests'
+# prefix is left alone.
+use_own_prefix requests
 
 echo "Building..." >&2
 configure_and_build "$WINE_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$TALVADOR_ROOT/cmake/mingw-$WINE_ARCH.cmake" \
@@ -32,10 +34,9 @@ program="Z:${WINE_BUILD_DIR//\//\\}\\ui\\talvador.exe"
 
 # The server writes the trace of every client that asks for one.
 start_virtual_display
-"$WINESERVER" -k 2>/dev/null || true
 trace=$work/trace.txt
-start_wine >/dev/null 2>"$trace"
 trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+start_own_wine >/dev/null 2>"$trace"
 
 # count TITLE FIRST_FILE LAST_FILE: the requests between the marks in the trace so far.
 count() {
@@ -73,10 +74,10 @@ PY
 }
 
 export WINEDEBUG=+server
-bench/clicked.sh away "$work/ready" "$work/out/3video.bin.cut" "$WINE_LOADER" "$WINE_BUILD_DIR/bench/user_bench.exe" \
+"$root/bench/clicked.sh" away "$work/ready" "$work/out/3video.bin.cut" "$WINE_LOADER" "$WINE_BUILD_DIR/bench/user_bench.exe" \
     cut "$program" "$zwork\\video.bin" "$zwork\\out" "$block" "$zwork\\ready" >/dev/null
 count "window cut $block" 1video.bin.cut 3video.bin.cut
 rm -f "$work"/out/*
-bench/clicked.sh away "$work/ready" "$work/out/p3" "$WINE_LOADER" "$WINE_BUILD_DIR/bench/floor_window.exe" "$block" \
+"$root/bench/clicked.sh" away "$work/ready" "$work/out/p3" "$WINE_LOADER" "$WINE_BUILD_DIR/bench/floor_window.exe" "$block" \
     "$zwork\\ready" "$zwork\\video.bin" -- "$zwork\\out\\p1" "$zwork\\out\\p2" "$zwork\\out\\p3" >/dev/null
 count "floor cut $block" p1 p3

@@ -23,11 +23,11 @@ size=${1:-1073741824}
 runs=${2:-5}
 only=${3:-}
 baseline=${4:-}
-"$root/scripts/install-deps.sh"
-command -v /usr/bin/time >/dev/null || { apt-get install -y -qq time >/dev/null; }
-command -v taskset >/dev/null || { apt-get install -y -qq util-linux >/dev/null; }
-command -v xdotool >/dev/null || { apt-get install -y -qq xdotool >/dev/null; }
+"$root/scripts/install-deps.sh" bench
 source "$root/scripts/lib.sh"
+# A prefix of its own, whose server this script starts pinned and stops;
+# a server of the tests' prefix is left alone.
+use_own_prefix bench
 
 echo "Building..." >&2
 configure_and_build "$BUILD_DIR/bench-native" -DTALVADOR_SANITIZE=OFF -DTALVADOR_BUILD_TESTS=OFF >/dev/null
@@ -57,12 +57,10 @@ src=$work/video.bin
 echo "Making a test file of $size bytes..." >&2
 head -c "$size" /dev/urandom >"$src"
 
-# Xvfb and the Wine server, pinned: a server already running unpinned for
-# the prefix is stopped first.
+# Xvfb and the Wine server, pinned.
 start_virtual_display $pin
-"$WINESERVER" -k 2>/dev/null || true
-start_wine $pin >/dev/null
 trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+start_own_wine $pin >/dev/null
 
 native=$BUILD_DIR/bench-native/bench/engine_bench
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe

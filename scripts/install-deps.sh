@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and testing Talvador needs on Debian 12, and nothing
-# more; quick when everything is already there.
+# more; quick when everything is already there. With "bench" it also
+# installs what bench/ uses, with "screenshots" what scripts/screenshots.sh
+# uses.
+#
+#   scripts/install-deps.sh [bench] [screenshots]
 set -euo pipefail
 
 need=()
@@ -14,17 +18,38 @@ command -v hoz >/dev/null || need+=(hoz)
 [ -x /usr/bin/python3 ] || need+=(python3)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
-# 32-bit Wine runs the product; 64-bit Wine runs the 64-bit build where the
-# kernel cannot run 32-bit programs.
-dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
+# 32-bit Wine runs the product where the kernel can run 32-bit programs;
+# elsewhere 64-bit Wine runs the 64-bit build, and 32-bit Wine, which could
+# not run there, is not installed.
+source "$(dirname "$0")/lib.sh"
+if [ "$WINE_ARCH" = i686 ]; then
+    dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
+fi
 dpkg -s wine64 >/dev/null 2>&1 || need+=(wine64)
 # The window font, "MS Sans Serif", and the other fonts Windows programs expect.
 dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
 [ -x /usr/bin/import ] && /usr/bin/import -version >/dev/null 2>&1 || need+=(imagemagick)
 
+for extra in "$@"; do
+    case $extra in
+    bench)
+        [ -x /usr/bin/time ] || need+=(time)
+        command -v taskset >/dev/null || need+=(util-linux)
+        command -v xdotool >/dev/null || need+=(xdotool)
+        ;;
+    screenshots)
+        command -v xwininfo >/dev/null || need+=(x11-utils)
+        ;;
+    *)
+        echo "install-deps.sh: unknown extra '$extra' (bench, screenshots)" >&2
+        exit 2
+        ;;
+    esac
+done
+
 if [ ${#need[@]} -gt 0 ]; then
     echo "Installing: ${need[*]}"
-    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if [[ " ${need[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         dpkg --add-architecture i386
     fi
     export DEBIAN_FRONTEND=noninteractive

@@ -4,10 +4,29 @@
 TALVADOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$TALVADOR_ROOT/build}
 
+# Whether the kernel runs 32-bit x86 programs (some virtual machines' do
+# not), asked before anything 32-bit is installed: a 96-byte ELF32 program
+# that only exits with 42.
+kernel_runs_32bit() {
+    local probe
+    mkdir -p "$BUILD_DIR"
+    probe=$(mktemp "$BUILD_DIR/.elf32-probe.XXXXXX")
+    printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00'\
+'\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'\
+'\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00'\
+'\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' >"$probe"
+    chmod +x "$probe"
+    local status=0
+    "$probe" 2>/dev/null || status=$?
+    rm -f "$probe"
+    [ "$status" -eq 42 ]
+}
+
 # The product is the 32-bit program. Wine runs it where the kernel can run
-# 32-bit programs; elsewhere (some virtual machines cannot) the same sources
-# are also built for 64-bit Windows and that build runs under 64-bit Wine.
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+# 32-bit programs; elsewhere the same sources are also built for 64-bit
+# Windows and that build runs under 64-bit Wine. TALVADOR_WINE_ARCH=x86_64
+# takes the second way on any machine, to try what such machines do.
+if [ "${TALVADOR_WINE_ARCH:-}" != x86_64 ] && kernel_runs_32bit; then
     WINE_ARCH=i686
     WINE_LOADER=/usr/lib/wine/wine
 else
@@ -110,6 +129,34 @@ start_wine() {
     WINE_OWNED=
     # Exits 2 when a server already runs for the prefix.
     if "$@" "$WINESERVER" -p; then WINE_OWNED=1; fi
+}
+
+# A Wine prefix of its own for a script that needs a server of its own
+# (pinned, or tracing): WINEPREFIX becomes build/wineprefix-NAME-ARCH.
+use_own_prefix() {
+    export WINEPREFIX=$BUILD_DIR/wineprefix-$1-$WINE_ARCH
+}
+
+# start_wine for such a prefix: fails, touching nothing, when a server
+# already runs for it (another run of the same script).
+start_own_wine() {
+    start_wine "$@"
+    if [ -z "$WINE_OWNED" ]; then
+        echo "A Wine server already runs for $WINEPREFIX: is the script running already?" >&2
+        return 1
+    fi
+}
+
+# Unmounts whatever is still mounted under DIR: the small disks of the fault
+# tests when a run was interrupted, so that nothing stops "rm -rf build".
+unmount_leftovers() {
+    local dir
+    dir=$(realpath -m "$1")
+    awk '{print $2}' /proc/self/mounts | sed 's/\\040/ /g' | while read -r mounted; do
+        case $mounted in
+        "$dir"/*) umount -l "$mounted" 2>/dev/null || true ;;
+        esac
+    done
 }
 
 # Stops the Wine server if start_wine started it.

@@ -2,6 +2,7 @@
 # Builds the Windows program, runs it in a virtual display and takes a
 # screenshot of each page: docs/cut-page.png and docs/restore-page.png.
 set -euo pipefail
+"$(dirname "$0")/install-deps.sh" screenshots
 source "$(dirname "$0")/lib.sh"
 
 configure_windows "$WINE_ARCH"

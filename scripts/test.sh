@@ -8,8 +8,15 @@ source "$(dirname "$0")/lib.sh"
 
 build_all
 
+# The tests' own files go under the build tree, the small disks that the
+# fault tests mount included; whatever an interrupted run left mounted there
+# is unmounted before and after.
+unmount_leftovers "$BUILD_DIR"
+export TMPDIR=$BUILD_DIR/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 start_virtual_display
-trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true; unmount_leftovers "$BUILD_DIR"' EXIT
 start_wine
 
 # One CTest run over both builds, so that one summary counts them all.
