@@ -58,10 +58,16 @@ void Write(Stream stream, const Text& text);
 // The stream goes to a terminal (a console on Windows), not a file or pipe.
 bool IsTerminal(Stream stream);
 
-// Ctrl+C (and natively SIGTERM) from now on only raise the flag below; the
-// handler may run on another thread or between any two instructions.
+// From now on Ctrl+C, and everything else that ends a console program from
+// outside (natively SIGTERM and SIGHUP; on Windows the console window
+// closed, a logoff, a shutdown), only raise the flag below, so that the run
+// stops as a Stop button stops it, removing what it must. The handler may
+// run on another thread or between any two instructions.
 void InstallStopHandlers();
 bool StopSignalled();
+// The run has ended and cleaned up: where the system ends the program as
+// soon as its handler returns (a console window closed), it may return now.
+void RunEnded();
 
 // Milliseconds from an arbitrary start, never going back; cheap enough to
 // read after every block.

@@ -120,9 +120,15 @@ void InstallStopHandlers()
     // Reads and writes go on after the handler: the engine stops at its
     // next test of the flag, as it does for the Stop button.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Ctrl+C, a kill, and the terminal closed under the run.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // A reader gone (the terminal closed, a pipe's end) fails the write,
+    // which is ignored, instead of ending the program mid-run.
+    ::signal(SIGPIPE, SIG_IGN);
 }
+
+void RunEnded() {}
 
 bool StopSignalled()
 {

@@ -17,15 +17,31 @@ namespace {
 constexpr UINT kOwnCodePage = 1252;
 
 std::atomic<bool> stopSignalled{false};
+// Set when the run has ended and cleaned up.
+HANDLE runEnded = nullptr;
+
+// How long a closing console waits for the run; the system gives a handler
+// about five seconds before it ends the program anyway.
+constexpr DWORD kCloseWait = 4500;
 
 // Runs on a thread of its own that the system starts for the event: it
-// only raises the flag, which the engine's thread reads between blocks.
+// raises the flag, which the engine's thread reads between blocks. When the
+// console is closing (its window closed, a logoff, a shutdown), the system
+// ends the program as soon as this returns: it waits until the run has
+// stopped and removed its temporary file.
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-        return FALSE;
-    stopSignalled.store(true, std::memory_order_relaxed);
-    return TRUE;
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT: stopSignalled.store(true, std::memory_order_relaxed); return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        stopSignalled.store(true, std::memory_order_relaxed);
+        WaitForSingleObject(runEnded, kCloseWait);
+        return TRUE;
+    default: return FALSE;
+    }
 }
 
 HANDLE Handle(Stream stream)
@@ -118,7 +134,14 @@ bool IsTerminal(Stream stream)
 
 void InstallStopHandlers()
 {
+    runEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+void RunEnded()
+{
+    if (runEnded)
+        SetEvent(runEnded);
 }
 
 bool StopSignalled()

@@ -1,6 +1,6 @@
 // examinar: what the restore page would show of the set, then each piece on
-// disk and where the set ends, so that a gap shows before a restore
-// refuses it.
+// disk and where the set ends, so that a gap or a shape no cut writes shows
+// before a restore refuses it.
 #include <cstdint>
 
 #include "commands.h"
@@ -9,6 +9,7 @@
 #include "naming.h"
 #include "piece_set.h"
 #include "report.h"
+#include "set_shape.h"
 #include "size_texts.h"
 
 int ExamineCommand(const Invocation& invocation)
@@ -41,6 +42,12 @@ int ExamineCommand(const Invocation& invocation)
                                             .System(ExtractFileName(scan.firstMissing))
                                             .Own(": el archivo no se puede restaurar completo"));
         return kExitFailed;
+    }
+    if (PieceSetPatternOf(ExtractFileName(set.chosenPath)).family == PieceFamily::Own) {
+        if (const std::optional<ShapeBreak> broken = OwnSetShapeBreak(scan.pieces)) {
+            Complain(console::Text().Reason(broken->message, ""));
+            return kExitFailed;
+        }
     }
     return kExitDone;
 }

@@ -6,16 +6,10 @@
 #include "console.h"
 #include "report.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+int Run(const Invocation& invocation)
 {
-    console::Start();
-    const ParsedArguments parsed = ParseArguments(argc, argv);
-    if (!parsed.ok) {
-        Complain(console::Text(parsed.error).Own("; pruebe '").Own(kProgramName).Own(" --help'"));
-        return kExitUsage;
-    }
-    const Invocation& invocation = parsed.invocation;
-    console::InstallStopHandlers();
     try {
         switch (invocation.verb) {
         case Verb::Cut: return CutCommand(invocation);
@@ -30,4 +24,21 @@ int main(int argc, char* argv[])
         Complain(console::Text().System(error.what()));
     }
     return kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    console::Start();
+    const ParsedArguments parsed = ParseArguments(argc, argv);
+    if (!parsed.ok) {
+        Complain(console::Text(parsed.error).Own("; pruebe '").Own(kProgramName).Own(" --help'"));
+        return kExitUsage;
+    }
+    const Invocation& invocation = parsed.invocation;
+    console::InstallStopHandlers();
+    const int exitCode = Run(invocation);
+    console::RunEnded();
+    return exitCode;
 }

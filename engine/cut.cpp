@@ -2,6 +2,7 @@
 #include "cut.h"
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "conversions.h"
@@ -13,6 +14,12 @@
 namespace {
 
 struct Stopped {};
+
+// The source no longer holds the bytes it was measured with.
+class SourceChanged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Why the request cannot be cut, or nothing.
 std::optional<std::string> RequestProblem(const CutRequest& request)
@@ -26,25 +33,116 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     return std::nullopt;
 }
 
+// Up to `count` bytes, in as many reads as it takes: fewer only at the end
+// of the file.
+std::size_t ReadFully(platform::ByteFile& file, char* buffer, std::size_t count)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const std::size_t r = file.Read(buffer + got, count - got);
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// The pieces of one cut on disk: the ones it has made, and the earlier
+// pieces of the same name that the first of them makes stale.
+class CutPieces {
+public:
+    CutPieces(const CutRequest& request) : request_(request), sourceName_(ExtractFileName(request.sourcePath)) {}
+
+    // Creates piece n; piece 1 also removes every other own piece of the
+    // source's name, whatever its number and letter case: they belong to
+    // the set that piece 1 has just replaced.
+    platform::ByteFile Create(std::int32_t n)
+    {
+        const std::string path = JoinPath(request_.outputDirectory, CutPieceName(sourceName_, n));
+        platform::ByteFile piece = platform::ByteFile::Create(path);
+        made_.push_back(path);
+        if (n == 1)
+            RemoveEarlierPieces(path);
+        return piece;
+    }
+
+    // After a stop or a failure no piece of the cut stays: with a piece
+    // short or missing they would make a set that restores to something
+    // other than the source. Returns the outcome of a piece that cannot be
+    // deleted, or nothing.
+    std::optional<Outcome> RemoveMade()
+    {
+        std::optional<Outcome> left;
+        for (const std::string& path : made_) {
+            try {
+                if (platform::IsDataFile(path))
+                    platform::DeleteFileAt(path);
+            } catch (const FileError& error) {
+                if (!left)
+                    left = FailedOutcome(Failure::FileLeftBehind, error);
+            }
+        }
+        made_.clear();
+        return left;
+    }
+
+private:
+    void RemoveEarlierPieces(const std::string& first)
+    {
+        std::vector<std::string> stale;
+        for (std::int32_t n = 1; n <= kMostPieces; ++n)
+            stale.push_back(LowerAscii(CutPieceName(sourceName_, n)));
+        const std::string firstName = ExtractFileName(first);
+        for (const std::string& name : platform::DirectoryEntryNames(request_.outputDirectory)) {
+            const std::string lower = LowerAscii(name);
+            bool isPiece = false;
+            for (const std::string& piece : stale)
+                isPiece = isPiece || lower == piece;
+            // The new piece 1 itself, under any spelling where names ignore case.
+            const bool isFirst = platform::kNamesIgnoreCase ? lower == LowerAscii(firstName) : name == firstName;
+            const std::string path = JoinPath(request_.outputDirectory, name);
+            if (isPiece && !isFirst && path != request_.sourcePath && platform::IsDataFile(path))
+                platform::DeleteFileAt(path);
+        }
+    }
+
+    const CutRequest& request_;
+    const std::string sourceName_;
+    std::vector<std::string> made_;
+};
+
+[[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
+{
+    throw SourceChanged("El tama\xF1o de " + Quoted(path) + " ha cambiado durante el corte: " + IntToStr(measured) +
+                        " bytes al empezar, " + (found > measured ? "m\xE1s" : IntToStr(found)) + " al leerlo.");
+}
+
 // Copies the pieces out of the open source, block by block through one
-// buffer. Raises Stopped at a stop request, with the monitor told.
-void CopyPieces(platform::ByteFile& source, const CutRequest& request, const CutPlan& plan, ProgressMonitor& monitor)
+// buffer, exactly the S bytes measured. Raises Stopped at a stop request,
+// with the monitor told.
+void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan,
+                CutPieces& pieces, ProgressMonitor& monitor)
 {
     const std::int64_t Q = request.pieceCount;
-    const std::int64_t B = plan.blockSize;
+    const std::size_t B = static_cast<std::size_t>(plan.blockSize);
     const std::int64_t k = plan.blocksPerPiece;
-    const std::string sourceName = ExtractFileName(request.sourcePath);
     std::vector<char> buffer(kLargestBlockSize);
+    std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
     for (std::int32_t n = 1; n <= Q; ++n) {
         const std::uint32_t sample = monitor.SampleFreeMemory();
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
-        platform::ByteFile piece =
-            platform::ByteFile::Create(JoinPath(request.outputDirectory, CutPieceName(sourceName, n)));
+        platform::ByteFile piece = pieces.Create(n);
         for (;;) {
-            const std::size_t r = source.Read(buffer.data(), static_cast<std::size_t>(B));
+            const std::size_t r = ReadFully(source, buffer.data(), B);
+            // A leading block is whole; the last piece takes what is left
+            // and ends with an empty read.
+            const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);
+            if (static_cast<std::int64_t>(r) != expected)
+                RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
             piece.Write(buffer.data(), r);
+            copied += static_cast<std::int64_t>(r);
             if (StopRequested) {
                 ShowCancelled(monitor);
                 piece.Close();
@@ -52,10 +150,6 @@ void CopyPieces(platform::ByteFile& source, const CutRequest& request, const Cut
             }
             monitor.ShowFreeMemory(sample);
             monitor.PumpEvents();
-            if (B == 0)  // S div B: a source of no more bytes than pieces has no blocks to count
-                throw FileError(Quoted(request.sourcePath) + " tiene " + IntToStr(plan.lastPieceSize) +
-                                    " bytes: no se puede cortar en " + IntToStr(Q) + " piezas",
-                                request.sourcePath);
             monitor.SetProgressMax(plan.progressMax);
             monitor.SetProgressPosition(blocksBefore + j);
             ++j;
@@ -90,18 +184,39 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::SourceUnreadable, error);
     }
 
-    // For sources of Q bytes or fewer the block is 0.
     const CutPlan plan = PlanCut(S, request.pieceCount, request.blockSize);
+    if (!plan.Cuttable()) {
+        // No more bytes than pieces leave no block to count: refused before
+        // any piece replaces one of an earlier cut.
+        monitor.SetStepText("Execution error");
+        return FailedOutcome(Failure::Request,
+                             Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: no se puede cortar en " +
+                                 IntToStr(request.pieceCount) + " piezas",
+                             request.sourcePath);
+    }
+    CutPieces pieces(request);
+    Outcome outcome;
     try {
-        CopyPieces(source, request, plan, monitor);
+        CopyPieces(source, S, request, plan, pieces, monitor);
         source.Close();
         return DoneOutcome();
     } catch (const Stopped&) {
-        return StoppedOutcome();
-    } catch (const std::exception& error) {
-        // The open piece has been closed on the way here; the source closes
-        // when the call returns.
+        outcome = StoppedOutcome();
+    } catch (const SourceChanged& error) {
         monitor.SetStepText("Execution error");
-        return FailedOutcome(Failure::FileOperation, error);
+        outcome = FailedOutcome(Failure::SourceChanged, error.what(), request.sourcePath);
+    } catch (const std::exception& error) {
+        // The open piece has been closed on the way here.
+        monitor.SetStepText("Execution error");
+        outcome = FailedOutcome(Failure::FileOperation, error);
     }
+    source = platform::ByteFile();
+    if (std::optional<Outcome> left = pieces.RemoveMade()) {
+        if (outcome.Failed())
+            left->message = outcome.message + " " + left->message;
+        if (outcome.Stopped())
+            monitor.SetStepText("Execution error");
+        outcome = std::move(*left);
+    }
+    return outcome;
 }

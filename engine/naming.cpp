@@ -2,8 +2,6 @@
 // alone, and every name is cut by position, never parsed.
 #include "naming.h"
 
-#include <cctype>
-
 #include "conversions.h"
 #include "platform.h"
 
@@ -29,7 +27,7 @@ std::string DropLast(const std::string& text, std::size_t count)
 
 PieceFamily FamilyOf(const std::string& extension)
 {
-    if (extension == kOwnExtension)
+    if (LowerAscii(extension) == kOwnExtension)
         return PieceFamily::Own;
     switch (extension.size()) {
     case 5: return PieceFamily::SandM;
@@ -75,11 +73,17 @@ std::string JoinPath(const std::string& directory, const std::string& name)
     return directory + platform::kDirSeparator + name;
 }
 
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 bool HasPieceSetExtension(const std::string& path)
 {
-    std::string extension = ExtractFileExt(path);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = LowerAscii(ExtractFileExt(path));
     for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension})
         if (extension == offered)
             return true;
@@ -98,7 +102,7 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
     if (family == PieceFamily::Own) {
         // Keep L - 5 characters from the second: drop the digit and ".cut".
         const std::size_t keep = chosenName.size() > 5 ? chosenName.size() - 5 : 0;
-        return {family, chosenName.substr(1, keep), 1};
+        return {family, chosenName.substr(1, keep), 1, extension};
     }
     return {family, DropLast(chosenName, 1), extension == kSandMFirstExtension ? 1 : 0};
 }
@@ -106,7 +110,7 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n)
 {
     if (pattern.family == PieceFamily::Own)
-        return IntToStr(n) + pattern.baseName + kOwnExtension;
+        return IntToStr(n) + pattern.baseName + pattern.ownExtension;
     return pattern.baseName + IntToStr(n);
 }
 

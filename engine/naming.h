@@ -19,11 +19,15 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 enum class PieceFamily { Own, Hacha, Kfk, SandM };
 
 // What identifies a set: its family, the part of every piece name that does
-// not change, and the number of its first piece.
+// not change, and the number of its first piece. An own set's pieces end in
+// ".cut" in any letter case (Windows' names ignore case, and some tools and
+// old file systems write them in capitals): `ownExtension` is the chosen
+// piece's, as written.
 struct PieceSetPattern {
     PieceFamily family;
     std::string baseName;
     std::int32_t firstNumber;
+    std::string ownExtension = ".cut";
 };
 
 // Piece k of an own set cut from `sourceName`: "2video.avi.cut".
@@ -39,6 +43,10 @@ std::string RestoredFileName(const std::string& chosenName);
 // offers for a piece (".cut", ".0", ".kk0", ".0001"), in any letter case as
 // the filter matches them.
 bool HasPieceSetExtension(const std::string& path);
+
+// The text with its ASCII letters in lower case: names compared as Windows
+// compares them, as far as the engine's own names go.
+std::string LowerAscii(std::string text);
 
 // The file-open dialog's filter for picking a piece: descriptions and
 // patterns alternating, joined by "|".

@@ -15,12 +15,17 @@ enum class Failure {
     Request,
     // The cut's source cannot be opened or measured: nothing was made.
     SourceUnreadable,
+    // The cut's source changed size while it was cut.
+    SourceChanged,
     // The system refused a file operation.
     FileOperation,
-    // The pieces on disk cannot make the whole file.
+    // The pieces on disk cannot make the whole file: a gap, a set of a shape
+    // no cut writes, a size a header states and the pieces do not hold, a
+    // piece that changed while it was read.
     IncompleteSet,
-    // The temporary output could not be deleted and is still on disk.
-    TemporaryFileLeft,
+    // A file that a stop or a failure should have removed (a restore's
+    // temporary output, a cut's piece) could not be deleted.
+    FileLeftBehind,
 };
 
 struct Outcome {

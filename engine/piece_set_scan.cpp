@@ -1,7 +1,10 @@
 // The scan of a piece set on disk.
 #include "piece_set_scan.h"
 
+#include <utility>
+
 #include "conversions.h"
+#include "errors.h"
 #include "limits.h"
 #include "platform.h"
 
@@ -28,11 +31,10 @@ std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, cons
                                             std::int64_t missing)
 {
     if (pattern.family == PieceFamily::Own) {
-        for (std::int64_t n = missing + 1; n <= kMostPieces; ++n) {
-            const std::string path = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
-            if (platform::IsPresentFile(path))
+        PieceLookup lookup(pattern, piecesDirectory);
+        for (std::int64_t n = missing + 1; n <= kMostPieces; ++n)
+            if (std::optional<std::string> path = lookup.Find(n))
                 return path;
-        }
         return std::nullopt;
     }
     // Every name whose tail past the base name's length is a later number
@@ -59,15 +61,49 @@ std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, cons
 
 }  // namespace
 
+PieceLookup::PieceLookup(PieceSetPattern pattern, std::string piecesDirectory)
+    : pattern_(std::move(pattern)), directory_(std::move(piecesDirectory))
+{
+}
+
+std::string PieceLookup::PathOf(std::int64_t n) const
+{
+    return JoinPath(directory_, PieceNameAt(pattern_, n));
+}
+
+std::optional<std::string> PieceLookup::Find(std::int64_t n)
+{
+    const std::string path = PathOf(n);
+    if (platform::IsPresentFile(path))
+        return path;
+    if (pattern_.family != PieceFamily::Own)
+        return std::nullopt;
+    if (!names_) {
+        try {
+            names_ = platform::DirectoryEntryNames(directory_);
+        } catch (const FileError&) {
+            names_.emplace();  // no folder to list: nothing in it either
+        }
+    }
+    const std::string wanted = LowerAscii(PieceNameAt(pattern_, n));
+    for (const std::string& name : *names_) {
+        const std::string candidate = JoinPath(directory_, name);
+        if (LowerAscii(name) == wanted && platform::IsPresentFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 std::vector<FoundPiece> ConsecutivePieces(const PieceSetPattern& pattern, const std::string& piecesDirectory)
 {
     std::vector<FoundPiece> pieces;
+    PieceLookup lookup(pattern, piecesDirectory);
     for (std::int64_t n = pattern.firstNumber;; ++n) {
-        const std::string path = JoinPath(piecesDirectory, PieceNameAt(pattern, n));
-        if (!platform::IsPresentFile(path))
+        const std::optional<std::string> path = lookup.Find(n);
+        if (!path)
             return pieces;
-        platform::ByteFile piece = platform::ByteFile::OpenForReading(path);
-        pieces.push_back({path, piece.Size()});
+        platform::ByteFile piece = platform::ByteFile::OpenForReading(*path);
+        pieces.push_back({*path, piece.Size()});
         piece.Close();
     }
 }

@@ -15,6 +15,28 @@ struct FoundPiece {
     std::int64_t size;
 };
 
+// Where piece n of a set lies, when it is present: a file of its name that
+// is not a directory. An own piece's name is matched as Windows matches
+// names, whatever the letter case (1VIDEO.AVI.CUT beside 2video.avi.cut);
+// where the file system tells case apart, a name exactly as built is taken
+// first, else one that differs from it only in case. Foreign pieces are
+// matched by the system's own lookup.
+class PieceLookup {
+public:
+    PieceLookup(PieceSetPattern pattern, std::string piecesDirectory);
+
+    // The piece's path as it is written on disk, or nothing.
+    std::optional<std::string> Find(std::int64_t n);
+    // Where piece n would be, named by the rules.
+    std::string PathOf(std::int64_t n) const;
+
+private:
+    PieceSetPattern pattern_;
+    std::string directory_;
+    // The directory's names, listed once when first needed.
+    std::optional<std::vector<std::string>> names_;
+};
+
 // The pieces present in `piecesDirectory` from the pattern's first number up
 // to the first missing one, each opened and measured. A piece that is
 // present but cannot be opened or measured raises FileError.

@@ -14,6 +14,10 @@ namespace platform {
 // Separator written between a directory and a name ("\" on Windows, "/" on POSIX).
 extern const char kDirSeparator;
 
+// Whether two names that differ only in the case of their letters name the
+// same file (Windows), or two files (POSIX).
+extern const bool kNamesIgnoreCase;
+
 // True for the characters that end a directory part: "\" and ":" on Windows
 // (a drive is written "C:"), "/" on POSIX.
 bool IsPathDelimiter(char c);
@@ -76,6 +80,10 @@ private:
 
 // A file of that name exists and is not a directory.
 bool IsPresentFile(const std::string& path);
+
+// A file of that name exists and holds data: not a directory, and on POSIX
+// not a device, pipe or socket either. The only kind a cut deletes.
+bool IsDataFile(const std::string& path);
 
 // Deletes a file; raises FileError when it cannot.
 void DeleteFileAt(const std::string& path);

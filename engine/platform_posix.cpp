@@ -18,6 +18,7 @@
 namespace platform {
 
 const char kDirSeparator = '/';
+const bool kNamesIgnoreCase = false;
 
 bool IsPathDelimiter(char c)
 {
@@ -124,6 +125,12 @@ bool IsPresentFile(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsDataFile(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void DeleteFileAt(const std::string& path)

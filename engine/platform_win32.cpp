@@ -11,6 +11,7 @@
 namespace platform {
 
 const char kDirSeparator = '\\';
+const bool kNamesIgnoreCase = true;
 
 bool IsPathDelimiter(char c)
 {
@@ -125,6 +126,13 @@ bool IsPresentFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDataFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 void DeleteFileAt(const std::string& path)

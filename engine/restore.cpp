@@ -13,6 +13,7 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "set_shape.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
         platform::DeleteFileAt(temporaryPath);
         return std::nullopt;
     } catch (const FileError& error) {
-        Outcome left = FailedOutcome(Failure::TemporaryFileLeft, error);
+        Outcome left = FailedOutcome(Failure::FileLeftBehind, error);
         left.message = "No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + left.systemText;
         return left;
     }
@@ -90,6 +91,10 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
 {
     StopRequested = false;
     monitor.SetProgressPosition(0);
+    if (request.blockSize < 1) {
+        ShowRestoreFailed(monitor);
+        return FailedOutcome(Failure::Request, "El tama\xF1o de bloque debe ser de 1 byte o m\xE1s");
+    }
 
     std::optional<platform::ByteFile> output;  // the temporary file
     std::string temporaryPath;                 // its name, until it is the output or deleted
@@ -101,8 +106,6 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         const bool foreign = pattern.family != PieceFamily::Own;
         const std::string restoredName = RestoredFileName(chosenName);
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
-        if (request.blockSize < 1)
-            throw std::invalid_argument("El tama\xF1o de bloque debe ser de 1 byte o m\xE1s");
 
         const PieceSetScan set = ScanPieceSet(chosenName, request.chosenPath);
         if (set.laterPiece)
@@ -113,6 +116,10 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         // would only replace whatever had that name.
         if (set.pieces.empty())
             throw FileError("Falta la primera parte " + Quoted(set.firstMissing), set.firstMissing);
+        if (!foreign) {
+            if (const std::optional<ShapeBreak> broken = OwnSetShapeBreak(set.pieces))
+                throw IncompleteSet(broken->message, broken->piece);
+        }
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
@@ -186,7 +193,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     } catch (const std::exception& error) {
         outcome = FailedOutcome(Failure::FileOperation, error);
     }
-    if (outcome.failure != Failure::TemporaryFileLeft) {
+    if (outcome.failure != Failure::FileLeftBehind) {
         if (std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath)) {
             left->message = outcome.message + " " + left->message;
             outcome = std::move(*left);

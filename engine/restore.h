@@ -35,7 +35,8 @@ struct RestoreRequest {
 // Pieces of foreign sets may begin with a "?" header, which is skipped. The
 // progress counts bytes: the position advances by the bytes of each block.
 //
-// Nothing is written when a piece lies behind the first missing one. The
+// Nothing is written when a piece lies behind the first missing one, nor
+// for an own set of a shape that no cut writes (OwnSetShapeBreak). The
 // pieces are joined into a temporary file beside the output, which takes
 // the output's name (replacing a file of that name) only after every check
 // has passed: each piece yields the size it had when the run began, and the

@@ -1,11 +1,13 @@
 // The cut engine: block rule, report sequence, stop, failure, and joining.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cut.h"
 #include "errors.h"
 #include "naming.h"
+#include "platform.h"
 #include "recording_monitor.h"
 #include "sparse_files.h"
 #include "test_files.h"
@@ -95,28 +97,34 @@ TEST_F(Cut, ReportsEveryBlockInOrder)
     EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");  // the cut leaves the message to its caller
 }
 
-TEST_F(Cut, StopKeepsTheBlocksWrittenAndClosesEverything)
+TEST_F(Cut, StopLeavesNoPieceAndClosesEverything)
 {
     // 1000 bytes, 3 pieces, 10-byte blocks: k = 33 blocks of 10 bytes.
     const std::string path = MakeSource(1000);
     const long handles = testfiles::OpenHandleCount();
     // The click is handled in the pump of the 40th block (piece 2, block 7);
-    // the cut sees it after writing the next block.
-    monitor.onPump = [](int pump) {
-        if (pump == 40 + 1)  // one extra pump follows piece 1
+    // the cut sees it after writing the next block, before reporting it.
+    std::size_t piece2AtTheClick = 0;
+    monitor.onPump = [&](int pump) {
+        if (pump == 40 + 1) {  // one extra pump follows piece 1
             StopRequested = true;
+            piece2AtTheClick = testfiles::Read(PiecePath(2)).size();
+        }
     };
     EXPECT_TRUE(::Cut({path, dir.Dir(), 10, 3}, monitor).Stopped());
-    EXPECT_EQ(testfiles::Read(PiecePath(1)), source.substr(0, 330));
-    EXPECT_EQ(testfiles::Read(PiecePath(2)), source.substr(330, 80));
+    EXPECT_EQ(piece2AtTheClick, 70u);
+    EXPECT_EQ(monitor.Count("ShowFreeMemory"), 40);
+    // A set stopped halfway is no set: its pieces are gone.
+    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
+    EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
     EXPECT_FALSE(testfiles::Exists(PiecePath(3)));
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_EQ(monitor.progress.Position(), 0);
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
-    // Nothing holds the files: they go at once.
-    EXPECT_TRUE(std::filesystem::remove(PiecePath(2)));
+    EXPECT_EQ(testfiles::Read(path), source);
+    // Nothing holds the source: it goes at once.
     EXPECT_TRUE(std::filesystem::remove(path));
 }
 
@@ -142,11 +150,14 @@ TEST_F(Cut, StopSeenOnlyAfterTheNextBlockAndNeverAfterTheEndingRead)
     };
     StopRequested = false;
     EXPECT_TRUE(::Cut({path, dir.Dir(), 9, 3}, second).Stopped());
-    EXPECT_EQ(testfiles::Read(PiecePath(2)).size(), 9u);
+    EXPECT_EQ(second.Count("SetStepText(Corte 2)"), 1);
+    EXPECT_EQ(second.Count("ShowFreeMemory"), 1);
     EXPECT_EQ(second.panels[1], "Proceso cancelado por el usuario");
+    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
+    EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
 }
 
-TEST_F(Cut, FailurePathKeepsWhatWasWritten)
+TEST_F(Cut, AFailureLeavesNoPieceOfTheCut)
 {
     const std::string path = MakeSource(1000);
     const long handles = testfiles::OpenHandleCount();
@@ -163,32 +174,125 @@ TEST_F(Cut, FailurePathKeepsWhatWasWritten)
     EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
 
-    // Piece 2's name is taken by a directory: piece 1 stays complete.
+    // Piece 2's name is taken by a directory: piece 1, written whole, goes
+    // with the failure; the directory stays.
     std::filesystem::create_directory(PiecePath(2));
     RecordingMonitor second;
-    EXPECT_TRUE(::Cut({path, dir.Dir(), 10, 3}, second).Failed());
+    const Outcome outcome = ::Cut({path, dir.Dir(), 10, 3}, second);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.file, PiecePath(2));
     EXPECT_EQ(second.panels[0], "Execution error");
     EXPECT_EQ(second.panels[2], "");  // cleared after piece 1
     EXPECT_EQ(second.progress.Position(), 32);
-    EXPECT_EQ(testfiles::Read(PiecePath(1)), source.substr(0, 330));
+    EXPECT_EQ(second.Count("SetStepText(Corte 2)"), 1);
+    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
+    EXPECT_TRUE(std::filesystem::is_directory(PiecePath(2)));
     EXPECT_FALSE(testfiles::Exists(PiecePath(3)));
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
-    EXPECT_TRUE(std::filesystem::remove(PiecePath(1)));
     EXPECT_TRUE(std::filesystem::remove(path));
 }
 
-TEST_F(Cut, TinySourceTakesTheFailurePathAfterOneEmptyPiece)
+TEST_F(Cut, ASourceOfNoMoreBytesThanPiecesIsRefusedBeforeAnyPiece)
 {
-    const std::string path = MakeSource(2);
+    // It would leave no block to count. Refused before piece 1 could
+    // replace the first piece of an earlier set.
+    const std::string path = MakeSource(3);
+    testfiles::Write(PiecePath(1), "an earlier piece 1");
     const Outcome outcome = ::Cut({path, dir.Dir(), 5000, 3}, monitor);
     EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.failure, Failure::Request);
     EXPECT_EQ(outcome.file, path);
-    EXPECT_EQ(monitor.panels[0], "Execution error");
-    EXPECT_EQ(testfiles::Read(PiecePath(1)), "");
+    EXPECT_EQ(outcome.message, "\"" + path + "\" tiene 3 bytes: no se puede cortar en 3 piezas");
+    EXPECT_EQ(monitor.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
+    EXPECT_EQ(testfiles::Read(PiecePath(1)), "an earlier piece 1");
     EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
-    EXPECT_EQ(monitor.Count("PumpEvents"), 1);
-    EXPECT_EQ(monitor.Count("ShowFreeMemory"), 1);
-    EXPECT_TRUE(std::filesystem::remove(PiecePath(1)));
+}
+
+TEST_F(Cut, ANewSetLeavesNoPieceOfAnEarlierOneBesideIt)
+{
+    // An earlier cut of a longer video.avi into 5 pieces, some written in
+    // capitals as other tools and old file systems write them; other files
+    // and a folder named like a piece.
+    std::vector<std::string> earlier = {CutPieceName("video.avi", 1), CutPieceName("video.avi", 2),
+                                        CutPieceName("video.avi", 4), "5VIDEO.AVI.CUT", "7video.avi.Cut"};
+    if (!platform::kNamesIgnoreCase)
+        earlier.push_back("3VIDEO.AVI.CUT");  // beside 3video.avi.cut where names tell case apart
+    for (const std::string& name : earlier)
+        testfiles::Write(dir / name, std::string(400, 'o'));
+    const std::vector<std::string> others = {"1other.avi.cut", "10video.avi.cut", "video.avi.0", "x2video.avi.cut"};
+    for (const std::string& name : others)
+        testfiles::Write(dir / name, "another file");
+    std::filesystem::create_directory(dir / "8video.avi.cut");
+
+    const std::string path = MakeSource(1100);
+    ASSERT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Done());
+    std::vector<std::string> pieces;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir()))) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && LowerAscii(name).find("video.avi.cut") != std::string::npos &&
+            name.find("10") != 0 && name.find("x2") != 0)
+            pieces.push_back(LowerAscii(name));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<std::string>{"1video.avi.cut", "2video.avi.cut", "3video.avi.cut"}));
+    EXPECT_EQ(testfiles::Read(PiecePath(1)) + testfiles::Read(PiecePath(2)) + testfiles::Read(PiecePath(3)), source);
+    for (const std::string& name : others)
+        EXPECT_EQ(testfiles::Read(dir / name), "another file") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "8video.avi.cut"));
+}
+
+TEST_F(Cut, AStopAfterPieceOneLeavesNeitherSet)
+{
+    // Piece 1 replaced the earlier set's first piece: the earlier pieces are
+    // gone with it, and the stopped cut leaves none of its own.
+    for (int n = 1; n <= 4; ++n)
+        testfiles::Write(PiecePath(n), std::string(300, 'o'));
+    const std::string path = MakeSource(1000);
+    monitor.onPump = [](int pump) {
+        if (pump == 1)
+            StopRequested = true;
+    };
+    EXPECT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Stopped());
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_FALSE(testfiles::Exists(PiecePath(n))) << n;
+    EXPECT_EQ(testfiles::Read(path), source);
+}
+
+TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
+{
+    // 1000 bytes in 2 pieces of 100-byte blocks; the source changes in the
+    // pump of the third block (300 bytes read), of the seventh (the last
+    // piece), or of the last piece's final block.
+    struct Row {
+        const char* what;
+        int pump;
+        std::uintmax_t newSize;
+        const char* found;
+    };
+    for (const Row& row :
+         {Row{"shrunk in a leading piece", 3, 350, "350"}, Row{"shrunk in the last piece", 7, 650, "650"},
+          Row{"shrunk to nothing", 3, 0, "300"}, Row{"grown in a leading piece", 3, 1200, "m\xE1s"},
+          Row{"grown after its last byte was read", 11, 1001, "m\xE1s"}}) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        const std::string path = rowDir / "video.avi";
+        testfiles::Write(path, testfiles::Pattern(1000));
+        RecordingMonitor recorder;
+        recorder.onPump = [&](int pump) {
+            if (pump == row.pump)
+                std::filesystem::resize_file(path, row.newSize);
+        };
+        const Outcome outcome = ::Cut({path, rowDir.Dir(), 100, 2}, recorder);
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_EQ(outcome.failure, Failure::SourceChanged);
+        EXPECT_EQ(outcome.file, path);
+        EXPECT_EQ(outcome.message, "El tama\xF1o de \"" + path +
+                                       "\" ha cambiado durante el corte: 1000 bytes al empezar, " + row.found +
+                                       " al leerlo.");
+        EXPECT_EQ(recorder.panels[0], "Execution error");
+        EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 1)));
+        EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 2)));
+    }
 }
 
 TEST_F(Cut, ReplacesExistingPiecesAndRefusesWhatItCannotOpen)
@@ -236,21 +340,24 @@ TEST_F(Cut, TakesSourcesOf2GBAndMore)
 {
     // Sparse sources at 2^31 and past 2^32 bytes, stopped at the first pump:
     // the rule's block count shows as the bar's maximum, and the first piece
-    // holds the two blocks written up to the stop.
+    // holds the first block at that pump.
     for (const std::int64_t size : {std::int64_t{1} << 31, std::int64_t{5000000000}}) {
         SCOPED_TRACE(size);
         TempDir bigDir;
         testfiles::MakeSparse(bigDir / "big.bin", size, {{0, "head"}});
         RecordingMonitor recorder;
-        recorder.onPump = [](int pump) {
-            if (pump == 1)
+        std::string firstBlock;
+        recorder.onPump = [&](int pump) {
+            if (pump == 1) {
                 StopRequested = true;
+                firstBlock = testfiles::Read(bigDir / CutPieceName("big.bin", 1));
+            }
         };
         EXPECT_TRUE(::Cut({bigDir / "big.bin", bigDir.Dir(), 5000, 2}, recorder).Stopped());
         EXPECT_EQ(recorder.Count("SetProgressMax(" + std::to_string(size / 5000) + ")"), 1);
         EXPECT_EQ(recorder.panels[1], "Proceso cancelado por el usuario");
-        EXPECT_EQ(testfiles::Read(bigDir / CutPieceName("big.bin", 1)), "head" + std::string(9996, '\0'));
-        EXPECT_FALSE(testfiles::Exists(bigDir / CutPieceName("big.bin", 2)));
+        EXPECT_TRUE(firstBlock == "head" + std::string(4996, '\0'));
+        EXPECT_FALSE(testfiles::Exists(bigDir / CutPieceName("big.bin", 1)));
         StopRequested = false;
     }
 }

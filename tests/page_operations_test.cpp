@@ -53,8 +53,8 @@ TEST_F(PageOperations, TheSetSizeTextScalesTheRestoresBar)
 {
     // 35007 bytes shown as 34 KB: the bar's maximum is below the total and
     // the position stops there.
-    testfiles::Write(dir / "1v.cut", std::string(25000, 'a'));
-    testfiles::Write(dir / "2v.cut", std::string(10007, 'b'));
+    testfiles::Write(dir / "1v.cut", std::string(17000, 'a'));
+    testfiles::Write(dir / "2v.cut", std::string(18007, 'b'));
     ASSERT_TRUE(RestoreFile(out.Dir(), "2v.cut", dir / "2v.cut", "34 KB", monitor).Done());
     EXPECT_EQ(monitor.Count("SetProgressMax(34816)"), 1);
     EXPECT_EQ(monitor.progress.Position(), 34816);

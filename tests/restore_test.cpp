@@ -10,6 +10,7 @@
 
 #include "cut.h"
 #include "naming.h"
+#include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
 #include "test_files.h"
@@ -51,7 +52,8 @@ protected:
 
 TEST_F(Restore, OwnSetInOrderWithItsReports)
 {
-    const std::string a = testfiles::Pattern(25000, 1), b = testfiles::Pattern(7, 2), c = testfiles::Pattern(10000, 3);
+    const std::string a = testfiles::Pattern(25000, 1), b = testfiles::Pattern(25000, 2),
+                      c = testfiles::Pattern(25007, 3);
     Piece("1video.avi.cut", a);
     Piece("2video.avi.cut", b);
     Piece("3video.avi.cut", c);
@@ -65,8 +67,8 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
     EXPECT_EQ(monitor.panels[2], "");
-    EXPECT_EQ(monitor.progress.Max(), 35007);  // the pieces' bytes
-    EXPECT_EQ(monitor.progress.Position(), 35007);
+    EXPECT_EQ(monitor.progress.Max(), 75007);  // the pieces' bytes
+    EXPECT_EQ(monitor.progress.Position(), 75007);
     EXPECT_EQ(monitor.Count("SetStepText(Parte "), 3);
     EXPECT_EQ(monitor.Count("SampleFreeMemory"), 4);  // once per number tried
     // 25000 bytes: 10000, 10000, 5000 and an empty read.
@@ -76,9 +78,10 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     EXPECT_EQ(monitor.calls[13], "SetProgressPosition(25000)");
 }
 
-TEST_F(Restore, ExactReportsOfOnePiece)
+TEST_F(Restore, ExactReportsOfASetOfTwo)
 {
     Piece("1a.cut", "abc");
+    Piece("2a.cut", "defg");
     ASSERT_TRUE(::Restore({pieces / "1a.cut", out.Dir(), 1024}, monitor).Done());
     const std::vector<std::string> expected = {"SetProgressPosition(0)",
                                                "SetMessageText(Restaurando a)",
@@ -95,17 +98,26 @@ TEST_F(Restore, ExactReportsOfOnePiece)
                                                "SampleFreeMemory",
                                                "ShowFreeMemory(1048576)",
                                                "PumpEvents",
+                                               "SetStepText(Parte 2)",
+                                               "SetProgressPosition(7)",
+                                               "PumpEvents",
+                                               "SetProgressPosition(7)",
+                                               "PumpEvents",
+                                               "PumpEvents",
+                                               "SampleFreeMemory",
+                                               "ShowFreeMemory(1048576)",
+                                               "PumpEvents",
                                                "PumpEvents",
                                                "SetStepText()",
                                                "SetMessageText(Restaurado con \xE9xito)",
                                                "SetMemoryText()"};
     EXPECT_EQ(monitor.calls, expected);
-    EXPECT_EQ(Restored("a"), "abc");
+    EXPECT_EQ(Restored("a"), "abcdefg");
 }
 
 TEST_F(Restore, SmallBlocksJoinTheSameBytes)
 {
-    const std::string a = testfiles::Pattern(1001, 1), b = testfiles::Pattern(13, 2);
+    const std::string a = testfiles::Pattern(1001, 1), b = testfiles::Pattern(1013, 2);
     Piece("1b.cut", a);
     Piece("2b.cut", b);
     for (const std::int32_t block : kBlockSizes) {
@@ -121,7 +133,7 @@ TEST_F(Restore, SmallBlocksJoinTheSameBytes)
         SCOPED_TRACE(block);
         const Outcome result = Run("1b.cut", block);
         EXPECT_TRUE(result.Failed());
-        EXPECT_EQ(result.failure, Failure::FileOperation);
+        EXPECT_EQ(result.failure, Failure::Request);
         EXPECT_EQ(Restored("b"), a + b);  // the earlier output stays
     }
 }
@@ -255,8 +267,9 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
 TEST_F(Restore, OwnPiecesNeverHaveAHeader)
 {
     Piece("1h.cut", HozHeader("h", "1") + "x");
+    Piece("2h.cut", HozHeader("h", "2") + "yy");
     ASSERT_TRUE(Run("1h.cut").Done());
-    EXPECT_EQ(Restored("h"), HozHeader("h", "1") + "x");
+    EXPECT_EQ(Restored("h"), HozHeader("h", "1") + "x" + HozHeader("h", "2") + "yy");
 }
 
 TEST_F(Restore, FamiliesWithTenOrMorePieces)
@@ -353,6 +366,81 @@ TEST_F(Restore, APieceBehindAGapFailsTheRestoreBeforeAnythingIsWritten)
     }
 }
 
+struct ShapeRow {
+    const char* what;
+    std::vector<std::size_t> sizes;  // of pieces 1, 2, ...
+    const char* breaking;            // the piece named; nullptr: restored
+    const char* why;
+};
+
+TEST_F(Restore, AnOwnSetOfAShapeNoCutWritesIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string mixed = ": el juego est\xE1 incompleto o mezcla dos cortes";
+    const ShapeRow rows[] = {
+        {"one piece alone",
+         {500},
+         "1v.bin.cut",
+         " es la \xFAnica parte: el juego est\xE1 incompleto (un corte hace al menos dos partes)"},
+        {"the last piece shorter", {500, 500, 499}, "3v.bin.cut", " es m\xE1s corta que \"1v.bin.cut\""},
+        {"a middle piece shorter", {500, 499, 500}, "2v.bin.cut", " es m\xE1s corta que \"1v.bin.cut\""},
+        {"a middle piece longer", {500, 501, 500}, "2v.bin.cut", " es m\xE1s larga que \"1v.bin.cut\""},
+        {"two cuts mixed", {300, 300, 450, 500, 500}, "3v.bin.cut", " es m\xE1s larga que \"1v.bin.cut\""},
+        {"empty pieces",
+         {0, 0},
+         "1v.bin.cut",
+         " est\xE1 vac\xED"
+         "a"},
+        {"equal pieces", {500, 500, 500}, nullptr, nullptr},
+        {"a last piece twice the others", {500, 500, 999}, nullptr, nullptr},
+        {"two pieces, the last one byte longer", {1, 2}, nullptr, nullptr},
+    };
+    for (const ShapeRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir set, into;
+        std::string joined;
+        for (std::size_t n = 1; n <= row.sizes.size(); ++n) {
+            const std::string bytes = testfiles::Pattern(row.sizes[n - 1], static_cast<std::uint32_t>(n));
+            testfiles::Write(set / CutPieceName("v.bin", static_cast<std::int32_t>(n)), bytes);
+            joined += bytes;
+        }
+        testfiles::Write(into / "v.bin", "an earlier v.bin");
+        RecordingMonitor recorder;
+        const Outcome result = ::Restore({set / "1v.bin.cut", into.Dir()}, recorder);
+        if (!row.breaking) {
+            EXPECT_TRUE(result.Done());
+            EXPECT_EQ(testfiles::Read(into / "v.bin"), joined);
+            continue;
+        }
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.failure, Failure::IncompleteSet);
+        EXPECT_EQ(result.file, set / row.breaking);
+        const std::string why = row.why;
+        EXPECT_EQ(result.message, "\"" + std::string(row.breaking) + "\"" + why +
+                                      (why.find("corte hace") == std::string::npos ? mixed : ""));
+        EXPECT_EQ(recorder.panels[1], "Error en archivos");
+        EXPECT_EQ(recorder.Count("SetMessageText(Restaurando"), 0);
+        EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{"v.bin"});
+        EXPECT_EQ(testfiles::Read(into / "v.bin"), "an earlier v.bin");
+    }
+}
+
+TEST_F(Restore, AnOwnSetWrittenInCapitalsIsRestoredFromAnyPiece)
+{
+    // As other tools and old file systems write names; where names tell
+    // case apart, pieces are found whatever their case.
+    const std::string a = testfiles::Pattern(700, 1), b = testfiles::Pattern(700, 2), c = testfiles::Pattern(900, 3);
+    Piece("1VIDEO.AVI.CUT", a);
+    Piece("2VIDEO.AVI.CUT", b);
+    Piece(platform::kNamesIgnoreCase ? "3VIDEO.AVI.CUT" : "3video.avi.Cut", c);
+    for (const char* chosen : {"1VIDEO.AVI.CUT", "2VIDEO.AVI.CUT"}) {
+        SCOPED_TRACE(chosen);
+        RecordingMonitor recorder;
+        ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
+        EXPECT_EQ(Restored("VIDEO.AVI"), a + b + c);
+        EXPECT_EQ(recorder.panels[1], "Restaurado con \xE9xito");
+    }
+}
+
 TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
 {
     testfiles::Write(out / "m", "precious");
@@ -401,10 +489,12 @@ TEST_F(Restore, CancelDeletesTheOutputAndKeepsThePiecesAndAnEarlierFile)
 TEST_F(Restore, StopAroundTheLastRead)
 {
     Piece("1s.cut", std::string(15000, 's'));
-    // Pumps: free memory (1), block of 10000 (2), block of 5000 (3), empty
-    // read (4), after the piece (5). A click in the pump of the last block
-    // with data is seen before the empty read; one after it is not.
-    for (const auto& [pump, outcome] : {std::pair{3, Ending::Stopped}, std::pair{4, Ending::Done}}) {
+    Piece("2s.cut", std::string(15000, 't'));
+    // Pumps for each piece: free memory, block of 10000, block of 5000,
+    // empty read, after the piece; piece 2's are 6 to 10. A click in the
+    // pump of the last block with data is seen before the empty read; one
+    // after it is not.
+    for (const auto& [pump, outcome] : {std::pair{8, Ending::Stopped}, std::pair{9, Ending::Done}}) {
         SCOPED_TRACE(pump);
         RecordingMonitor recorder;
         recorder.onPump = [pump = pump](int at) {
@@ -471,16 +561,19 @@ TEST_F(Restore, FailuresLeaveNoOutputAndAnEarlierFileAsItWas)
 TEST_F(Restore, AfterAPageChangeTheBarGoesOnFromWhereItStands)
 {
     Piece("1t.cut", std::string(30000, 't'));
-    Piece("2t.cut", std::string(5000, 't'));
+    Piece("2t.cut", std::string(30000, 't'));
     // The page is changed while the second block is copied: the bar goes
     // back to 0 and the restore adds its later blocks from there.
+    bool changed = false;
     monitor.onPump = [&](int) {
-        if (monitor.progress.Position() == 20000)
+        if (!changed && monitor.progress.Position() == 20000) {
+            changed = true;
             monitor.SetProgressPosition(0);
+        }
     };
     ASSERT_TRUE(Run("1t.cut").Done());
-    EXPECT_EQ(monitor.progress.Position(), 15000);
-    EXPECT_EQ(Restored("t"), std::string(35000, 't'));
+    EXPECT_EQ(monitor.progress.Position(), 40000);
+    EXPECT_EQ(Restored("t"), std::string(60000, 't'));
 }
 
 TEST_F(Restore, ProgressPast2GBIsReportedInFull)

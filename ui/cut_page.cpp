@@ -9,6 +9,8 @@
 #include "page_operations.h"
 #include "platform.h"
 #include "size_texts.h"
+#include "toolkit/application.h"
+#include "toolkit/error_box.h"
 
 namespace {
 
@@ -103,16 +105,21 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     Monitor().SetMessageText("Talvando: " + StaticText2->Caption());
     SetCutControlsEnabled(*this, false);
     bool cut = false;
+    Outcome outcome;
     {
         RunningOperation running(operationRunning_);
-        cut =
-            CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor());
+        cut = CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor(),
+                      &outcome);
     }
     if (cut) {
         Monitor().SetMessageText("Archivo talvado con exito");
         Monitor().SetStepText("");
     }
     SetCutControlsEnabled(*this, true);
+    // "Execution error" says that it failed; the box says where and why,
+    // in the system's own words.
+    if (outcome.Failed())
+        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), outcome.message);
 }
 
 void TForm1::SpeedButton4Click(toolkit::Control&)

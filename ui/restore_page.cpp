@@ -116,10 +116,9 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
     // After a cancel the Stop handler has already set the buttons.
     if (!result.Stopped())
         SetRestoreButtonsEnabled(*this, true);
-    // "Error en archivos" says enough of a file that failed; a set that
-    // cannot make the whole file, or a temporary file left on disk, the
-    // user must hear of by name.
-    if (result.failure == Failure::IncompleteSet || result.failure == Failure::TemporaryFileLeft)
+    // "Error en archivos" says that it failed; the box says which file and
+    // why: the piece a set lacks, or the system's own words.
+    if (result.Failed())
         toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), result.message);
 }
 

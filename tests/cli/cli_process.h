@@ -200,6 +200,27 @@ public:
 #endif
     }
 
+    // The console closed under the program: natively the terminal hangs up
+    // (SIGHUP); on Windows the system runs the program's control handlers
+    // for CTRL_CLOSE_EVENT on a thread it starts at CtrlRoutine, and ends
+    // the program as soon as that thread returns, which is done here too.
+    void CloseConsole()
+    {
+#ifdef _WIN32
+        const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
+        const HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
+                                                 reinterpret_cast<LPVOID>(CTRL_CLOSE_EVENT), 0, nullptr);
+        if (thread) {
+            WaitForSingleObject(thread, 10000);
+            CloseHandle(thread);
+        }
+        TerminateProcess(process_.hProcess, 0xC000013A);  // STATUS_CONTROL_C_EXIT, as the system ends it
+#else
+        ::kill(pid_, SIGHUP);
+#endif
+    }
+
     // Waits for the end (two minutes at most: a hung program fails the
     // test instead of hanging it) and collects the output.
     Result Wait()

@@ -33,10 +33,8 @@ TEST(Failures, CutOnAFullDisk)
     EXPECT_EQ(result.err.rfind("talvador-cli: Execution error: Error al escribir \"", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(CutPieceName("video.avi", 2) + "\": "), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
-    const auto written = faults::FilesIn(disk.Dir());
-    ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written.at(CutPieceName("video.avi", 1)), source.substr(0, kPieceSize));
-    EXPECT_EQ(written.at(CutPieceName("video.avi", 2)), source.substr(kPieceSize, 2 * kBlock));
+    // The pieces written went with the failure.
+    EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
 }
 
 TEST(Failures, RestoreOnAFullDisk)

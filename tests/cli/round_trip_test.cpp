@@ -124,6 +124,58 @@ TEST(RoundTrip, IntoTheCurrentDirectory)
     EXPECT_TRUE(testfiles::Read(dir / "a.bin") == source);
 }
 
+// A folder that held a 5-piece set of an earlier, longer video.avi, cut
+// again into 3: the earlier pieces 4 and 5 are gone, and the set restores
+// the new file, also from pieces written in capitals.
+TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
+{
+    const testfiles::TempDir dir;
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(2000000, 1));
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "5"}, dir.Dir()).exitCode, 0);
+    const std::string source = testfiles::Pattern(1100000, 2);
+    testfiles::Write(dir / "video.avi", source);
+    const Result cut = RunCli({"cortar", "video.avi", "-n", "3"}, dir.Dir());
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    for (const int n : {4, 5})
+        EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", n))) << n;
+
+    std::filesystem::create_directory(std::filesystem::path(dir / "vuelta"));
+    const Result restored = RunCli({"restaurar", CutPieceName("video.avi", 1), "-o", "vuelta"}, dir.Dir());
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_TRUE(testfiles::Read(In(dir / "vuelta", "video.avi")) == source);
+
+    // The same set as a tool that writes capitals names it.
+    for (int n = 1; n <= 3; ++n)
+        std::filesystem::rename(std::filesystem::path(dir / CutPieceName("video.avi", n)),
+                                std::filesystem::path(dir / (std::to_string(n) + "VIDEO.AVI.CUT")));
+    std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
+    const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
+    ASSERT_EQ(capitals.exitCode, 0) << capitals.err;
+    EXPECT_EQ(capitals.out, Said("Restaurado con \xE9xito\n"));
+    EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
+}
+
+// A set of one own piece, or of pieces that no cut writes, is refused with
+// the piece that shows it, and nothing is written.
+TEST(RoundTrip, ASetOfAShapeNoCutWritesIsRefused)
+{
+    const testfiles::TempDir dir;
+    testfiles::Write(dir / "1v.bin.cut", testfiles::Pattern(3000, 1));
+    std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+    const Result alone = RunCli({"restaurar", "1v.bin.cut", "-o", "out"}, dir.Dir());
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_EQ(alone.err,
+              Complaint("Error en archivos: \"1v.bin.cut\" es la \xFAnica parte: el juego est\xE1 incompleto "
+                        "(un corte hace al menos dos partes)"));
+    testfiles::Write(dir / "2v.bin.cut", testfiles::Pattern(2000, 2));
+    const Result shorter = RunCli({"restaurar", "2v.bin.cut", "-o", "out"}, dir.Dir());
+    EXPECT_EQ(shorter.exitCode, 1);
+    EXPECT_EQ(shorter.err,
+              Complaint("Error en archivos: \"2v.bin.cut\" es m\xE1s corta que \"1v.bin.cut\": el juego est\xE1 "
+                        "incompleto o mezcla dos cortes"));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir / "out")));
+}
+
 // The pieces of cortar are those that the window's cut makes: Cut
 // called as the cut page calls it, for the same file, count and block.
 TEST(RoundTrip, SamePiecesAsTheWindow)

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "cut_plan.h"
 #include "naming.h"
 #include "test_files.h"
 
@@ -51,7 +50,7 @@ std::vector<int> StopSignals()
 #ifdef _WIN32
     return {0};
 #else
-    return {SIGINT, SIGTERM};
+    return {SIGINT, SIGTERM, SIGHUP};
 #endif
 }
 
@@ -60,7 +59,6 @@ std::vector<int> StopSignals()
 TEST(Stop, DuringALongCut)
 {
     constexpr std::int64_t kSize = 3000000;
-    const CutPlan plan = PlanCut(kSize, 3, 1);
     for (const int signal : StopSignals()) {
         SCOPED_TRACE(signal);
         const testfiles::TempDir dir;
@@ -77,26 +75,20 @@ TEST(Stop, DuringALongCut)
         EXPECT_EQ(result.exitCode, 130);
         EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
         EXPECT_EQ(result.out, "");
-        // The finished pieces complete, the piece being written with the
-        // blocks written up to the stop (at least one), no later piece.
-        int last = 0;
-        while (last < 3 && testfiles::Exists(piece(last + 1)))
-            ++last;
-        ASSERT_GE(last, 2);
-        std::string written;
-        for (int n = 1; n <= last; ++n) {
-            written += testfiles::Read(piece(n));
-            if (n < last) {
-                EXPECT_EQ(SizeOf(piece(n)), static_cast<std::uintmax_t>(plan.leadingPieceSize)) << n;
-            }
-        }
-        EXPECT_GE(SizeOf(piece(last)), 1u);
-        EXPECT_LT(written.size(), source.size());
-        EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << "the pieces are not the source's start";
+        // A stopped cut leaves no piece: the source alone is in the folder,
+        // as it was.
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_FALSE(testfiles::Exists(piece(n))) << n;
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir())))
             ++files;
-        EXPECT_EQ(files, static_cast<std::size_t>(last) + 1) << "a file besides the source and the pieces";
+        EXPECT_EQ(files, 1u) << "a file besides the source";
+        EXPECT_TRUE(testfiles::Read(dir / "video.avi") == source);
+
+        // And so a restore from where the pieces were refuses.
+        const Result restore = cli_test::RunCli({"restaurar", CutPieceName("video.avi", 1)}, dir.Dir());
+        EXPECT_EQ(restore.exitCode, 1);
+        EXPECT_EQ(restore.out, "");
     }
 }
 
@@ -142,6 +134,35 @@ TEST(Stop, DuringALongRestore)
             EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
         }
     }
+}
+
+// The console closed during a long restore (the terminal hung up, the
+// console window closed): the restore stops as Ctrl+C stops it before the
+// program ends, and no temporary file is left.
+TEST(Stop, TheConsoleClosedDuringARestoreLeavesNoTemporaryFile)
+{
+    constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
+    const testfiles::TempDir dir;
+    for (int n = 1; n <= 2; ++n) {
+        testfiles::Write(dir / CutPieceName("big.bin", n), testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
+        std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
+    }
+    const std::filesystem::path out(dir / "out");
+    std::filesystem::create_directory(out);
+    const auto outputBytes = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            bytes += SizeOf(entry.path().string());
+        return bytes;
+    };
+    Process restore({"restaurar", "1big.bin.cut", "-o", "out"}, dir.Dir());
+    ASSERT_TRUE(restore.Started());
+    ASSERT_TRUE(cli_test::WaitFor([&] { return outputBytes() > 0; })) << "the restore never began";
+    restore.CloseConsole();
+    restore.Wait();
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(SizeOf(dir / CutPieceName("big.bin", n)), kPieceSize);
 }
 
 }  // namespace

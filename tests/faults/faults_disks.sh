@@ -3,7 +3,7 @@
 # program under Wine cannot mount them itself (the native tests do).
 #   faults_disks.sh mount DIR NAME:PAGES[:ro]...   a tmpfs of PAGES pages at DIR/NAME
 #   faults_disks.sh umount DIR
-# The mount also leaves DIR/unreadable/2video.avi.cut, a piece whose every
+# The mount also leaves DIR/unreadable/video.avi.1, a piece whose every
 # read fails (a link to /proc/self/mem, whose offset 0 is never mapped): the
 # program under Wine cannot make links.
 # Without the right to mount it says why and leaves DIR without the disk, so
@@ -15,7 +15,7 @@ shift 2
 case $action in
 mount)
     mkdir -p "$dir/unreadable"
-    ln -sfn /proc/self/mem "$dir/unreadable/2video.avi.cut"
+    ln -sfn /proc/self/mem "$dir/unreadable/video.avi.1"
     for disk in "$@"; do
         IFS=: read -r name pages mode <<<"$disk"
         mountpoint -q "$dir/$name" && umount -l "$dir/$name"

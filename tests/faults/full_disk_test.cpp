@@ -37,7 +37,6 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
         SKIP_WITHOUT(disk);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        monitor.recordCalls = false;
         monitor.panels[1] = "Talvando: video.avi";
         const Outcome outcome = Cut({sourcePath, disk.Dir(), kBlock, kPieces}, monitor);
         EXPECT_EQ(outcome.failure, Failure::FileOperation);
@@ -47,19 +46,12 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
         EXPECT_EQ(monitor.panels[0], "Execution error");
         EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");  // kept, as the memory panel and the bar are
         EXPECT_EQ(monitor.progress.Position(), (row.failingPiece - 1) * kBlocksPerPiece + 1);
-        // The finished pieces are whole, the failing one holds what fitted,
-        // and no later piece was begun.
-        const auto written = faults::FilesIn(disk.Dir());
-        EXPECT_EQ(written.size(), static_cast<std::size_t>(row.failingPiece));
-        for (int n = 1; n <= row.failingPiece; ++n) {
-            const std::string name = CutPieceName("video.avi", n);
-            const std::size_t expected = n < row.failingPiece ? kPieceSize : 2 * kBlock;
-            ASSERT_EQ(written.count(name), 1u) << name;
-            EXPECT_EQ(written.at(name), source.substr((n - 1) * kPieceSize, expected)) << name;
-        }
+        EXPECT_EQ(monitor.Count("SetStepText(Corte " + std::to_string(row.failingPiece) + ")"), 1);
+        EXPECT_EQ(monitor.Count("SetStepText(Corte " + std::to_string(row.failingPiece + 1) + ")"), 0);
+        // The pieces written went with the failure: the disk is as before.
+        EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
         EXPECT_EQ(faults::FilesIn(sourceDir.Dir()), sourceFiles);
         handles.Check();
-        faults::ExpectClosedAndDelete(JoinPath(disk.Dir(), CutPieceName("video.avi", row.failingPiece)));
         faults::ExpectEngineStillWorks();
     }
 }
@@ -83,26 +75,38 @@ TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
     RecordingMonitor monitor;
     monitor.recordCalls = false;
     monitor.panels[1] = "Talvando: grande.bin";
-    EXPECT_TRUE(Cut({sourcePath, disk.Dir(), 100000, 9}, monitor).Failed());
+    // While the cut runs, three blocks into piece 2, the data at the marks
+    // is in the pieces; the largest size piece 2 reaches is what fitted.
+    const std::string first = JoinPath(disk.Dir(), CutPieceName("grande.bin", 1));
+    const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
+    bool marksChecked = false;
+    std::int64_t kept = 0;
+    monitor.onPump = [&](int) {
+        if (monitor.panels[0] != "Corte 2")
+            return;
+        kept = static_cast<std::int64_t>(std::filesystem::file_size(second));
+        if (!marksChecked && kept >= 3 * 100000) {
+            marksChecked = true;
+            EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
+            for (const auto& [offset, bytes] : marks)
+                EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
+        }
+    };
+    const Outcome outcome = Cut({sourcePath, disk.Dir(), 100000, 9}, monitor);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.file, second);
     handles.Check();
+    EXPECT_TRUE(marksChecked);
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(monitor.panels[1], "Talvando: grande.bin");
 
-    // Piece 1 whole, piece 2 as far as it fitted, no piece 3; the bar stayed
-    // at the last block that was written whole.
-    const std::string first = JoinPath(disk.Dir(), CutPieceName("grande.bin", 1));
-    const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
-    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
-    const std::int64_t kept = static_cast<std::int64_t>(std::filesystem::file_size(second));
+    // Piece 2 failed where the disk was full, and the bar stayed at the
+    // last block that was written whole; no piece is left.
     EXPECT_GT(kept, 100000);
     EXPECT_LT(kept, kLeading);
-    EXPECT_FALSE(testfiles::Exists(JoinPath(disk.Dir(), CutPieceName("grande.bin", 3))));
-    for (const auto& [offset, bytes] : marks)
-        EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
     EXPECT_EQ(monitor.progress.Position(), 2386 + kept / 100000 - 1);
     EXPECT_EQ(monitor.progress.Max(), kSize / 100000);
-    faults::ExpectClosedAndDelete(second);
-    faults::ExpectClosedAndDelete(first);
+    EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
     faults::ExpectEngineStillWorks();
 }
 

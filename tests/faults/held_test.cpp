@@ -39,8 +39,10 @@ TEST_F(Held, SourceOfACutIsRefusedBeforeAnyPiece)
     faults::ExpectEngineStillWorks();
 }
 
-TEST_F(Held, PieceOfACutFailsThatPieceAndKeepsTheEarlierOnes)
+TEST_F(Held, APieceNameOfACutThatIsHeldFailsTheCutAndLeavesNoPiece)
 {
+    // Piece 2 of an earlier set, held: under Windows it cannot be deleted
+    // once piece 1 is made; natively it cannot be written.
     const TempDir dir, out;
     const std::string source = testfiles::Pattern(3000);
     testfiles::Write(dir / "video.avi", source);
@@ -57,13 +59,12 @@ TEST_F(Held, PieceOfACutFailsThatPieceAndKeepsTheEarlierOnes)
         handles.Check();
     }
     EXPECT_EQ(monitor.panels[0], "Execution error");
-    EXPECT_EQ(testfiles::Read(out / CutPieceName("video.avi", 1)), source.substr(0, 1000));
+    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("video.avi", 1)));
     EXPECT_FALSE(testfiles::Exists(out / CutPieceName("video.avi", 3)));
 #ifdef _WIN32
     EXPECT_EQ(testfiles::Read(piece2), kHeldBytes);  // the holder's file is untouched
 #endif
     EXPECT_EQ(testfiles::Read(dir / "video.avi"), source);
-    faults::ExpectClosedAndDelete(out / CutPieceName("video.avi", 1));
     faults::ExpectEngineStillWorks();
 }
 
@@ -254,7 +255,7 @@ TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
         if (!hold->Ok())
             GTEST_SKIP() << "cannot hold the output here (natively a bind mount, which needs root)";
         EXPECT_TRUE(result.Failed());
-        EXPECT_EQ(result.failure, Failure::TemporaryFileLeft);
+        EXPECT_EQ(result.failure, Failure::FileLeftBehind);
         EXPECT_EQ(result.file, temporary);
         // The reason of the failure, if any, then the temporary file's report.
         std::string expected = "No se puede borrar el archivo temporal \"" + temporary + "\": ";

@@ -133,10 +133,10 @@ TEST_F(Sizes, StopInACutJustBelow2GiB)
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
     EXPECT_EQ(monitor.progress.Position(), 0);
-    EXPECT_EQ(testfiles::Read(dir / CutPieceName("big.bin", 1)), std::string(200000, '\0'));
+    EXPECT_EQ(monitor.Count("ShowFreeMemory"), 1);  // one block reported, the second stopped
+    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", 1)));
     EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", 2)));
     handles.Check();
-    faults::ExpectClosedAndDelete(dir / CutPieceName("big.bin", 1));
     faults::ExpectClosedAndDelete(dir / "big.bin");
 }
 

@@ -68,11 +68,21 @@ TEST_F(Vanished, SourceRemovedOrShrunkWhileTheCutRuns)
                 removed = fs::remove(fs::path(path), error);
             EXPECT_TRUE(!row.shrink || !error) << error.message();
         };
-        ASSERT_TRUE(Cut({path, dir.Dir(), 100, 2}, monitor).Done());
-        // The cut copies what the source holds when it reads it.
-        EXPECT_EQ(JoinedPieces(dir.Dir(), "video.avi", 2), row.shrink ? source.substr(0, 700) : source);
+        const Outcome outcome = Cut({path, dir.Dir(), 100, 2}, monitor);
+        if (row.shrink) {
+            // The pieces would not hold the source that was measured.
+            EXPECT_EQ(outcome.failure, Failure::SourceChanged);
+            EXPECT_EQ(monitor.panels[0], "Execution error");
+            EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", 1)));
+            EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", 2)));
+        } else {
+            // A removed source is still read to its end where the system
+            // allows the removal; Windows refuses it.
+            EXPECT_TRUE(outcome.Done());
+            EXPECT_EQ(JoinedPieces(dir.Dir(), "video.avi", 2), source);
+            EXPECT_EQ(monitor.panels[0], "Corte 2");
+        }
         EXPECT_EQ(testfiles::Exists(path), !removed);
-        EXPECT_EQ(monitor.panels[0], "Corte 2");  // no error shown
         handles.Check();
     }
     faults::ExpectEngineStillWorks();
@@ -90,13 +100,14 @@ void ExpectCutFailsAtPiece(const std::string& outputDir, int failing)
     const auto sourceFiles = faults::FilesIn(sourceDir.Dir());
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    monitor.recordCalls = false;
-    EXPECT_TRUE(Cut({sourcePath, outputDir, 100, 3}, monitor).Failed());
+    const Outcome outcome = Cut({sourcePath, outputDir, 100, 3}, monitor);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.file, JoinPath(outputDir, CutPieceName("video.avi", failing)));
+    EXPECT_FALSE(outcome.systemText.empty());
     EXPECT_EQ(monitor.panels[0], "Execution error");
-    const auto written = faults::FilesIn(outputDir);
-    EXPECT_EQ(written.size(), static_cast<std::size_t>(failing - 1));
-    for (int n = 1; n < failing; ++n)
-        EXPECT_EQ(written.at(CutPieceName("video.avi", n)), source.substr((n - 1) * 1000, 1000));
+    EXPECT_EQ(monitor.Count("SetStepText(Corte " + std::to_string(failing) + ")"), 1);
+    // The pieces written before the failure went with it.
+    EXPECT_TRUE(faults::FilesIn(outputDir).empty());
     EXPECT_EQ(faults::FilesIn(sourceDir.Dir()), sourceFiles);
     handles.Check();
     faults::ExpectEngineStillWorks();
@@ -237,19 +248,30 @@ void ExpectRestoreOutcome(const Outcome& result, const RecordingMonitor& monitor
 TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
 {
     // The restore takes the set as it lies when it starts: a gap fails it,
-    // pieces lost from its end or changed in size before it are not seen.
+    // and so does a piece whose size no cut writes; a last piece lost leaves
+    // pieces of a shape a cut writes, which nothing in them tells apart.
+    const auto gap = [this](int missing, int later) {
+        return "Falta la parte \"" + Piece(missing) + "\", pero existe la parte posterior \"" + Piece(later) +
+               "\": el archivo no se puede restaurar completo.";
+    };
+    const std::string mixed = ": el juego est\xE1 incompleto o mezcla dos cortes";
     struct Row {
         const char* what;
         std::function<void()> fault;
-        const char* restored;  // nullptr: the run fails on a gap
-        int missing, later;
+        const char* restored;  // nullptr: the run fails with `message`
+        std::string message;
     };
     const Row rows[] = {
-        {"piece 2 removed", [this] { Remove(2); }, nullptr, 2, 3},
-        {"piece 3 removed", [this] { Remove(3); }, "12", 0, 0},
-        {"piece 2 shrunk", [this] { Shrink(2, 100); }, "123", 0, 0},
-        {"piece 1 emptied", [this] { Shrink(1, 0); }, "123", 0, 0},
-        {"piece 1 removed", [this] { Remove(1); }, nullptr, 1, 2},
+        {"piece 2 removed", [this] { Remove(2); }, nullptr, gap(2, 3)},
+        {"piece 3 removed", [this] { Remove(3); }, "12", ""},
+        {"piece 2 shrunk", [this] { Shrink(2, 100); }, nullptr,
+         "\"2video.avi.cut\" es m\xE1s corta que \"1video.avi.cut\"" + mixed},
+        {"piece 3 shrunk", [this] { Shrink(3, 24999); }, nullptr,
+         "\"3video.avi.cut\" es m\xE1s corta que \"1video.avi.cut\"" + mixed},
+        {"piece 3 grown", [this] { Grow(3, "more"); }, "123", ""},
+        {"piece 1 emptied", [this] { Shrink(1, 0); }, nullptr,
+         std::string("\"1video.avi.cut\" est\xE1 vac\xED") + "a" + mixed},
+        {"piece 1 removed", [this] { Remove(1); }, nullptr, gap(1, 2)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -261,11 +283,7 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         RecordingMonitor monitor;
         monitor.recordCalls = false;
         const Outcome result = RestoreSet(monitor);
-        ExpectRestoreOutcome(result, monitor, row.restored,
-                             row.restored
-                                 ? std::string()
-                                 : "Falta la parte \"" + Piece(row.missing) + "\", pero existe la parte posterior \"" +
-                                       Piece(row.later) + "\": el archivo no se puede restaurar completo.");
+        ExpectRestoreOutcome(result, monitor, row.restored, row.message);
         ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, data) : "");
         EXPECT_EQ(faults::FilesIn(pieces.Dir()), before);
         handles.Check();
@@ -343,39 +361,40 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
 
 TEST_F(Vanished, PieceThatCannotBeRead)
 {
-    // Piece 2 is present but every read of it fails: a link to
-    // /proc/self/mem, whose offset 0 is never mapped.
+    // Piece 1 of a ".0" set is present but every read of it fails: a link
+    // to /proc/self/mem, whose offset 0 is never mapped. (Its size reads as
+    // 0, which an own set's shape would refuse before reading.)
 #ifdef _WIN32
     const std::string dir = faults::HostPath(std::string(FAULT_DISKS_DIR) + "/unreadable");
-    if (!platform::IsPresentFile(JoinPath(dir, CutPieceName("video.avi", 2))))
+    if (!platform::IsPresentFile(JoinPath(dir, "video.avi.1")))
         GTEST_SKIP() << "no unreadable piece in " << dir << ": the faults_disks fixture makes it";
 #else
     const TempDir scratch;
     const std::string dir = scratch.Dir();
-    fs::create_symlink("/proc/self/mem", fs::path(JoinPath(dir, CutPieceName("video.avi", 2))));
+    fs::create_symlink("/proc/self/mem", fs::path(JoinPath(dir, "video.avi.1")));
 #endif
     const TempDir out;
     const std::string first = testfiles::Pattern(15000, 1), third = testfiles::Pattern(15000, 3);
-    testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 1)), first);
-    testfiles::Write(JoinPath(dir, CutPieceName("video.avi", 3)), third);
+    testfiles::Write(JoinPath(dir, "video.avi.0"), first);
+    testfiles::Write(JoinPath(dir, "video.avi.2"), third);
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
-    const Outcome result = Restore({JoinPath(dir, CutPieceName("video.avi", 1)), out.Dir()}, monitor);
+    const Outcome result = Restore({JoinPath(dir, "video.avi.0"), out.Dir()}, monitor);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.failure, Failure::FileOperation);
-    EXPECT_EQ(result.file, JoinPath(dir, CutPieceName("video.avi", 2)));
-    EXPECT_EQ(result.message.rfind("Error al leer \"" + JoinPath(dir, CutPieceName("video.avi", 2)) + "\": ", 0), 0u)
+    EXPECT_EQ(result.file, JoinPath(dir, "video.avi.1"));
+    EXPECT_EQ(result.message.rfind("Error al leer \"" + JoinPath(dir, "video.avi.1") + "\": ", 0), 0u)
         << result.message;
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Error en archivos");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_TRUE(faults::FilesIn(out.Dir()).empty());  // the first piece went with the temporary file
     EXPECT_EQ(monitor.progress.Position(), 15000);
-    EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 1))), first);
-    EXPECT_EQ(testfiles::Read(JoinPath(dir, CutPieceName("video.avi", 3))), third);
+    EXPECT_EQ(testfiles::Read(JoinPath(dir, "video.avi.0")), first);
+    EXPECT_EQ(testfiles::Read(JoinPath(dir, "video.avi.2")), third);
     handles.Check();
-    fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 1))));
-    fs::remove(fs::path(JoinPath(dir, CutPieceName("video.avi", 3))));
+    fs::remove(fs::path(JoinPath(dir, "video.avi.0")));
+    fs::remove(fs::path(JoinPath(dir, "video.avi.2")));
     faults::ExpectEngineStillWorks();
 }
 

@@ -9,8 +9,8 @@
 // cut into the pieces. The set is surveyed and restored with a monitor that
 // records no calls, in the window's blocks and in blocks of 7 bytes, and each result
 // is checked against a model of the header rules (and of the size that a
-// first piece's header in hoz's layout states) written here independently
-// of the engine: the data it restores, or a failure that leaves nothing in
+// first piece's header in hoz's layout states, and of the shape of an own
+// set) written here independently of the engine: the data it restores, or a failure that leaves nothing in
 // the output folder.
 #pragma once
 
@@ -147,6 +147,16 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     // The size a first piece's header states must be met.
     if (stated && std::stoull(*stated) != expected.size())
         expectFailure = true;
+    // An own set must have the shape of every set a cut writes: two pieces
+    // or more, the first not empty, the middle ones as long as the first,
+    // the last not shorter.
+    if (!foreign) {
+        const std::vector<std::string>& p = set.pieces;
+        bool shaped = p.size() >= 2 && !p.front().empty() && p.back().size() >= p.front().size();
+        for (std::size_t i = 1; i + 1 < p.size(); ++i)
+            shaped = shaped && p[i].size() == p.front().size();
+        expectFailure = expectFailure || !shaped;
+    }
 
     const long handles = testfiles::OpenHandleCount();
     RestoreFields fields;

@@ -204,6 +204,15 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
             const std::string step = remote::StatusText(running, 0), message = remote::StatusText(running, 1);
             return IsWindowEnabled(divide) && (message == "Archivo talvado con exito" || step == "Execution error");
         }));
+        if (c.removeTheFolder) {
+            // The failure's box names the piece that had nowhere to go.
+            const HWND box = remote::WaitForDialog(running);
+            ASSERT_NE(box, nullptr);
+            EXPECT_NE(remote::BoxText(box).find(pieceDir / "1fuente.bin.cut"), std::string::npos)
+                << remote::BoxText(box);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
+        }
         ExpectBack(running, panel);
         const Shown afterTheCut = Read(running);
         ASSERT_EQ(afterTheCut, c.expected(afterTheCut));

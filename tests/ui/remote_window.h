@@ -256,6 +256,16 @@ inline HWND WaitForDialog(const Running& running)
     return search.found;
 }
 
+// The text of a message box of the program: its one STATIC child with a
+// text (the other holds the icon).
+inline std::string BoxText(HWND box)
+{
+    for (HWND child : Find(box, "Static"))
+        if (!TextOf(child).empty())
+            return TextOf(child);
+    return "";
+}
+
 // The folder dialog opened by `button`: the folder selected with a path
 // inside the program, then OK; the choice shows in `shown`. The shell
 // sometimes misses a folder made just before: then it is asked again.

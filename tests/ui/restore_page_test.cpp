@@ -148,8 +148,14 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
              ChooseOutput(gone);
              ChoosePiece(s);
              RemoveDirectoryA(gone.c_str());
-             Restore();
-             EXPECT_NE(driver::StatusText(1), "Restaurado con \xE9xito");
+             // The box says where: the folder that is gone.
+             std::string box;
+             driver::WhileModal(Restore, [&](HWND dialog) {
+                 box = driver::StaticTexts(dialog);
+                 PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+             });
+             EXPECT_NE(box.find(gone), std::string::npos) << box;
+             EXPECT_EQ(driver::StatusText(1), "Error en archivos");
              return RestorePageStates();
          },
          ready},

@@ -1,0 +1,114 @@
+// The window never leaves or takes a set that is not whole: a cut replaces
+// an earlier set entirely, and a cut or a restore that fails says where and
+// why in an error box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fault_checks.h"
+#include "form1_driver.h"
+#include "naming.h"
+#include "page_helpers.h"
+#include "platform.h"
+#include "test_files.h"
+
+namespace {
+
+using namespace pages;
+
+// Directory and file chosen through the page's dialogs, the count set to
+// `pieces` and the block to `block` bytes.
+void PrepareCutOf(const std::string& dir, const std::string& source, int pieces, int block)
+{
+    ResetCutPage();
+    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, dir);
+    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, source);
+    Form1->SpinEdit1->SetValue(pieces);
+    Form1->TrackBar1->SetPosition(block);
+    ASSERT_TRUE(Form1->SpeedButton3->Enabled());
+}
+
+// Clicks `button`, which fails and shows the program's error box; returns
+// the box's caption and text, the box closed.
+std::pair<std::string, std::string> ClickForTheErrorBox(toolkit::FlatButton& button)
+{
+    std::string caption = "no box", text;
+    driver::WhileModal([&] { driver::Click(button.Handle()); },
+                       [&](HWND box) {
+                           char title[256] = "";
+                           GetWindowTextA(box, title, sizeof(title));
+                           caption = title;
+                           text = driver::StaticTexts(box);
+                           PostMessageA(box, WM_COMMAND, IDOK, 0);
+                       });
+    return {caption, text};
+}
+
+TEST_F(PagesTest, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
+{
+    // An earlier cut of a longer datos.bin into 5 pieces in the same folder.
+    const Paths p;
+    for (int n = 1; n <= 5; ++n)
+        testfiles::Write(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)), testfiles::Pattern(8000, 10 + n));
+    PrepareCutOf(p.pieceDir, p.source, 3, 1000);
+    driver::Click(Form1->SpeedButton3->Handle());
+    ASSERT_EQ(driver::StatusText(1), "Archivo talvado con exito");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)))) << n;
+    for (int n = 4; n <= 5; ++n)
+        EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)))) << n;
+
+    // Restored from its first piece, the set gives back the new file.
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 3 partes");
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
+}
+
+TEST_F(PagesTest, ACutOntoAFullDiskNamesThePieceAndTheSystemsReason)
+{
+    // 3 pieces of 4 blocks of 4096 bytes, a page each: a disk of 6 pages
+    // takes piece 1 and half of piece 2.
+    faults::SmallDisk disk("window-full", 6);
+    SKIP_WITHOUT(disk);
+    const Paths p;
+    const std::string source = WriteSource(p.sourceDir, "lleno.bin", 3 * 4 * 4096);
+    PrepareCutOf(disk.Dir(), source, 3, 4096);
+    const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton3);
+    EXPECT_EQ(caption, "Talvador");
+    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), CutPieceName("lleno.bin", 2)) +
+                        "\": " + platform::SystemErrorText(ERROR_DISK_FULL));
+    // The panels as after any failed cut, the page ready again, and no piece
+    // on the disk.
+    EXPECT_EQ(driver::StatusText(0), "Execution error");
+    EXPECT_EQ(driver::StatusText(1), "Talvando: lleno.bin");
+    EXPECT_TRUE(Form1->SpeedButton3->Enabled());
+    EXPECT_FALSE(Form1->SpeedButton4->Enabled());
+    EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
+}
+
+TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
+{
+    // Two pieces whose second is shorter than the first: a set left
+    // incomplete, or pieces of two cuts.
+    const Paths p;
+    const std::string first = JoinPath(p.pieceDir, "1v.bin.cut"), second = JoinPath(p.pieceDir, "2v.bin.cut");
+    testfiles::Write(first, testfiles::Pattern(3000, 1));
+    testfiles::Write(second, testfiles::Pattern(2000, 2));
+    testfiles::Write(JoinPath(p.outDir, "v.bin"), "an earlier v.bin");
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
+    const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
+    EXPECT_EQ(caption, "Talvador");
+    EXPECT_EQ(text,
+              "\"2v.bin.cut\" es m\xE1s corta que \"1v.bin.cut\": el juego est\xE1 incompleto o mezcla dos cortes");
+    EXPECT_EQ(driver::StatusText(1), "Error en archivos");
+    EXPECT_EQ(testfiles::Read(JoinPath(p.outDir, "v.bin")), "an earlier v.bin");
+    EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
+}
+
+}  // namespace
