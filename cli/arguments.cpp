@@ -11,6 +11,9 @@
 
 namespace {
 
+// The value of the long options that have no short form.
+constexpr int kNoChecksumList = 256;
+
 struct VerbName {
     const char* name;
     Verb verb;
@@ -37,6 +40,8 @@ std::vector<option> LongOptions(Verb verb)
 {
     std::vector<option> options;
     if (verb == Verb::Cut) {
+        options.push_back({"sin-suma", no_argument, nullptr, kNoChecksumList});
+        options.push_back({"no-checksum", no_argument, nullptr, kNoChecksumList});
         options.push_back({"piezas", required_argument, nullptr, 'n'});
         options.push_back({"tamano", required_argument, nullptr, 't'});
         options.push_back({"bloque", required_argument, nullptr, 'b'});
@@ -178,6 +183,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             invocation.outputDirectory = value;
             break;
         case 'q': invocation.quiet = true; break;
+        case kNoChecksumList: invocation.checksumList = false; break;
         case 'h':
             invocation = Invocation();
             invocation.verb = Verb::Help;

@@ -18,6 +18,7 @@ struct Invocation {
     std::int32_t block = kDefaultBlockSize;  // -b
     std::string outputDirectory;             // -o; empty for the current directory
     bool quiet = false;                      // -q
+    bool checksumList = true;                // off with --sin-suma
 };
 
 struct ParsedArguments {

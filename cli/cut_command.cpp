@@ -87,6 +87,7 @@ int CutCommand(const Invocation& invocation)
     request.outputDirectory = console::AbsolutePath(outputDirectory);
     request.blockSize = invocation.block;
     request.pieceCount = static_cast<std::int32_t>(pieces);
+    request.writeChecksumList = invocation.checksumList;
     const Outcome outcome = Cut(request, run.Monitor());
     run.Finish();
     switch (outcome.ending) {

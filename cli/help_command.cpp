@@ -15,20 +15,24 @@ std::string HelpText()
 {
     const std::string pieces = IntToStr(kFewestPieces) + " a " + IntToStr(kMostPieces);
     return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMA\xD1O] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
+           "                            [--sin-suma]\n"
            "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
            "     talvador-cli examinar PIEZA\n"
            "     talvador-cli --help | --version\n"
            "\n"
            "Corta un archivo en " +
            pieces +
-           " piezas 1ARCHIVO.cut, 2ARCHIVO.cut... y lo restaura desde\n"
-           "cualquier pieza de su juego, o desde la primera pieza de un juego \".0\", \".kk0\" o\n"
-           "\".0001\" (saltando su cabecera).\n"
+           " piezas 1ARCHIVO.cut, 2ARCHIVO.cut... con la lista de sumas SHA-256\n"
+           "ARCHIVO.cut.sha256 (la de sha256sum -c), y lo restaura desde cualquier pieza de su\n"
+           "juego, desde cualquier pieza de un juego \".001\", \".002\"... o desde la primera pieza de\n"
+           "un juego \".0\", \".kk0\" o \".0001\" (saltando su cabecera). Al restaurar comprueba la\n"
+           "lista de sumas, o el archivo .crc de un juego \".001\", si est\xE1n junto a las piezas.\n"
            "\n"
            "\xD3rdenes:\n"
            "  cortar, cut          corta ARCHIVO en piezas\n"
            "  restaurar, restore   restaura el archivo del juego de PIEZA\n"
-           "  examinar, info       muestra el juego de PIEZA sin restaurarlo\n"
+           "  examinar, info       muestra el juego de PIEZA sin restaurarlo y lo comprueba con\n"
+           "                       su lista de sumas o su archivo .crc\n"
            "\n"
            "Opciones:\n"
            "  -n, --piezas=PIEZAS      piezas, de " +
@@ -44,6 +48,7 @@ std::string HelpText()
            "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
            "                           (el directorio actual si no se indica)\n"
            "  -q, --silencioso         sin l\xEDnea de progreso\n"
+           "      --sin-suma           sin lista de sumas (tambi\xE9n --no-checksum)\n"
            "  -h, --help               esta ayuda\n"
            "  -V, --version            la versi\xF3n\n"
            "\n"

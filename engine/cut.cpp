@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "checksum_list.h"
 #include "conversions.h"
 #include "cut_plan.h"
 #include "errors.h"
 #include "naming.h"
 #include "platform.h"
+#include "set_checks.h"
 
 namespace {
 
@@ -54,8 +56,8 @@ public:
     CutPieces(const CutRequest& request) : request_(request), sourceName_(ExtractFileName(request.sourcePath)) {}
 
     // Creates piece n; piece 1 also removes every other own piece of the
-    // source's name, whatever its number and letter case: they belong to
-    // the set that piece 1 has just replaced.
+    // source's name, whatever its number and letter case, and their
+    // checksum list: they belong to the set that piece 1 has just replaced.
     platform::ByteFile Create(std::int32_t n)
     {
         const std::string path = JoinPath(request_.outputDirectory, CutPieceName(sourceName_, n));
@@ -64,6 +66,17 @@ public:
         if (n == 1)
             RemoveEarlierPieces(path);
         return piece;
+    }
+
+    // Writes the checksum list of the pieces made.
+    void WriteChecksumList(const std::vector<ChecksumLine>& lines)
+    {
+        const std::string path = JoinPath(request_.outputDirectory, ChecksumListName(sourceName_));
+        platform::ByteFile list = platform::ByteFile::Create(path);
+        made_.push_back(path);
+        const std::string text = FormatChecksumList(lines);
+        list.Write(text.data(), text.size());
+        list.Close();
     }
 
     // After a stop or a failure no piece of the cut stays: with a piece
@@ -92,6 +105,7 @@ private:
         std::vector<std::string> stale;
         for (std::int32_t n = 1; n <= kMostPieces; ++n)
             stale.push_back(LowerAscii(CutPieceName(sourceName_, n)));
+        stale.push_back(LowerAscii(ChecksumListName(sourceName_)));
         const std::string firstName = ExtractFileName(first);
         for (const std::string& name : platform::DirectoryEntryNames(request_.outputDirectory)) {
             const std::string lower = LowerAscii(name);
@@ -118,14 +132,23 @@ private:
 }
 
 // Copies the pieces out of the open source, block by block through one
-// buffer, exactly the S bytes measured. Raises Stopped at a stop request,
-// with the monitor told.
+// buffer, exactly the S bytes measured; with the checksum list asked for,
+// hashes each piece and the whole in the same pass and writes the list
+// after the last piece. Raises Stopped at a stop request, with the monitor
+// told.
 void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan,
                 CutPieces& pieces, ProgressMonitor& monitor)
 {
+    std::optional<Sha256> pieceHash, wholeHash;
+    std::vector<ChecksumLine> list;
+    if (request.writeChecksumList) {
+        pieceHash.emplace();
+        wholeHash.emplace();
+    }
     const std::int64_t Q = request.pieceCount;
     const std::size_t B = static_cast<std::size_t>(plan.blockSize);
     const std::int64_t k = plan.blocksPerPiece;
+    const std::string sourceName = ExtractFileName(request.sourcePath);
     std::vector<char> buffer(kLargestBlockSize);
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
@@ -141,6 +164,10 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);
             if (static_cast<std::int64_t>(r) != expected)
                 RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
+            if (pieceHash) {
+                pieceHash->Update(buffer.data(), r);
+                wholeHash->Update(buffer.data(), r);
+            }
             piece.Write(buffer.data(), r);
             copied += static_cast<std::int64_t>(r);
             if (StopRequested) {
@@ -161,6 +188,12 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         monitor.PumpEvents();
         piece.Close();
         monitor.SetMemoryText("");
+        if (pieceHash)
+            list.push_back({pieceHash->Finish(), platform::NameAsUtf8(CutPieceName(sourceName, n))});
+    }
+    if (wholeHash) {
+        list.push_back({wholeHash->Finish(), platform::NameAsUtf8(sourceName)});
+        pieces.WriteChecksumList(list);
     }
 }
 

@@ -23,14 +23,23 @@ struct CutRequest {
     std::int64_t blockSize = kDefaultBlockSize;
     // kFewestPieces to kMostPieces.
     std::int32_t pieceCount = kDefaultPieces;
+    // Also write the checksum list "name.cut.sha256" beside the pieces
+    // (ChecksumListName): the SHA-256 of each piece and of the source, as
+    // the cut reads them.
+    bool writeChecksumList = false;
 };
 
 // Cuts the source into pieces 1name.cut, 2name.cut, ... in the output
-// directory. Every piece but the last holds k whole blocks of B bytes (B the
+// directory, and the checksum list when asked. Every piece but the last holds k whole blocks of B bytes (B the
 // requested size when it is below S div Q, else S div (Q + 1); k = (S div Q)
 // div B); the last piece holds the rest. Sources of any size: the arithmetic
 // is 64-bit. Reports each block through the monitor (the progress counts
 // blocks) and tests StopRequested after writing it.
+//
+// Once piece 1 is made, every other own piece of the source's name in the
+// output directory, and its checksum list, belonged to the set that piece 1
+// replaced: they are removed. A stop or a failure removes what the cut had
+// made, so that no set short of a piece, and no list of another set, stays.
 //
 // Done when every piece was written. Stopped after a stop request
 // ("Proceso cancelado por el usuario"). Failed, with "Execution error" in

@@ -29,6 +29,8 @@ PieceFamily FamilyOf(const std::string& extension)
 {
     if (LowerAscii(extension) == kOwnExtension)
         return PieceFamily::Own;
+    if (!extension.empty() && NumberedPieceNumber(extension.substr(1)) > 0)
+        return PieceFamily::Numbered;
     switch (extension.size()) {
     case 5: return PieceFamily::SandM;
     case 4: return PieceFamily::Kfk;
@@ -42,7 +44,21 @@ const char* const kPieceSetFileFilter = "Archivos cortados|*.cut;*.0;*.kk0;*.000
                                         "Archivos talvados(*.cut)|*.cut|"
                                         "Archivos Hacha, Otros (*.0)|*.0|"
                                         "Archivos KFK(*.kk0)|*.kk0|"
-                                        "Archivos S&M(*.0001)|*.0001";
+                                        "Archivos S&M(*.0001)|*.0001|"
+                                        "Archivos divididos (*.001)|*.001";
+
+std::int64_t NumberedPieceNumber(const std::string& digits)
+{
+    if (digits.size() < 3 || digits.size() > 18 || (digits.size() > 3 && digits[0] == '0'))
+        return -1;
+    std::int64_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number > 0 ? number : -1;
+}
 
 std::string ExtractFileName(const std::string& path)
 {
@@ -87,7 +103,7 @@ bool HasPieceSetExtension(const std::string& path)
     for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension})
         if (extension == offered)
             return true;
-    return false;
+    return FamilyOf(extension) == PieceFamily::Numbered;
 }
 
 std::string CutPieceName(const std::string& sourceName, std::int32_t k)
@@ -104,6 +120,8 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
         const std::size_t keep = chosenName.size() > 5 ? chosenName.size() - 5 : 0;
         return {family, chosenName.substr(1, keep), 1, extension};
     }
+    if (family == PieceFamily::Numbered)  // any piece: the base keeps the dot
+        return {family, DropLast(chosenName, extension.size() - 1), 1};
     return {family, DropLast(chosenName, 1), extension == kSandMFirstExtension ? 1 : 0};
 }
 
@@ -111,6 +129,10 @@ std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n)
 {
     if (pattern.family == PieceFamily::Own)
         return IntToStr(n) + pattern.baseName + pattern.ownExtension;
+    if (pattern.family == PieceFamily::Numbered) {
+        const std::string digits = IntToStr(n);
+        return pattern.baseName + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+    }
     return pattern.baseName + IntToStr(n);
 }
 
@@ -121,6 +143,7 @@ std::string RestoredFileName(const std::string& chosenName)
     case PieceFamily::Hacha: return DropLast(chosenName, 2);
     case PieceFamily::Kfk: return DropLast(chosenName, 4);
     case PieceFamily::SandM: return DropLast(chosenName, 5);
+    case PieceFamily::Numbered: return DropLast(chosenName, ExtractFileExt(chosenName).size());
     }
     return std::string();
 }

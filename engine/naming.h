@@ -14,9 +14,11 @@ std::string ExtractFileExt(const std::string& path);
 // The directory, a separator unless it already ends in one, the name.
 std::string JoinPath(const std::string& directory, const std::string& name);
 
-// The families of piece sets: this program's own (".cut") and the three
-// foreign splitters recognised by the chosen piece's extension.
-enum class PieceFamily { Own, Hacha, Kfk, SandM };
+// The families of piece sets: this program's own (".cut"), the three
+// foreign splitters recognised by the chosen piece's extension, and the
+// plain numbered slices that most splitters write (".001", ".002", ...:
+// HJSplit, 7-Zip, Total Commander, split -d, a 7-Zip archive's volumes).
+enum class PieceFamily { Own, Hacha, Kfk, SandM, Numbered };
 
 // What identifies a set: its family, the part of every piece name that does
 // not change, and the number of its first piece. An own set's pieces end in
@@ -36,12 +38,19 @@ std::string CutPieceName(const std::string& sourceName, std::int32_t k);
 PieceSetPattern PieceSetPatternOf(const std::string& chosenName);
 // The name of piece n of a set.
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
+
+// The number of a numbered set's piece from its name's tail after the base
+// name: ".001" to ".999" are 1 to 999 (".000" is none: some tools write an
+// information file under that name), then ".1000", ".1001", ... without a
+// leading zero. -1 when the tail is no such number.
+std::int64_t NumberedPieceNumber(const std::string& digits);
 // The name of the file that the chosen piece's set restores.
 std::string RestoredFileName(const std::string& chosenName);
 
-// Whether a path ends in one of the extensions that the file filter below
-// offers for a piece (".cut", ".0", ".kk0", ".0001"), in any letter case as
-// the filter matches them.
+// Whether a path names a piece that a restore starts from: the first piece
+// of the foreign families (".0", ".kk0", ".0001", in any letter case as the
+// file filter matches them), any own piece (".cut") and any numbered piece
+// (".001", ".017", ".1000").
 bool HasPieceSetExtension(const std::string& path);
 
 // The text with its ASCII letters in lower case: names compared as Windows

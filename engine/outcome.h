@@ -23,6 +23,11 @@ enum class Failure {
     // no cut writes, a size a header states and the pieces do not hold, a
     // piece that changed while it was read.
     IncompleteSet,
+    // A piece or the restored file does not match what the set's checksum
+    // list or .crc file states.
+    Damaged,
+    // The set's checksum list or .crc file cannot be read, or is no such file.
+    ChecksumFile,
     // A file that a stop or a failure should have removed (a restore's
     // temporary output, a cut's piece) could not be deleted.
     FileLeftBehind,

@@ -44,19 +44,27 @@ std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, cons
     // directory never counts.
     const std::string& base = pattern.baseName;
     const std::string missingNumber = IntToStr(missing);
-    std::optional<std::string> first;
+    std::optional<std::string> first;  // the number in decimal, no leading zeros
+    std::string firstTail;             // as the name writes it
     for (const std::string& name : platform::DirectoryEntryNames(piecesDirectory)) {
         if (name.size() <= base.size())
             continue;
-        const std::string number = name.substr(base.size());
+        const std::string tail = name.substr(base.size());
+        std::string number = tail;
+        if (pattern.family == PieceFamily::Numbered) {
+            const std::int64_t value = NumberedPieceNumber(tail);
+            number = value > 0 ? IntToStr(value) : std::string();
+        }
         if (!IsPieceNumber(number) || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
             continue;
-        if (platform::IsPresentFile(JoinPath(piecesDirectory, base + number)))
+        if (platform::IsPresentFile(JoinPath(piecesDirectory, base + tail))) {
             first = number;
+            firstTail = tail;
+        }
     }
     if (!first)
         return std::nullopt;
-    return JoinPath(piecesDirectory, base + *first);
+    return JoinPath(piecesDirectory, base + firstTail);
 }
 
 }  // namespace

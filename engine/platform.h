@@ -109,6 +109,10 @@ std::uint32_t AvailablePhysicalMemory();
 // The user's decimal separator, as the system's locale settings give it.
 char LocaleDecimalSeparator();
 
+// A name as the engine holds it, in UTF-8: the form of the names in a
+// checksum list.
+std::string NameAsUtf8(const std::string& name);
+
 // The system's own message for an error number, in the user's language.
 std::string SystemErrorText(unsigned long code);
 

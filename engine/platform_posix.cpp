@@ -215,6 +215,12 @@ char LocaleDecimalSeparator()
     return point != nullptr && point[0] != '\0' ? point[0] : '.';
 }
 
+std::string NameAsUtf8(const std::string& name)
+{
+    // Names are bytes here, UTF-8 on any system set up this century.
+    return name;
+}
+
 std::string SystemErrorText(unsigned long code)
 {
     return std::strerror(static_cast<int>(code));

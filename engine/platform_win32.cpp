@@ -231,6 +231,23 @@ char LocaleDecimalSeparator()
     return separator[0];
 }
 
+std::string NameAsUtf8(const std::string& name)
+{
+    // Names arrive in the ANSI code page.
+    if (name.empty())
+        return name;
+    const int size = static_cast<int>(name.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), static_cast<int>(wide.size()));
+    const int wideSize = static_cast<int>(wide.size());
+    std::string utf8(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                        nullptr);
+    return utf8;
+}
+
 std::string SystemErrorText(unsigned long code)
 {
     char* text = nullptr;

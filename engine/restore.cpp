@@ -13,6 +13,7 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "set_checks.h"
 #include "set_shape.h"
 
 namespace {
@@ -103,7 +104,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     try {
         const std::string chosenName = ExtractFileName(request.chosenPath);
         const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-        const bool foreign = pattern.family != PieceFamily::Own;
+        // The three foreign splitters' pieces may carry a header.
+        const bool foreign = pattern.family == PieceFamily::Hacha || pattern.family == PieceFamily::Kfk ||
+                             pattern.family == PieceFamily::SandM;
         const std::string restoredName = RestoredFileName(chosenName);
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
 
@@ -116,10 +119,14 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         // would only replace whatever had that name.
         if (set.pieces.empty())
             throw FileError("Falta la primera parte " + Quoted(set.firstMissing), set.firstMissing);
-        if (!foreign) {
+        if (pattern.family == PieceFamily::Own) {
             if (const std::optional<ShapeBreak> broken = OwnSetShapeBreak(set.pieces))
                 throw IncompleteSet(broken->message, broken->piece);
         }
+        const SetChecks checks = FindSetChecks(pattern, ExtractFileDir(request.chosenPath), restoredName, set);
+        RefuseAnotherSet(checks);
+        Sha256 pieceHash, wholeHash;
+        std::uint32_t crc = 0;
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
@@ -151,12 +158,20 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
+            const bool pieceListed = i < checks.pieceDigests.size() && checks.pieceDigests[i];
             std::int64_t dataBytes = 0;
             std::size_t bytesRead;
             do {
                 if (StopRequested)
                     throw Stopped();
                 bytesRead = piece->Read(buffer.data(), buffer.size());
+                // Checked as they are joined: the bytes read are the bytes written.
+                if (pieceListed)
+                    pieceHash.Update(buffer.data(), bytesRead);
+                if (checks.wholeDigest)
+                    wholeHash.Update(buffer.data(), bytesRead);
+                if (checks.crc32)
+                    crc = Crc32(crc, buffer.data(), bytesRead);
                 output->Write(buffer.data(), bytesRead);
                 // From wherever the bar stands: a page change may have set it back.
                 monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytesRead));
@@ -166,6 +181,8 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             piece->Close();
             piece.reset();
             CheckPieceYield(found, headerSize, dataBytes);
+            if (pieceListed && pieceHash.Finish() != *checks.pieceDigests[i])
+                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(found.path, checks.listPath), found.path);
             restoredBytes += dataBytes;
             monitor.PumpEvents();
         }
@@ -174,6 +191,11 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                                     IntToStr(*statedSize) + " bytes, pero las partes contienen " +
                                     IntToStr(restoredBytes) + ".",
                                 set.pieces.front().path);
+        if (checks.wholeDigest && wholeHash.Finish() != *checks.wholeDigest)
+            throw SetCheckError(Failure::Damaged, DamagedFileMessage(restoredName, checks.listPath), checks.listPath);
+        if (!checks.crcPath.empty() && (restoredBytes != checks.crcSize || (checks.crc32 && crc != *checks.crc32)))
+            throw SetCheckError(Failure::Damaged, CrcMismatchMessage(checks.crcPath, restoredBytes, crc, checks),
+                                checks.crcPath);
         output->Close();
         output.reset();
         platform::MoveReplacing(temporaryPath, outputPath);
@@ -190,6 +212,8 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         outcome = std::move(*left);
     } catch (const IncompleteSet& error) {
         outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
+    } catch (const SetCheckError& error) {
+        outcome = FailedOutcome(error.Kind(), error.what(), error.File());
     } catch (const std::exception& error) {
         outcome = FailedOutcome(Failure::FileOperation, error);
     }

@@ -39,8 +39,12 @@ struct RestoreRequest {
 // for an own set of a shape that no cut writes (OwnSetShapeBreak). The
 // pieces are joined into a temporary file beside the output, which takes
 // the output's name (replacing a file of that name) only after every check
-// has passed: each piece yields the size it had when the run began, and the
-// file's size as a first piece's header states it (StatedFileSize) is met.
+// has passed: each piece yields the size it had when the run began, the
+// file's size as a first piece's header states it (StatedFileSize) is met,
+// and what the set carries beside its pieces (FindSetChecks) holds: every
+// piece its checksum list names is there and matches its SHA-256 as it is
+// joined, the whole file matches the list's at the end, a numbered set's
+// file has the size and CRC-32 of its ".crc" file.
 //
 // Done: "Restaurado con éxito". Stopped (StopRequested found set before a
 // block): "Proceso cancelado por el usuario". Failed: "Error en archivos".

@@ -14,7 +14,15 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v clang-format >/dev/null || need+=(clang-format)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
+# Other splitters, whose sets the tests restore: hoz (".0"), 7-Zip (".001"
+# volumes; split is coreutils').
 command -v hoz >/dev/null || need+=(hoz)
+command -v 7z >/dev/null || need+=(p7zip-full)
+# SHA-256 and CRC-32: OpenSSL's libcrypto and zlib natively, zlib built for
+# the Windows programs (their SHA-256 is the system's).
+[ -f /usr/include/openssl/evp.h ] || need+=(libssl-dev)
+[ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
+[ -f /usr/i686-w64-mingw32/lib/libz.a ] || need+=(libz-mingw-w64-dev)
 [ -x /usr/bin/python3 ] || need+=(python3)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)

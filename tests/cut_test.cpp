@@ -6,6 +6,8 @@
 
 #include "cut.h"
 #include "errors.h"
+#include "checksum_list.h"
+#include "hashes.h"
 #include "naming.h"
 #include "platform.h"
 #include "recording_monitor.h"
@@ -292,6 +294,65 @@ TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
         EXPECT_EQ(recorder.panels[0], "Execution error");
         EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 1)));
         EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 2)));
+    }
+}
+
+Sha256Digest DigestOf(const std::string& data)
+{
+    Sha256 hash;
+    hash.Update(data.data(), data.size());
+    return hash.Finish();
+}
+
+TEST_F(Cut, TheChecksumListNamesEachPieceAndTheSourceWhenAskedFor)
+{
+    const std::string path = MakeSource(10007);
+    for (const std::int32_t block : {1, 7, 5000}) {
+        SCOPED_TRACE(block);
+        CutRequest request(path, dir.Dir(), block, 3);
+        request.writeChecksumList = true;
+        ASSERT_TRUE(::Cut(request, monitor).Done());
+        const std::vector<ChecksumLine> list = ParseChecksumList(testfiles::Read(dir / "video.avi.cut.sha256"));
+        ASSERT_EQ(list.size(), 4u);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(list[n - 1].name, CutPieceName("video.avi", n));
+            EXPECT_EQ(list[n - 1].digest, DigestOf(testfiles::Read(PiecePath(n)))) << n;
+        }
+        EXPECT_EQ(list[3].name, "video.avi");
+        EXPECT_EQ(list[3].digest, DigestOf(source));
+    }
+    // Not asked for, there is none; the earlier one went with its set.
+    ASSERT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Done());
+    EXPECT_FALSE(testfiles::Exists(dir / "video.avi.cut.sha256"));
+}
+
+TEST_F(Cut, NoChecksumListStaysBesidePiecesItDoesNotDescribe)
+{
+    const std::string path = MakeSource(3000);
+    struct Row {
+        const char* what;
+        int stopAtPump;     // 0: none
+        bool failAtPiece3;  // a directory takes piece 3's name
+    };
+    for (const Row& row : {Row{"stopped", 5, false}, Row{"failed", 0, true}}) {
+        SCOPED_TRACE(row.what);
+        // The list of an earlier cut, in capitals as other tools write names.
+        testfiles::Write(dir / "VIDEO.AVI.CUT.SHA256", "an earlier list");
+        testfiles::Write(dir / "video.avi.cut.sha256", "an earlier list");
+        if (row.failAtPiece3)
+            std::filesystem::create_directory(PiecePath(3));
+        RecordingMonitor recorder;
+        recorder.onPump = [&](int pump) {
+            if (pump == row.stopAtPump)
+                StopRequested = true;
+        };
+        CutRequest request(path, dir.Dir(), 100, 3);
+        request.writeChecksumList = true;
+        EXPECT_FALSE(::Cut(request, recorder).Done());
+        for (const char* name : {"VIDEO.AVI.CUT.SHA256", "video.avi.cut.sha256"})
+            EXPECT_FALSE(testfiles::Exists(dir / name)) << name;
+        StopRequested = false;
+        std::filesystem::remove(PiecePath(3));
     }
 }
 

@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The set's folder, made by make_hoz_sets.sh before this test runs.
+// The set's folder, made by make_peer_sets.sh before this test runs.
 std::string HozSetsDir()
 {
-    return testfiles::HostPath(HOZ_SETS_DIR);
+    return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/hoz");
 }
 
 std::string In(const std::string& dir, const std::string& name)

@@ -63,6 +63,11 @@ TEST(PieceSetExtension, TheExtensionsThatTheFileFilterOffers)
         {"video.avi.1", false},
         {"video.avi.kk1", false},
         {"video.avi.0002", false},
+        {"peli.mkv.001", true},
+        {"peli.mkv.017", true},
+        {"peli.mkv.1000", true},
+        {"peli.mkv.000", false},
+        {"peli.mkv.0100", false},
         {"video.cut.avi", false},
         {"video.avi.cutx", false},
         {"C:\\pieces.cut\\video", false},
@@ -176,6 +181,21 @@ TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
         {"x", PieceFamily::Hacha, "", 0, {"0", "1", "10"}, ""},
         {"a.kk0", PieceFamily::Kfk, "a.kk", 0, {"a.kk0", "a.kk1", "a.kk10"}, "a"},
         {".0001", PieceFamily::SandM, ".000", 1, {".0001", ".0002", ".00011"}, ""},
+        // Numbered slices from any piece: three digits, then 1000 on.
+        {"peli.mkv.003",
+         PieceFamily::Numbered,
+         "peli.mkv.",
+         1,
+         {"peli.mkv.001", "peli.mkv.002", "peli.mkv.011"},
+         "peli.mkv"},
+        {"a.7z.001", PieceFamily::Numbered, "a.7z.", 1, {"a.7z.001", "a.7z.002", "a.7z.011"}, "a.7z"},
+        {"x.999", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
+        {"x.1000", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
+        {"x.12345", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
+        // Not numbered: kept by the other families' rules.
+        {"x.000", PieceFamily::Kfk, "x.00", 0, {"x.000", "x.001", "x.0010"}, "x"},
+        {"x.0100", PieceFamily::SandM, "x.010", 0, {"x.0100", "x.0101", "x.01010"}, "x"},
+        {"x.00010", PieceFamily::Hacha, "x.0001", 0, {"x.00010", "x.00011", "x.000110"}, "x.000"},
     };
     for (const PatternRow& row : rows) {
         SCOPED_TRACE(row.chosen);
@@ -190,13 +210,28 @@ TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
     }
 }
 
+TEST(PieceNaming, NumberedPiecesPastTheThreeDigits)
+{
+    // 7-Zip's rule: .999 is followed by .1000.
+    const PieceSetPattern pattern = PieceSetPatternOf("v.001");
+    EXPECT_EQ(PieceNameAt(pattern, 999), "v.999");
+    EXPECT_EQ(PieceNameAt(pattern, 1000), "v.1000");
+    EXPECT_EQ(PieceNameAt(pattern, 12345), "v.12345");
+    const std::pair<const char*, std::int64_t> tails[] = {{"001", 1},  {"999", 999}, {"1000", 1000},
+                                                          {"000", -1}, {"0100", -1}, {"01", -1},
+                                                          {"1", -1},   {"12a", -1},  {"", -1}};
+    for (const auto& [tail, number] : tails)
+        EXPECT_EQ(NumberedPieceNumber(tail), number) << tail;
+}
+
 TEST(PieceNaming, CutPieceNamesAndTheFileFilter)
 {
     EXPECT_EQ(CutPieceName("video.avi", 2), "2video.avi.cut");
     EXPECT_EQ(CutPieceName("a", 9), "9a.cut");
     EXPECT_STREQ(kPieceSetFileFilter,
                  "Archivos cortados|*.cut;*.0;*.kk0;*.0001|Archivos talvados(*.cut)|*.cut|"
-                 "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001");
+                 "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001|"
+                 "Archivos divididos (*.001)|*.001");
 }
 
 }  // namespace

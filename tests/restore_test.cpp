@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "checksum_list.h"
 #include "cut.h"
 #include "naming.h"
 #include "platform.h"
@@ -438,6 +440,90 @@ TEST_F(Restore, AnOwnSetWrittenInCapitalsIsRestoredFromAnyPiece)
         ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
         EXPECT_EQ(Restored("VIDEO.AVI"), a + b + c);
         EXPECT_EQ(recorder.panels[1], "Restaurado con \xE9xito");
+    }
+}
+
+struct ListRow {
+    const char* what;
+    std::function<void(const TempDir& set)> change;
+    Failure failure;   // None: restored
+    const char* file;  // the file the failure names
+    std::string messageStart;
+};
+
+TEST_F(Restore, AnOwnSetIsCheckedAgainstItsChecksumList)
+{
+    const auto damage = [](const std::string& path) {
+        std::string bytes = testfiles::Read(path);
+        bytes[bytes.size() / 2] ^= 0x20;
+        testfiles::Write(path, bytes);
+    };
+    // Keeps the lines whose name `keep` accepts.
+    const auto filterList = [](const TempDir& set, const std::function<bool(const std::string&)>& keep) {
+        std::vector<ChecksumLine> kept;
+        for (const ChecksumLine& line : ParseChecksumList(testfiles::Read(set / "v.bin.cut.sha256")))
+            if (keep(line.name))
+                kept.push_back(line);
+        testfiles::Write(set / "v.bin.cut.sha256", FormatChecksumList(kept));
+    };
+    const ListRow rows[] = {
+        {"whole", [](const TempDir&) {}, Failure::None, nullptr, ""},
+        {"the list's name in capitals",
+         [](const TempDir& set) { std::filesystem::rename(set / "v.bin.cut.sha256", set / "V.BIN.CUT.SHA256"); },
+         Failure::None, nullptr, ""},
+        {"a byte changed in the middle piece", [&](const TempDir& set) { damage(set / "2v.bin.cut"); },
+         Failure::Damaged, "2v.bin.cut", "La parte \""},
+        {"the last piece missing", [](const TempDir& set) { std::filesystem::remove(set / "3v.bin.cut"); },
+         Failure::IncompleteSet, "3v.bin.cut", "Falta la parte \""},
+        {"a piece the list does not name",
+         [](const TempDir& set) { testfiles::Write(set / "4v.bin.cut", testfiles::Pattern(1000, 4)); },
+         Failure::IncompleteSet, "4v.bin.cut", "La parte \""},
+        {"only the whole file listed, a piece damaged",
+         [&](const TempDir& set) {
+             filterList(set, [](const std::string& name) { return name == "v.bin"; });
+             damage(set / "1v.bin.cut");
+         },
+         Failure::Damaged, "v.bin.cut.sha256", "El archivo restaurado no coincide"},
+        {"lines naming other places, not followed",
+         [](const TempDir& set) {
+             testfiles::Write(set / "v.bin.cut.sha256", testfiles::Read(set / "v.bin.cut.sha256") +
+                                                            std::string(64, '0') + "  ../v.bin\n" +
+                                                            std::string(64, '0') + "  sub/1v.bin.cut\n");
+         },
+         Failure::None, nullptr, ""},
+        {"a list of another set",
+         [&](const TempDir& set) { filterList(set, [](const std::string&) { return false; }); }, Failure::ChecksumFile,
+         "v.bin.cut.sha256", "\""},
+        {"no list at all", [](const TempDir& set) { testfiles::Write(set / "v.bin.cut.sha256", "v.bin\n"); },
+         Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+        {"a list too large to be one",
+         [](const TempDir& set) { testfiles::Write(set / "v.bin.cut.sha256", std::string(70000, '\n')); },
+         Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+    };
+    for (const ListRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir set, into;
+        const std::string source = testfiles::Pattern(3000, 9);
+        testfiles::Write(set / "v.bin", source);
+        CutRequest cut(set / "v.bin", set.Dir(), 100, 3);
+        cut.writeChecksumList = true;
+        RecordingMonitor recorder;
+        recorder.recordCalls = false;
+        ASSERT_TRUE(::Cut(cut, recorder).Done());
+        row.change(set);
+        testfiles::Write(into / "v.bin", "an earlier v.bin");
+        const Outcome result = ::Restore({set / "1v.bin.cut", into.Dir()}, recorder);
+        EXPECT_EQ(result.failure, row.failure) << result.message;
+        if (row.failure == Failure::None) {
+            EXPECT_TRUE(testfiles::Read(into / "v.bin") == source);
+            continue;
+        }
+        EXPECT_TRUE(result.Failed());
+        EXPECT_EQ(result.file, set / row.file);
+        EXPECT_EQ(result.message.rfind(row.messageStart, 0), 0u) << result.message;
+        EXPECT_EQ(recorder.panels[1], "Error en archivos");
+        EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{"v.bin"});
+        EXPECT_EQ(testfiles::Read(into / "v.bin"), "an earlier v.bin");
     }
 }
 

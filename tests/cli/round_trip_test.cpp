@@ -86,7 +86,9 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
         EXPECT_EQ(cut.err, "");
 
         const CutPlan plan = PlanCut(row.size, row.pieces, row.block);
-        const auto pieces = FilesIn(dir / "piezas");
+        auto pieces = FilesIn(dir / "piezas");
+        // The pieces and their checksum list.
+        EXPECT_EQ(pieces.erase("video.avi.cut.sha256"), 1u);
         ASSERT_EQ(pieces.size(), static_cast<std::size_t>(row.pieces));
         for (std::int64_t n = 1; n <= row.pieces; ++n) {
             const auto piece = pieces.find(CutPieceName("video.avi", static_cast<std::int32_t>(n)));
@@ -155,6 +157,59 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
 }
 
+// The cut's checksum list: examinar checks each piece and the whole file
+// against it and says which fails; --sin-suma writes none.
+TEST(RoundTrip, ExamineChecksASetAgainstItsChecksumList)
+{
+    const testfiles::TempDir dir;
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(30000, 5));
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-b", "100"}, dir.Dir()).exitCode, 0);
+    ASSERT_TRUE(testfiles::Exists(dir / "video.avi.cut.sha256"));
+    const std::string head = "Archivo a restaurar: 1video.avi.cut\n"
+                             "Archivo restaurado: video.avi\n"
+                             "Tama\xF1o restaurado: 29 KB (" +
+                             Decimal("0", "02863") +
+                             " MB)\n"
+                             "Partes a utilizar para restaurar: \"video.avi\" dividido en 3 partes\n"
+                             "Comprobado con: video.avi.cut.sha256\n";
+    const Result sound = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(sound.exitCode, 0) << sound.err;
+    EXPECT_EQ(sound.out, Said(head + "Parte 1: 1video.avi.cut (10000 bytes): correcta\n"
+                                     "Parte 2: 2video.avi.cut (10000 bytes): correcta\n"
+                                     "Parte 3: 3video.avi.cut (10000 bytes): correcta\n"
+                                     "Primera parte que falta: 4video.avi.cut\n"
+                                     "Archivo restaurado: correcto\n"));
+
+    std::string piece = testfiles::Read(dir / "2video.avi.cut");
+    piece[5000] ^= 1;
+    testfiles::Write(dir / "2video.avi.cut", piece);
+    const Result damaged = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.out.find(Said("Parte 2: 2video.avi.cut (10000 bytes): da\xF1"
+                                    "ada\n")),
+              std::string::npos)
+        << damaged.out;
+    EXPECT_NE(damaged.out.find(Said("Archivo restaurado: da\xF1"
+                                    "ado\n")),
+              std::string::npos)
+        << damaged.out;
+    EXPECT_EQ(damaged.err, Complaint("La parte \"" + In(dir.Dir(), "2video.avi.cut") +
+                                     "\" est\xE1 da\xF1"
+                                     "ada: no "
+                                     "coincide con su suma SHA-256 en \"" +
+                                     In(dir.Dir(), "video.avi.cut.sha256") + "\"."));
+
+    std::filesystem::remove(std::filesystem::path(dir / "3video.avi.cut"));
+    const Result missing = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find(Said("Parte de la lista que falta: 3video.avi.cut\n")), std::string::npos)
+        << missing.out;
+
+    const Result unlisted = RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma"}, dir.Dir());
+    ASSERT_EQ(unlisted.exitCode, 0) << unlisted.err;
+    EXPECT_FALSE(testfiles::Exists(dir / "video.avi.cut.sha256"));
+}
+
 // A set of one own piece, or of pieces that no cut writes, is refused with
 // the piece that shows it, and nothing is written.
 TEST(RoundTrip, ASetOfAShapeNoCutWritesIsRefused)
@@ -203,8 +258,11 @@ TEST(RoundTrip, SamePiecesAsTheWindow)
         StopRequested = false;
         ASSERT_TRUE(
             Cut({dir / "video.avi", dir / "window", row.block, static_cast<std::int32_t>(row.pieces)}, monitor).Done());
-        EXPECT_TRUE(FilesIn(dir / "cli") == FilesIn(dir / "window"));
-        EXPECT_EQ(FilesIn(dir / "cli").size(), static_cast<std::size_t>(row.pieces));
+        // The same pieces; the console's checksum list besides.
+        auto console = FilesIn(dir / "cli");
+        EXPECT_EQ(console.erase("video.avi.cut.sha256"), 1u);
+        EXPECT_TRUE(console == FilesIn(dir / "window"));
+        EXPECT_EQ(console.size(), static_cast<std::size_t>(row.pieces));
     }
 }
 
@@ -289,12 +347,13 @@ TEST(RoundTrip, NamesAsTheSystemGivesThem)
     EXPECT_TRUE(platform::IsPresentFile(In(dir.Dir(), "4" + name + ".cut")));
     const Result shown = RunCli({"examinar", "3" + name + ".cut"}, dir.Dir());
     EXPECT_EQ(shown.exitCode, 0);
-    const std::string expected = "Archivo a restaurar: 3" + name + ".cut\nArchivo restaurado: " + name + "\n" +
-                                 Said("Tama\xF1o restaurado: 19 KB (" + Decimal("0", "01908") + " MB)\n") +
-                                 "Partes a utilizar para restaurar: \"" + name + "\" dividido en 4 partes\n" +
-                                 "Parte 1: 1" + name + ".cut (4000 bytes)\nParte 2: 2" + name +
-                                 ".cut (4000 bytes)\nParte 3: 3" + name + ".cut (4000 bytes)\nParte 4: 4" + name +
-                                 ".cut (8000 bytes)\nPrimera parte que falta: 5" + name + ".cut\n";
+    const std::string expected =
+        "Archivo a restaurar: 3" + name + ".cut\nArchivo restaurado: " + name + "\n" +
+        Said("Tama\xF1o restaurado: 19 KB (" + Decimal("0", "01908") + " MB)\n") +
+        "Partes a utilizar para restaurar: \"" + name + "\" dividido en 4 partes\n" + "Comprobado con: " + name +
+        ".cut.sha256\n" + "Parte 1: 1" + name + ".cut (4000 bytes): correcta\nParte 2: 2" + name +
+        ".cut (4000 bytes): correcta\nParte 3: 3" + name + ".cut (4000 bytes): correcta\nParte 4: 4" + name +
+        ".cut (8000 bytes): correcta\nPrimera parte que falta: 5" + name + ".cut\nArchivo restaurado: correcto\n";
     EXPECT_EQ(shown.out, expected);
     std::filesystem::create_directory(std::filesystem::path(dir / "out"));
     ASSERT_EQ(RunCli({"restaurar", "3" + name + ".cut", "-o", "out"}, dir.Dir()).exitCode, 0);
@@ -308,7 +367,7 @@ TEST(RoundTrip, NamesAsTheSystemGivesThem)
 // first piece, 13 pieces, numbers past 9 unpadded.
 TEST(RoundTrip, HozSets)
 {
-    const std::string sets = testfiles::HostPath(HOZ_SETS_DIR);
+    const std::string sets = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/hoz");
     const testfiles::TempDir out;
     const std::string first = In(In(sets, "pieces"), "source.bin.0");
     const Result shown = RunCli({"examinar", first});

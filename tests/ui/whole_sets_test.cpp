@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cut.h"
 #include "fault_checks.h"
 #include "form1_driver.h"
 #include "naming.h"
@@ -109,6 +110,49 @@ TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
     EXPECT_EQ(driver::StatusText(1), "Error en archivos");
     EXPECT_EQ(testfiles::Read(JoinPath(p.outDir, "v.bin")), "an earlier v.bin");
     EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
+}
+
+TEST_F(PagesTest, ANumberedSetIsSurveyedAndRestoredFromAnyPiece)
+{
+    // Slices by split -d, chosen through the dialog by a middle piece.
+    const std::string split = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/split");
+    const Paths p;
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(split, "peli.mkv.003"));
+    EXPECT_EQ(Form1->StaticText9->Caption(), "peli.mkv");
+    EXPECT_EQ(Form1->StaticText8->Caption(), "976 KB");
+    EXPECT_EQ(Form1->StaticText10->Caption(), "\"peli.mkv\" dividido en 4 partes");
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "peli.mkv")) == testfiles::Read(JoinPath(split, "source.bin")));
+}
+
+TEST_F(PagesTest, APieceUnlikeItsChecksumListIsNamedInTheErrorBox)
+{
+    // A set cut with its list, as the console writes it; a byte of piece 2
+    // changed since.
+    const Paths p;
+    const std::string source = testfiles::Read(p.source);
+    CutRequest cut(p.source, p.pieceDir, 1000, 3);
+    cut.writeChecksumList = true;
+    RecordingMonitor recorder;
+    recorder.recordCalls = false;
+    ASSERT_TRUE(Cut(cut, recorder).Done());
+    const std::string second = JoinPath(p.pieceDir, CutPieceName("datos.bin", 2));
+    std::string bytes = testfiles::Read(second);
+    bytes[100] ^= 1;
+    testfiles::Write(second, bytes);
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
+    EXPECT_EQ(text, "La parte \"" + second +
+                        "\" est\xE1 da\xF1"
+                        "ada: no coincide con su suma SHA-256 en \"" +
+                        JoinPath(p.pieceDir, "datos.bin.cut.sha256") + "\".");
+    EXPECT_EQ(driver::StatusText(1), "Error en archivos");
+    EXPECT_FALSE(testfiles::Exists(JoinPath(p.outDir, "datos.bin")));
 }
 
 }  // namespace

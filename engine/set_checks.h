@@ -1,0 +1,91 @@
+// What a set carries to prove that its pieces make the original: an own
+// set's checksum list "<name>.cut.sha256" (SHA-256 of each piece and of the
+// whole file), a numbered set's ".crc" file (the whole file's size and
+// CRC-32). The names of the restored file and of the pieces come from the
+// pieces; a name in such a file is only compared with them, never opened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hashes.h"
+#include "outcome.h"
+#include "piece_set_scan.h"
+
+// The largest checksum list or .crc file read: far more than any set's
+// needs (a line is under 400 bytes), and a file from outside is never read
+// without bound.
+constexpr std::int64_t kLargestCheckFile = 1 << 16;
+
+struct SetChecks {
+    // The checksum list found, or empty.
+    std::string listPath;
+    // For each piece of the scan, in order: its digest in the list.
+    std::vector<std::optional<Sha256Digest>> pieceDigests;
+    // The whole file's digest in the list.
+    std::optional<Sha256Digest> wholeDigest;
+    // Pieces the list names that are not there, and pieces there that it
+    // does not name (full paths): either way the set is not the one listed.
+    std::vector<std::string> listedMissing;
+    std::vector<std::string> unlisted;
+
+    // The .crc file found, or empty; the size and the CRC-32 it states.
+    std::string crcPath;
+    std::int64_t crcSize = 0;
+    std::optional<std::uint32_t> crc32;
+
+    bool Any() const { return !listPath.empty() || !crcPath.empty(); }
+};
+
+// A set that its checks refuse: a list or .crc file that cannot be read or
+// is no such file, a piece that does not match.
+class SetCheckError : public std::runtime_error {
+public:
+    SetCheckError(Failure kind, const std::string& message, std::string file)
+        : std::runtime_error(message), kind_(kind), file_(std::move(file))
+    {
+    }
+    Failure Kind() const { return kind_; }
+    const std::string& File() const { return file_; }
+
+private:
+    Failure kind_;
+    std::string file_;
+};
+
+// The checksum list's name for a source or restored file of this name.
+std::string ChecksumListName(const std::string& fileName);
+
+// Looks for what the set of `pattern` (scanned as `scan`, restoring to
+// `restoredName`) carries beside its pieces and reads it. Raises
+// SetCheckError when the list or .crc file cannot be read or is no such
+// file, or names nothing of the set.
+SetChecks FindSetChecks(const PieceSetPattern& pattern, const std::string& piecesDirectory,
+                        const std::string& restoredName, const PieceSetScan& scan);
+
+// Raises SetCheckError (IncompleteSet) when the list names a piece that is
+// missing or the set has a piece the list does not name.
+void RefuseAnotherSet(const SetChecks& checks);
+
+// What reading every piece once finds, as a restore would join them.
+struct SetVerdict {
+    std::vector<std::optional<bool>> pieces;  // each piece against its digest, when listed
+    std::optional<bool> whole;                // the whole against the list's digest
+    std::optional<bool> crc;                  // the whole's size and CRC-32 against the .crc file
+    std::int64_t size = 0;
+    std::uint32_t crcValue = 0;
+    bool AllMatch() const;
+};
+
+// Reads the pieces of `scan` (own or numbered: no headers) without writing
+// anything. Raises FileError when a piece cannot be read.
+SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks);
+
+// The sentences of the checks that fail as the data is read.
+std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath);
+std::string DamagedFileMessage(const std::string& restoredName, const std::string& listPath);
+std::string CrcMismatchMessage(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
+                               const SetChecks& checks);

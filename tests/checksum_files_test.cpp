@@ -1,0 +1,161 @@
+// The checksums and the files that carry them: SHA-256 and CRC-32 against
+// their published test vectors, sha256sum's lists written and read (its
+// escapes included), and Total Commander's ".crc" files read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checksum_list.h"
+#include "crc_file.h"
+#include "hashes.h"
+
+namespace {
+
+std::string Sha256Hex(const std::string& data, std::size_t part)
+{
+    Sha256 hash;
+    for (std::size_t at = 0; at < data.size(); at += part)
+        hash.Update(data.data() + at, std::min(part, data.size() - at));
+    return HexOf(hash.Finish());
+}
+
+TEST(Hashes, PublishedTestVectorsInAnyParts)
+{
+    // FIPS 180-2's examples; the same digest whatever the parts are.
+    const std::string million(1000000, 'a');
+    for (const std::size_t part : {1u, 7u, 64u, 10000u, 1000000u}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(Sha256Hex("", part), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        EXPECT_EQ(Sha256Hex("abc", part), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", part),
+                  "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+        if (part >= 10000) {
+            EXPECT_EQ(Sha256Hex(million, part), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+        }
+    }
+    // The hash starts again after each digest.
+    Sha256 hash;
+    hash.Update("x", 1);
+    hash.Finish();
+    hash.Update("abc", 3);
+    EXPECT_EQ(HexOf(hash.Finish()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Hashes, Crc32OfTheCheckString)
+{
+    // The check value of CRC-32/ISO-HDLC, and the same continued in parts.
+    EXPECT_EQ(Crc32(0, "123456789", 9), 0xCBF43926u);
+    EXPECT_EQ(Crc32(Crc32(0, "1234", 4), "56789", 5), 0xCBF43926u);
+    EXPECT_EQ(Crc32(0, "", 0), 0u);
+}
+
+Sha256Digest DigestOf(const std::string& data)
+{
+    Sha256 hash;
+    hash.Update(data.data(), data.size());
+    return hash.Finish();
+}
+
+TEST(ChecksumList, WrittenAsSha256sumWritesItAndReadBack)
+{
+    const std::vector<ChecksumLine> lines = {{DigestOf("one"), "1v.bin.cut"},
+                                             {DigestOf("two"), "2v.bin.cut"},
+                                             {DigestOf("all"), "v.bin"},
+                                             {DigestOf("odd"), "a\\b\nc\rd"}};
+    const std::string text = FormatChecksumList(lines);
+    EXPECT_EQ(text, HexOf(DigestOf("one")) + "  1v.bin.cut\n" + HexOf(DigestOf("two")) + "  2v.bin.cut\n" +
+                        HexOf(DigestOf("all")) + "  v.bin\n\\" + HexOf(DigestOf("odd")) + "  a\\\\b\\nc\\rd\n");
+    const std::vector<ChecksumLine> read = ParseChecksumList(text);
+    ASSERT_EQ(read.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(read[i].name, lines[i].name);
+        EXPECT_EQ(read[i].digest, lines[i].digest);
+    }
+}
+
+TEST(ChecksumList, TheFormsOtherToolsWrite)
+{
+    const std::string hex = HexOf(DigestOf("x"));
+    std::string upper = hex;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string name;
+    };
+    const Row rows[] = {
+        {"binary mode", hex + " *v.bin\n", "v.bin"},
+        {"CRLF", hex + "  v.bin\r\n", "v.bin"},
+        {"no final line end", hex + "  v.bin", "v.bin"},
+        {"a byte order mark and a blank line", "\xEF\xBB\xBF\n" + hex + "  v.bin\n\n", "v.bin"},
+        {"tagged", "SHA256 (v.bin) = " + hex + "\n", "v.bin"},
+        {"capitals", upper + "  v.bin\n", "v.bin"},
+        {"a name with spaces",
+         hex + "  mi v\xC3\xAD"
+               "deo.bin\n",
+         "mi v\xC3\xAD"
+         "deo.bin"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<ChecksumLine> read = ParseChecksumList(row.text);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].name, row.name);
+        EXPECT_EQ(read[0].digest, DigestOf("x"));
+    }
+}
+
+TEST(ChecksumList, WhatIsNoListIsRefusedNamingTheLine)
+{
+    const std::string hex = HexOf(DigestOf("x"));
+    const std::pair<std::string, const char*> rows[] = {
+        {hex.substr(1) + "  v.bin\n", "la l\xEDnea 1"},
+        {hex + "g  v.bin\n", "la l\xEDnea 1"},
+        {"z" + hex.substr(1) + "  v.bin\n", "la l\xEDnea 1"},
+        {hex + "  \n", "la l\xEDnea 1"},
+        {hex + " v.bin\n", "la l\xEDnea 1"},
+        {hex + "  v.bin\nhello\n", "la l\xEDnea 2"},
+        {hex + "  v" + std::string(1, '\0') + ".bin\n", "la l\xEDnea 1"},
+        {"\\" + hex + "  a\\qb\n", "la l\xEDnea 1"},
+        {"SHA256 (v.bin) = 12\n", "la l\xEDnea 1"},
+    };
+    for (const auto& [text, where] : rows) {
+        SCOPED_TRACE(text);
+        try {
+            ParseChecksumList(text);
+            ADD_FAILURE() << "read as a list";
+        } catch (const ChecksumListError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(where, 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(CrcFile, AsTotalCommanderWritesIt)
+{
+    const CrcFile tc = ParseCrcFile("filename=peli.mkv\r\nsize=1000000\r\ncrc32=552331A3\r\n");
+    EXPECT_EQ(tc.fileName, "peli.mkv");
+    EXPECT_EQ(tc.size, 1000000);
+    ASSERT_TRUE(tc.crc32);
+    EXPECT_EQ(*tc.crc32, 0x552331A3u);
+    // The UTF-8 name where present; LF line ends; "unchecked".
+    const CrcFile utf8 = ParseCrcFile("filename=v?deo.avi\nfilenameutf8=v\xC3\xAD"
+                                      "deo.avi\nsize=5\ncrc32=00000000\n");
+    EXPECT_EQ(utf8.fileName, "v\xC3\xAD"
+                             "deo.avi");
+    EXPECT_FALSE(utf8.crc32);
+}
+
+TEST(CrcFile, WhatIsNoCrcFileIsRefused)
+{
+    for (const char* text :
+         {"filename=a\r\ncrc32=00000001\r\n", "filename=a\r\nsize=5\r\n", "size=5\r\ncrc32=1234567\r\n",
+          "size=5\r\ncrc32=1234567G\r\n", "size=-5\r\ncrc32=12345678\r\n", "size=5x\r\ncrc32=12345678\r\n",
+          "size=5\r\ncrc32=12345678\r\nnot a pair\r\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseCrcFile(text), CrcFileError);
+    }
+}
+
+}  // namespace

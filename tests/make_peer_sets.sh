@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the piece sets that other splitters write, for the restore tests,
+# each with the tool that writes it:
+#   DIR/hoz      a ".0" set by hoz: a source of 12 pieces whose later pieces 3
+#                and 6 begin with "?" and "??" (data that only looks like a
+#                header), cut into DIR/hoz/pieces
+#   DIR/split    peli.mkv cut by split -d into peli.mkv.001 to .004 (as
+#                HJSplit, lxsplit and 7-Zip's "Split" write them), and the
+#                ".crc" file that Total Commander writes for it (CRLF)
+#   DIR/7z       a 7-Zip archive in volumes a.7z.001 to .005, and a.7z the
+#                volumes joined by cat
+#   DIR/7z-many  an archive in 1003 volumes, .999 followed by .1000, and
+#                big.7z joined by cat
+set -euo pipefail
+dir=$1
+for tool in hoz split 7z python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+done
+rm -rf "$dir"
+mkdir -p "$dir/hoz/pieces" "$dir/split" "$dir/7z/vol" "$dir/7z-many/vol"
+
+piece=102400
+head -c 1234567 /dev/urandom >"$dir/hoz/source.bin"
+printf '?' | dd of="$dir/hoz/source.bin" bs=1 seek=$((3 * piece)) conv=notrunc status=none
+printf '??' | dd of="$dir/hoz/source.bin" bs=1 seek=$((6 * piece)) conv=notrunc status=none
+hoz -c 100K -o "$dir/hoz/pieces" "$dir/hoz/source.bin" >/dev/null
+
+head -c 1000000 /dev/urandom >"$dir/split/source.bin"
+split -b 300000 -d -a 3 --numeric-suffixes=1 "$dir/split/source.bin" "$dir/split/peli.mkv."
+python3 - "$dir/split/source.bin" "$dir/split/peli.mkv.crc" <<'PY'
+import sys, zlib
+data = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "wb") as crc:
+    crc.write(b"filename=peli.mkv\r\nsize=%d\r\ncrc32=%08X\r\n" % (len(data), zlib.crc32(data)))
+PY
+
+head -c 900000 /dev/urandom >"$dir/7z/a.bin"
+(cd "$dir/7z/vol" && 7z a -v200k -mx0 -bd a.7z ../a.bin >/dev/null)
+cat "$dir/7z/vol/"a.7z.* >"$dir/7z/a.7z"
+
+head -c 1002000 /dev/urandom >"$dir/7z-many/big.bin"
+(cd "$dir/7z-many/vol" && 7z a -v1000b -mx0 -bd big.7z ../big.bin >/dev/null)
+ls "$dir/7z-many/vol/"big.7z.* | sort -V | xargs cat >"$dir/7z-many/big.7z"

@@ -1,0 +1,152 @@
+// Restoring the numbered sets that other tools write (".001", ".002", ...):
+// slices by split -d with the ".crc" file that Total Commander writes, and
+// the volumes of 7-Zip archives, one of them past ".999". Any piece leads to
+// the set; a gap, or a file unlike its ".crc", restores nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "naming.h"
+#include "platform.h"
+#include "recording_monitor.h"
+#include "restore.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testfiles::TempDir;
+
+// A folder of the sets made by make_peer_sets.sh before this test runs.
+std::string SetsIn(const std::string& folder)
+{
+    return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+}
+
+// A copy of a folder's files whose names begin with `prefix`, to change.
+void CopyFiles(const std::string& from, const std::string& prefix, const std::string& to)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(from)))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            fs::copy_file(entry.path(), fs::path(to) / entry.path().filename());
+}
+
+class PeerSets : public testing::Test {
+protected:
+    void SetUp() override { StopRequested = false; }
+    Outcome RestoreInto(const std::string& chosen, const std::string& outDir)
+    {
+        monitor.recordCalls = false;
+        return Restore({chosen, outDir}, monitor);
+    }
+    RecordingMonitor monitor;
+};
+
+TEST_F(PeerSets, SplitSlicesFromAnyPieceWithTheirCrcFile)
+{
+    const std::string split = SetsIn("split");
+    const std::string source = testfiles::Read(JoinPath(split, "source.bin"));
+    ASSERT_EQ(source.size(), 1000000u);
+    for (const char* chosen : {"peli.mkv.001", "peli.mkv.003", "peli.mkv.004"}) {
+        SCOPED_TRACE(chosen);
+        const TempDir out;
+        ASSERT_TRUE(RestoreInto(JoinPath(split, chosen), out.Dir()).Done());
+        EXPECT_TRUE(testfiles::Read(out / "peli.mkv") == source);
+        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);  // the calls are not recorded
+    }
+}
+
+struct CrcRow {
+    const char* what;
+    std::string crcFile;    // in place of Total Commander's, when not empty
+    std::int64_t damageAt;  // a byte of peli.mkv.002 changed, or -1
+    const char* failure;    // the start of the failure's message, or nullptr
+};
+
+TEST_F(PeerSets, TheCrcFileIsCheckedAtTheEnd)
+{
+    const std::string split = SetsIn("split");
+    const CrcRow rows[] = {
+        {"whole", "", -1, nullptr},
+        {"a byte changed in a middle piece", "", 7, "La suma CRC-32 del archivo restaurado es "},
+        {"a size that is not the file's", "filename=peli.mkv\r\nsize=999999\r\ncrc32=00000000\r\n", -1,
+         "El archivo restaurado tiene 1000000 bytes, pero "},
+        {"unchecked: crc32=00000000", "filename=peli.mkv\r\nsize=1000000\r\ncrc32=00000000\r\n", 7, nullptr},
+        {"a name that is not followed", "filename=..\\..\\otro.bin\r\nsize=1000000\r\ncrc32=00000000\r\n", -1, nullptr},
+        {"no .crc file", "filename=peli.mkv\r\nsize=oops\r\ncrc32=00000000\r\n", -1, "no es un archivo .crc v\xE1lido"},
+    };
+    for (const CrcRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir set, out;
+        CopyFiles(split, "peli.mkv.", set.Dir());
+        if (!row.crcFile.empty())
+            testfiles::Write(set / "peli.mkv.crc", row.crcFile);
+        if (row.damageAt >= 0) {
+            std::string piece = testfiles::Read(set / "peli.mkv.002");
+            piece[static_cast<std::size_t>(row.damageAt)] ^= 0x5A;
+            testfiles::Write(set / "peli.mkv.002", piece);
+        }
+        testfiles::Write(out / "peli.mkv", "an earlier peli.mkv");
+        const Outcome outcome = RestoreInto(set / "peli.mkv.001", out.Dir());
+        if (!row.failure) {
+            EXPECT_TRUE(outcome.Done()) << outcome.message;
+            continue;
+        }
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_NE(outcome.message.find(row.failure), std::string::npos) << outcome.message;
+        EXPECT_EQ(outcome.file, set / "peli.mkv.crc");
+        EXPECT_EQ(testfiles::Read(out / "peli.mkv"), "an earlier peli.mkv");
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(out.Dir())), {}), 1);
+    }
+}
+
+TEST_F(PeerSets, AGapIsRefusedAndAFile000IsNoPiece)
+{
+    const std::string split = SetsIn("split");
+    const TempDir set, out;
+    CopyFiles(split, "peli.mkv.00", set.Dir());
+    // Some tools write an information file under the number 000.
+    testfiles::Write(set / "peli.mkv.000", "information");
+    ASSERT_TRUE(RestoreInto(set / "peli.mkv.002", out.Dir()).Done());
+    EXPECT_TRUE(testfiles::Read(out / "peli.mkv") == testfiles::Read(JoinPath(split, "source.bin")));
+
+    fs::remove(fs::path(set / "peli.mkv.002"));
+    const Outcome gap = RestoreInto(set / "peli.mkv.004", out.Dir());
+    EXPECT_TRUE(gap.Failed());
+    EXPECT_EQ(gap.failure, Failure::IncompleteSet);
+    EXPECT_EQ(gap.message, "Falta la parte \"" + (set / "peli.mkv.002") + "\", pero existe la parte posterior \"" +
+                               (set / "peli.mkv.003") + "\": el archivo no se puede restaurar completo.");
+}
+
+TEST_F(PeerSets, SevenZipVolumesGiveBackTheArchive)
+{
+    const std::string sevenZip = SetsIn("7z");
+    const std::string archive = testfiles::Read(JoinPath(sevenZip, "a.7z"));
+    const TempDir out;
+    ASSERT_TRUE(RestoreInto(JoinPath(JoinPath(sevenZip, "vol"), "a.7z.003"), out.Dir()).Done());
+    EXPECT_TRUE(testfiles::Read(out / "a.7z") == archive);
+}
+
+TEST_F(PeerSets, Volume999IsFollowedBy1000)
+{
+    const std::string many = SetsIn("7z-many");
+    const std::string archive = testfiles::Read(JoinPath(many, "big.7z"));
+    const std::string volumes = JoinPath(many, "vol");
+    ASSERT_TRUE(platform::IsPresentFile(JoinPath(volumes, "big.7z.1003")));
+    const TempDir out;
+    ASSERT_TRUE(RestoreInto(JoinPath(volumes, "big.7z.1000"), out.Dir()).Done());
+    EXPECT_TRUE(testfiles::Read(out / "big.7z") == archive);
+
+    // Without .1000 the set ends at .999 with later volumes behind the gap.
+    const TempDir set;
+    CopyFiles(volumes, "big.7z.", set.Dir());
+    fs::remove(fs::path(set / "big.7z.1000"));
+    const Outcome gap = RestoreInto(set / "big.7z.001", out.Dir());
+    EXPECT_EQ(gap.failure, Failure::IncompleteSet);
+    EXPECT_EQ(gap.file, set / "big.7z.1000");
+    EXPECT_NE(gap.message.find("\"" + (set / "big.7z.1001") + "\""), std::string::npos) << gap.message;
+}
+
+}  // namespace
