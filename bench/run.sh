@@ -71,14 +71,21 @@ program="Z:${WINE_BUILD_DIR//\//\\}\\ui\\talvador.exe"
 native_cli=$BUILD_DIR/bench-native/cli/talvador-cli
 wine_cli=$WINE_BUILD_DIR/cli/talvador-cli.exe
 zwork="Z:${work//\//\\}"
-# The set that the restores read: an own set of 3 pieces.
+# The sets that the restores read: an own set of 3 pieces, and one with
+# its checksum list, as the console's cut writes it.
 "$native" cut "$src" "$work/set" 10000 >/dev/null
 set_piece=$work/set/1video.bin.cut
+mkdir -p "$work/sumset"
+"$native_cli" cortar "$src" -n 3 -o "$work/sumset" -q
+sum_piece=$work/sumset/1video.bin.cut
 
 # name|group|floor|command   (group: cut or restore, for the ratio to split or cat)
 cases=(
   "split -n 3|cut||split -n 3 $src $work/out/x"
   "cat of the 3 pieces|restore||sh -c 'cat $work/set/*.cut > $work/out/video.bin'"
+  # What a user runs for a set with checksums: two tools.
+  "split -n 3 + sha256sum|cut||sh -c 'split -n 3 $src $work/out/x && sha256sum $work/out/x* $src >/dev/null'"
+  "sha256sum -c + cat|restore||sh -c 'cd $work/sumset && sha256sum -c --ignore-missing --quiet video.bin.cut.sha256 && cat *.cut > $work/out/video.bin'"
   "Wine bare loop 5000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
   "Wine bare loop 10000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
   "Wine bare loop 100000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 100000"
@@ -104,17 +111,24 @@ cases+=(
   "native engine cut 10000|cut||$native cut $src $work/out 10000"
   "native engine cut 100000|cut||$native cut $src $work/out 100000"
   "native engine restore|restore||$native restore $set_piece $work/out"
-  # The console program, whole processes (start included), cutting at -b 100000.
-  "native talvador-cli cut -b 100000|cut||$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
+  # The console program, whole processes (start included), cutting at -b
+  # 100000 with its checksum list and without, restoring a set with its
+  # list (checked) and without.
+  "native talvador-cli cut -b 100000|cut|split -n 3 + sha256sum|$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
+  "native talvador-cli cut -b 100000 --sin-suma|cut||$native_cli cortar $src -n 3 -b 100000 -o $work/out -q --sin-suma"
   "native talvador-cli restore|restore||$native_cli restaurar $set_piece -o $work/out -q"
-  "Wine talvador-cli cut -b 100000|cut||$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+  "native talvador-cli restore, checked|restore|sha256sum -c + cat|$native_cli restaurar $sum_piece -o $work/out -q"
+  "Wine talvador-cli cut -b 100000|cut|split -n 3 + sha256sum|$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+  "Wine talvador-cli cut -b 100000 --sin-suma|cut||$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q --sin-suma"
   "Wine talvador-cli restore|restore||$pin $WINE_LOADER $wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
+  "Wine talvador-cli restore, checked|restore|sha256sum -c + cat|$pin $WINE_LOADER $wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
 )
 if [ -f "$window" ]; then
   cases+=(
     "window idle|other||$pin $WINE_LOADER $window idle"
     "window cut 5000|cut|Wine loop + pump, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
     "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
+    "window restore, checked|restore|window restore|$pin $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
 fi
@@ -153,11 +167,18 @@ if [ -f "$user" ]; then
   done
 fi
 
+# The cases asked for, split and cat, and the floor of every case kept.
 if [ -n "$only" ]; then
+  floors="|"
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name _ floor _ <<<"$entry"
+    [[ $name =~ $only ]] && floors+="$floor|"
+  done
   kept=()
   for entry in "${cases[@]}"; do
     name=${entry%%|*}
-    if [ "$name" = "split -n 3" ] || [ "$name" = "cat of the 3 pieces" ] || [[ $name =~ $only ]]; then
+    if [ "$name" = "split -n 3" ] || [ "$name" = "cat of the 3 pieces" ] || [[ $name =~ $only ]] ||
+        [[ $floors == *"|$name|"* ]]; then
       kept+=("$entry")
     fi
   done
@@ -179,7 +200,7 @@ for run in $(seq "$runs"); do
   for entry in "${ordered[@]}"; do
     IFS='|' read -r name group floor command <<<"$entry"
     rm -rf "$work/out" && mkdir -p "$work/out"
-    cat "$src" "$work"/set/* >/dev/null
+    cat "$src" "$work"/set/* "$work"/sumset/* >/dev/null
     sync
     /usr/bin/time -f "%e %M" -o "$work/time.txt" bash -c "$command" >"$work/stdout.txt" 2>&1 || {
       echo "failed: $name" >&2; cat "$work/stdout.txt" >&2; exit 1; }
