@@ -21,6 +21,23 @@ extern HWND gFocusAtStart;
 
 namespace driver {
 
+// Handles the window's events until `reached` holds: what input, a timer or a
+// paint brings about shows only once a pump has delivered them, however long
+// the machine takes to get there. The bound, in milliseconds, only turns a
+// state that never comes into a failure instead of a hang.
+inline bool PumpUntil(const std::function<bool()>& reached, DWORD bound = 30000)
+{
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        Application.ProcessMessages();
+        if (reached())
+            return true;
+        if (GetTickCount64() - start >= bound)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 // A left click at the centre of a window: WM_LBUTTONDOWN, then WM_LBUTTONUP.
 inline void Click(HWND window)
 {
