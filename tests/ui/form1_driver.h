@@ -124,21 +124,18 @@ inline void SelectFolder(HWND dialog, const std::string& dir)
 {
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
     const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
-    for (int tries = 0; tries < 40; ++tries) {
+    PumpUntil([&] {
         SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
         if (leaf.empty())
-            return;
+            return true;
         char text[MAX_PATH] = "";
         TVITEMA item{};
         item.mask = TVIF_TEXT;
         item.hItem = TreeView_GetSelection(tree);
         item.pszText = text;
         item.cchTextMax = sizeof(text);
-        if (item.hItem && TreeView_GetItem(tree, &item) && leaf == text)
-            return;
-        Sleep(50);
-        Application.ProcessMessages();
-    }
+        return item.hItem && TreeView_GetItem(tree, &item) && leaf == text;
+    });
 }
 
 // The texts of a window's STATIC children, joined by "\n".
