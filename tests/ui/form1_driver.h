@@ -24,8 +24,10 @@ namespace driver {
 // Handles the window's events until `reached` holds: what input, a timer or a
 // paint brings about shows only once a pump has delivered them, however long
 // the machine takes to get there. The bound, in milliseconds, only turns a
-// state that never comes into a failure instead of a hang.
-inline bool PumpUntil(const std::function<bool()>& reached, DWORD bound = 30000)
+// state that never comes into a failure instead of a hang; ten seconds by
+// default, so that a test whose every step fails still ends within the test
+// command's time limit.
+inline bool PumpUntil(const std::function<bool()>& reached, DWORD bound = 10000)
 {
     const ULONGLONG start = GetTickCount64();
     for (;;) {
@@ -124,7 +126,7 @@ inline void SelectFolder(HWND dialog, const std::string& dir)
 {
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
     const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
-    PumpUntil([&] {
+    const auto shown = [&] {
         SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
         if (leaf.empty())
             return true;
@@ -135,7 +137,9 @@ inline void SelectFolder(HWND dialog, const std::string& dir)
         item.pszText = text;
         item.cchTextMax = sizeof(text);
         return item.hItem && TreeView_GetItem(tree, &item) && leaf == text;
-    });
+    };
+    // The shell under a loaded machine can take seconds to show a new folder.
+    PumpUntil(shown, 30000);
 }
 
 // The texts of a window's STATIC children, joined by "\n".
