@@ -96,8 +96,11 @@ inline BOOL WINAPI LetControlEventPass(DWORD)
     return TRUE;
 }
 
-// Ctrl+C reaches every process of a console; this test process gets a
+// Ctrl+C reaches every process of a console; a test that sends it gets a
 // console of its own for its children to share, and lets the event pass.
+// Under Wine that console is a window on the display, over the window that
+// the window tests drive: only the test that sends Ctrl+C makes it, and
+// holds the display's lock as they do.
 inline void ShareAConsoleWithChildren()
 {
     static const bool done = [] {
@@ -110,14 +113,20 @@ inline void ShareAConsoleWithChildren()
 }
 #endif
 
+// Where the program's console comes from: the test's own, or, for Ctrl+C,
+// one that the test makes to share with it.
+enum class Console { Inherited, SharedForInterrupt };
+
 class Process {
 public:
-    Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "")
+    Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "",
+            [[maybe_unused]] Console console = Console::Inherited)
     {
         const std::string outPath = files_ / "out.txt";
         const std::string errPath = files_ / "err.txt";
 #ifdef _WIN32
-        ShareAConsoleWithChildren();
+        if (console == Console::SharedForInterrupt)
+            ShareAConsoleWithChildren();
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
             return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,

@@ -21,6 +21,25 @@ extern HWND gFocusAtStart;
 
 namespace driver {
 
+// Handles the window's events until `reached` holds: what input, a timer or a
+// paint brings about shows only once a pump has delivered them, however long
+// the machine takes to get there. The bound, in milliseconds, only turns a
+// state that never comes into a failure instead of a hang; ten seconds by
+// default, so that a test whose every step fails still ends within the test
+// command's time limit.
+inline bool PumpUntil(const std::function<bool()>& reached, DWORD bound = 10000)
+{
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        Application.ProcessMessages();
+        if (reached())
+            return true;
+        if (GetTickCount64() - start >= bound)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 // A left click at the centre of a window: WM_LBUTTONDOWN, then WM_LBUTTONUP.
 inline void Click(HWND window)
 {
@@ -107,21 +126,20 @@ inline void SelectFolder(HWND dialog, const std::string& dir)
 {
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
     const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
-    for (int tries = 0; tries < 40; ++tries) {
+    const auto shown = [&] {
         SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(dir.c_str()));
         if (leaf.empty())
-            return;
+            return true;
         char text[MAX_PATH] = "";
         TVITEMA item{};
         item.mask = TVIF_TEXT;
         item.hItem = TreeView_GetSelection(tree);
         item.pszText = text;
         item.cchTextMax = sizeof(text);
-        if (item.hItem && TreeView_GetItem(tree, &item) && leaf == text)
-            return;
-        Sleep(50);
-        Application.ProcessMessages();
-    }
+        return item.hItem && TreeView_GetItem(tree, &item) && leaf == text;
+    };
+    // The shell under a loaded machine can take seconds to show a new folder.
+    PumpUntil(shown, 30000);
 }
 
 // The texts of a window's STATIC children, joined by "\n".

@@ -72,17 +72,6 @@ std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
     return pixels;
 }
 
-// Events handled for a while: the bar draws at most once a frame (a
-// thirtieth of a second) and catches up on a timer.
-void PumpThroughAFrame()
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 100) {
-        Application.ProcessMessages();
-        Sleep(5);
-    }
-}
-
 // The columns where two pictures of one size differ.
 int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width)
 {
@@ -94,10 +83,12 @@ int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int w
 }
 
 // The bar paints a step from its own pictures of the stock control empty and
-// full: what shows on the screen after each step (once a frame has passed),
-// growing or going back, themed or classic, is the stock control's picture
-// at that position, but for the column where the filling ends (the stock
-// control rounds it).
+// full: what shows on the screen after each step, growing or going back,
+// themed or classic, is the stock control's picture at that position, but
+// for the column where the filling ends (the stock control rounds it). The
+// bar draws at most once a frame (a thirtieth of a second) and catches up on
+// a timer, which only the pump delivers, as late as the machine lets it: the
+// screen is read until it shows the step.
 TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
 {
     toolkit::ProgressBar& bar = *Form1->GradProgress1;
@@ -122,16 +113,21 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
             bar.SetProgress(max - position, max);
             bar.SetProgress(position, max);
             SendMessageA(stock, PBM_SETPOS, position, 0);
-            PumpThroughAFrame();
-            const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
-                const HDC screen = GetDC(bar.Handle());
-                BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
-                ReleaseDC(bar.Handle(), screen);
+            const int allowed = position % max == 0 ? 0 : 1;
+            int apart = -1;
+            driver::PumpUntil([&] {
+                const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
+                    const HDC screen = GetDC(bar.Handle());
+                    BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+                    ReleaseDC(bar.Handle(), screen);
+                });
+                const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
+                    SendMessageA(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+                });
+                apart = ColumnsApart(shown, expected, client.right);
+                return apart <= allowed;
             });
-            const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
-                SendMessageA(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
-            });
-            EXPECT_LE(ColumnsApart(shown, expected, client.right), position % max == 0 ? 0 : 1);
+            EXPECT_LE(apart, allowed);
         }
     }
     SetWindowTheme(bar.Handle(), nullptr, nullptr);

@@ -266,28 +266,48 @@ inline std::string BoxText(HWND box)
     return "";
 }
 
+// The folder that the folder dialog's tree shows selected, read through
+// buffers inside the program.
+inline std::string SelectedFolder(const Running& running, HWND dialog)
+{
+    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    const LRESULT selected = tree ? SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : 0;
+    if (!selected)
+        return "";
+    Buffer text(running.process.hProcess, MAX_PATH);
+    Buffer item(running.process.hProcess, sizeof(TVITEMA));
+    TVITEMA asked{};
+    asked.mask = TVIF_TEXT;
+    asked.hItem = reinterpret_cast<HTREEITEM>(selected);
+    asked.pszText = reinterpret_cast<char*>(text.Address());
+    asked.cchTextMax = MAX_PATH;
+    item.Write(&asked, sizeof(asked));
+    if (!SendMessageA(tree, TVM_GETITEMA, 0, item.Address()))
+        return "";
+    char read[MAX_PATH + 1] = "";
+    text.Read(read, MAX_PATH);
+    return read;
+}
+
 // The folder dialog opened by `button`: the folder selected with a path
 // inside the program, then OK; the choice shows in `shown`. The shell
-// sometimes misses a folder made just before: then it is asked again.
+// sometimes misses a folder made just before: it is asked again until the
+// dialog's tree shows the folder selected.
 inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const std::string& dir)
 {
-    for (int tries = 0; tries < 5; ++tries) {
-        posted::Click(button);
-        const HWND dialog = WaitForDialog(running);
-        if (!dialog)
-            return false;
-        Buffer path(running.process.hProcess, dir.size() + 1);
-        path.Write(dir.c_str(), dir.size() + 1);
-        for (int select = 0; select < 5; ++select) {
-            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, path.Address());
-            Sleep(50);
-        }
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        WaitFor([&] { return !IsWindow(dialog); });
-        if (WaitFor([&] { return TextOf(shown) == dir; }, 2000))
-            return true;
-    }
-    return false;
+    posted::Click(button);
+    const HWND dialog = WaitForDialog(running);
+    if (!dialog)
+        return false;
+    Buffer path(running.process.hProcess, dir.size() + 1);
+    path.Write(dir.c_str(), dir.size() + 1);
+    const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+    const bool selected = WaitFor([&] {
+        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, path.Address());
+        return SelectedFolder(running, dialog) == leaf;
+    });
+    PostMessageA(dialog, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
+    return selected && WaitFor([&] { return TextOf(shown) == dir; });
 }
 
 // The file dialog opened by `button`: the path typed into its name box,
