@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "platform.h"
+#include "wide_names.h"
 
 namespace console {
 
@@ -52,27 +53,6 @@ bool IsConsole(HANDLE handle)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return std::wstring();
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide, std::size_t length)
-{
-    if (length == 0)
-        return std::string();
-    const int size = static_cast<int>(length);
-    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-    return utf8;
-}
-
 void WriteAll(HANDLE handle, const std::string& bytes)
 {
     const char* next = bytes.data();
@@ -98,7 +78,7 @@ std::vector<std::string> Arguments(int, char*[])
     if (!arguments)
         return utf8;
     for (int i = 1; i < count; ++i)
-        utf8.push_back(Utf8(arguments[i], wcslen(arguments[i])));
+        utf8.push_back(platform::Utf8(arguments[i], wcslen(arguments[i])));
     LocalFree(arguments);
     return utf8;
 }
@@ -114,7 +94,7 @@ void Write(Stream stream, const Text& text)
         std::string all;
         for (const Text::Part& part : text.Parts())
             all += part.bytes;
-        const std::wstring wide = Wide(all);
+        const std::wstring wide = platform::Wide(all);
         DWORD written = 0;
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
@@ -164,7 +144,7 @@ std::int64_t MonotonicMilliseconds()
 
 std::string AbsolutePath(const std::string& path)
 {
-    const std::wstring given = Wide(path);
+    const std::wstring given = platform::Wide(path);
     const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (size == 0)
         return path;
@@ -172,7 +152,7 @@ std::string AbsolutePath(const std::string& path)
     const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size)
         return path;
-    return Utf8(full.data(), length);
+    return platform::Utf8(full.data(), length);
 }
 
 PathKind KindOf(const std::string& path)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "wide_names.h"
 
 namespace platform {
 
@@ -19,13 +20,6 @@ const bool kNamesIgnoreCase = true;
 bool IsPathDelimiter(char c)
 {
     return c == '\\' || c == ':';
-}
-
-namespace {
-
-HANDLE AsHandle(std::intptr_t handle)
-{
-    return reinterpret_cast<HANDLE>(handle);
 }
 
 std::wstring Wide(const std::string& utf8)
@@ -76,6 +70,13 @@ std::wstring SystemPath(const std::string& path)
     if (full.rfind(L"\\\\", 0) == 0)
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
 }
 
 [[noreturn]] void RaiseLastError(const std::string& what, const std::string& path)

@@ -131,14 +131,28 @@ start_wine() {
         "$WINESERVER" -w
     fi
     # Wine finds these only in the prefix's own font folder: the window font
-    # "MS Sans Serif" (without it the captions fall back to a wider face) and
-    # Marlett, which draws the caption buttons' symbols.
+    # "MS Sans Serif" in the code pages of Western, Central European,
+    # Cyrillic, Greek and Turkish Windows (without it the captions fall back
+    # to a wider face); Tahoma, the dialogs' font, and Marlett, which draws
+    # the caption buttons' symbols.
     local font
-    for font in sserife.fon marlett.ttf; do
+    for font in sserife.fon sserifee.fon sserifer.fon sserifeg.fon sserifet.fon tahoma.ttf tahomabd.ttf marlett.ttf; do
         if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ] && [ -f "/usr/share/wine/fonts/$font" ]; then
             cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
         fi
     done
+    # Windows completes Tahoma with the East Asian fonts it links to it; the
+    # prefix gets WenQuanYi Micro Hei under those fonts' names, as a Windows
+    # with East Asian support has them.
+    if [ ! -f "$WINEPREFIX/.east-asian-fonts" ]; then
+        local face
+        for face in "MS UI Gothic" "SimSun" "PMingLiU" "Gulim"; do
+            "$WINE_LOADER" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f \
+                >/dev/null 2>&1
+        done
+        "$WINESERVER" -w
+        touch "$WINEPREFIX/.east-asian-fonts"
+    fi
     WINE_OWNED=
     # Exits 2 when a server already runs for the prefix.
     if "$@" "$WINESERVER" -p; then WINE_OWNED=1; fi

@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "wide_names.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -37,28 +39,6 @@ struct Result {
 inline std::string ProgramPath()
 {
     return testfiles::HostPath(TALVADOR_CLI_PATH);
-}
-
-// The program's own texts as it writes them here: UTF-8 natively (the
-// tests run it under C.UTF-8), Windows-1252 into a file under Wine. The
-// expected texts are written in Windows-1252; the conversion here is the
-// test's own, not the program's.
-inline std::string Said(const std::string& windows1252)
-{
-#ifdef _WIN32
-    return windows1252;
-#else
-    std::string utf8;
-    for (const unsigned char c : windows1252) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-#endif
 }
 
 // The lines of a Windows text file end in CR LF; compared here as LF.
@@ -129,13 +109,13 @@ public:
             ShareAConsoleWithChildren();
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            return CreateFileW(testfiles::FsPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         };
         const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
         const HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
         const HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = in;
@@ -144,8 +124,10 @@ public:
         std::string commandLine = Quote(ProgramPath());
         for (const std::string& argument : arguments)
             commandLine += " " + Quote(argument);
-        started_ = CreateProcessA(ProgramPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process_);
+        std::wstring wideCommandLine = platform::Wide(commandLine);
+        started_ = CreateProcessW(
+            testfiles::FsPath(ProgramPath()).c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+            workingDirectory.empty() ? nullptr : testfiles::FsPath(workingDirectory).c_str(), &startup, &process_);
         CloseHandle(in);
         CloseHandle(out);
         CloseHandle(err);
@@ -217,7 +199,7 @@ public:
     {
 #ifdef _WIN32
         const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
         const HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
                                                  reinterpret_cast<LPVOID>(CTRL_CLOSE_EVENT), 0, nullptr);
         if (thread) {
@@ -293,15 +275,15 @@ inline Result RunCli(const std::vector<std::string>& arguments, const std::strin
 }
 
 // A complaint as the program writes it: one line on stderr.
-inline std::string Complaint(const std::string& windows1252)
+inline std::string Complaint(const std::string& text)
 {
-    return Said("talvador-cli: " + windows1252 + "\n");
+    return "talvador-cli: " + text + "\n";
 }
 
 // A usage complaint: the line ends with the pointer to --help.
-inline std::string UsageComplaint(const std::string& windows1252)
+inline std::string UsageComplaint(const std::string& text)
 {
-    return Complaint(windows1252 + "; pruebe 'talvador-cli --help'");
+    return Complaint(text + "; pruebe 'talvador-cli --help'");
 }
 
 // Waits for a state with a generous bound, so that a broken program fails

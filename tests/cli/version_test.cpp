@@ -8,21 +8,23 @@
 
 #include "cli_process.h"
 #include "test_files.h"
+#include "wide_names.h"
 
 namespace {
 
 std::string VersionValue(const std::string& program, const char* name)
 {
+    const std::wstring path = testfiles::FsPath(program).wstring();
     DWORD ignored = 0;
-    std::vector<char> block(GetFileVersionInfoSizeA(program.c_str(), &ignored));
-    if (block.empty() || !GetFileVersionInfoA(program.c_str(), 0, static_cast<DWORD>(block.size()), block.data()))
+    std::vector<char> block(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    if (block.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(block.size()), block.data()))
         return "";
-    char* value = nullptr;
+    wchar_t* value = nullptr;
     UINT length = 0;
-    const std::string key = std::string("\\StringFileInfo\\0C0A04E4\\") + name;
-    if (!VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || length == 0)
+    const std::wstring key = L"\\StringFileInfo\\0C0A04E4\\" + platform::Wide(name);
+    if (!VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || length == 0)
         return "";
-    return std::string(value);
+    return platform::Utf8(value, wcslen(value));
 }
 
 TEST(Version, SameAsTheVersionBlocks)

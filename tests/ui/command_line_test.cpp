@@ -20,13 +20,13 @@ const char kRestorePage[] = "Restaurar archivo";
 
 std::string Write(const std::string& path, size_t size)
 {
-    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    testfiles::Write(path, std::string(size, 'x'));
     return path;
 }
 
 int CurrentPage(const remote::Running& running)
 {
-    return static_cast<int>(SendMessageA(remote::Find(running.window, WC_TABCONTROLA).at(0), TCM_GETCURSEL, 0, 0));
+    return static_cast<int>(SendMessageW(remote::Find(running.window, "SysTabControl32").at(0), TCM_GETCURSEL, 0, 0));
 }
 
 std::string Field(const remote::Running& running, const char* page, int left, int top)
@@ -36,7 +36,7 @@ std::string Field(const remote::Running& running, const char* page, int left, in
 
 void CloseAndExpectExitCodeZero(remote::Running& running)
 {
-    PostMessageA(running.window, WM_CLOSE, 0, 0);
+    PostMessageW(running.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running), 0);
 }
 
@@ -98,7 +98,7 @@ TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             text += remote::TextOf(child) + "\n";
         EXPECT_NE(text.find(dir + missing), std::string::npos) << text;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
 
         // Nothing was chosen, and the window works on.

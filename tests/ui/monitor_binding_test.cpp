@@ -38,7 +38,7 @@ TEST(WindowMonitor, ProgressNumbersAreExactAndHeld)
         EXPECT_EQ(driver::ProgressPosition(), c.position);
         EXPECT_EQ(driver::ProgressMax(), c.max);
         PBRANGE range{};
-        SendMessageA(Form1->GradProgress1->Handle(), PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+        SendMessageW(Form1->GradProgress1->Handle(), PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
         EXPECT_EQ(range.iLow, 0);
         EXPECT_EQ(range.iHigh, c.max);
     }
@@ -95,10 +95,10 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
     RECT client;
     GetClientRect(bar.Handle(), &client);
     const HWND stock = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, client.right, client.bottom,
-                                       Form1->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+                                       Form1->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(stock);
     const int max = 1000;
-    SendMessageA(stock, PBM_SETRANGE32, 0, max);
+    SendMessageW(stock, PBM_SETRANGE32, 0, max);
     const bool themed = GetWindowTheme(bar.Handle()) != nullptr;
     for (const bool classic : {false, true}) {
         SCOPED_TRACE(classic ? "classic" : "themed");
@@ -112,7 +112,7 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
             // Drawn at once, then one within the same frame: drawn when it has passed.
             bar.SetProgress(max - position, max);
             bar.SetProgress(position, max);
-            SendMessageA(stock, PBM_SETPOS, position, 0);
+            SendMessageW(stock, PBM_SETPOS, position, 0);
             const int allowed = position % max == 0 ? 0 : 1;
             int apart = -1;
             driver::PumpUntil([&] {
@@ -122,7 +122,7 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
                     ReleaseDC(bar.Handle(), screen);
                 });
                 const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
-                    SendMessageA(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+                    SendMessageW(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
                 });
                 apart = ColumnsApart(shown, expected, client.right);
                 return apart <= allowed;
@@ -146,7 +146,7 @@ TEST(WindowMonitor, PanelTextsAreExact)
 {
     const TextCase cases[] = {
         {0, [](ProgressMonitor& m) { m.SetStepText("Corte 3"); }, "Corte 3"},
-        {1, [](ProgressMonitor& m) { m.SetMessageText("Restaurado con \xE9xito"); }, "Restaurado con \xE9xito"},
+        {1, [](ProgressMonitor& m) { m.SetMessageText("Restaurado con éxito"); }, "Restaurado con éxito"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1048576); }, "RAM disponible: 1024 KB"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1023); }, "RAM disponible: 0 KB"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
@@ -193,7 +193,7 @@ TEST(WindowMonitor, SendsAStatusTextOnlyWhenItChanges)
 {
     ProgressMonitor& monitor = Form1->Monitor();
     {
-        MessageCounter textsSent(Form1->StatusBar1->Handle(), SB_SETTEXTA);
+        MessageCounter textsSent(Form1->StatusBar1->Handle(), SB_SETTEXTW);
         for (int block = 0; block < 50; ++block) {
             monitor.SetStepText("Corte 1");
             monitor.ShowFreeMemory(2097152);

@@ -15,9 +15,7 @@ namespace {
 
 std::string TipText()
 {
-    char text[512] = "";
-    GetWindowTextA(Application.TooltipWindow(), text, sizeof(text));
-    return text;
+    return driver::WindowText(Application.TooltipWindow());
 }
 
 bool TipShows()
