@@ -40,4 +40,34 @@ TEST(Version, SameAsTheVersionBlocks)
     EXPECT_EQ(result.out, "talvador-cli " + VersionValue(cli_test::ProgramPath(), "ProductVersion") + "\n");
 }
 
+// Both programs tell Windows 10 and later that they take paths past
+// MAX_PATH; without it the system refuses them to a program, which then
+// needs the "\\?\" form.
+std::string Manifest(const std::string& program)
+{
+    const HMODULE module = LoadLibraryExW(platform::Wide(program).c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return "";
+    std::string text;
+    if (const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const HGLOBAL loaded = LoadResource(module, found);
+        text.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+TEST(Version, BothProgramsTakeLongPaths)
+{
+    for (const std::string& program : {testfiles::HostPath(TALVADOR_WINDOW_PATH), cli_test::ProgramPath()}) {
+        SCOPED_TRACE(program);
+        const std::string manifest = Manifest(program);
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                                "</longPathAware>"),
+                  std::string::npos)
+            << manifest;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "form1_driver.h"
 #include "toolkit/application.h"
@@ -157,6 +158,16 @@ TEST(Form1Layout, EveryControlAsLaidOut)
         EXPECT_EQ((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0, expected.visible);
         EXPECT_EQ(control->Visible(), expected.visible);
     }
+}
+
+// The runs under other code pages say which one they expect: a locale
+// missing from the system would leave Wine on 1252 and prove nothing.
+TEST(Form1Layout, RunsUnderTheCodePageItWasGiven)
+{
+    const char* const expected = std::getenv("TALVADOR_CODE_PAGE");
+    if (!expected)
+        GTEST_SKIP() << "the machine's own code page, " << GetACP();
+    EXPECT_EQ(std::to_string(GetACP()), expected);
 }
 
 TEST(Form1Layout, WindowCaptionBorderAndPlace)
