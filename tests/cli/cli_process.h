@@ -93,9 +93,10 @@ inline void ShareAConsoleWithChildren()
 }
 #endif
 
-// Where the program's console comes from: the test's own, or, for Ctrl+C,
-// one that the test makes to share with it.
-enum class Console { Inherited, SharedForInterrupt };
+// Where the program's console comes from: the test's own, or one that the
+// test makes to share with it, for Ctrl+C or, on Windows, for its screen to
+// show the program's standard output.
+enum class Console { Inherited, SharedForInterrupt, SharedForOutput };
 
 class Process {
 public:
@@ -105,7 +106,7 @@ public:
         const std::string outPath = files_ / "out.txt";
         const std::string errPath = files_ / "err.txt";
 #ifdef _WIN32
-        if (console == Console::SharedForInterrupt)
+        if (console != Console::Inherited)
             ShareAConsoleWithChildren();
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
@@ -113,7 +114,9 @@ public:
                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         };
         const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
-        const HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+        const HANDLE out = console == Console::SharedForOutput
+                               ? open("CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING)
+                               : open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
         const HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -214,6 +217,12 @@ public:
 
     // Waits for the end (two minutes at most: a hung program fails the
     // test instead of hanging it) and collects the output.
+    // The standard output's bytes as the program wrote them, once it ended.
+    std::string OutputAsWritten() const
+    {
+        return testfiles::Read(files_ / "out.txt");
+    }
+
     Result Wait()
     {
         Result result;
