@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Makes the glibc locales whose code pages the window tests run under into a
-# folder of their own (LOCPATH): Wine takes the ANSI code page from LC_ALL.
+# Makes glibc locales into a folder of their own (LOCPATH), for the tests
+# that run under other encodings: Wine takes the ANSI code page from LC_ALL.
 #
-#   make_locales.sh FOLDER NAME...   (NAME: es_ES, ru_RU, ja_JP, ...)
+#   make_locales.sh FOLDER LOCALE...   (LOCALE: ru_RU.UTF-8, es_ES.ISO-8859-1, ...)
 set -euo pipefail
 folder=$1
 shift
 mkdir -p "$folder"
-for name in "$@"; do
-    [ -f "$folder/$name.UTF-8/LC_CTYPE" ] || localedef -i "$name" -f UTF-8 "$folder/$name.UTF-8"
+for locale in "$@"; do
+    [ -f "$folder/$locale/LC_CTYPE" ] || localedef -i "${locale%%.*}" -f "${locale#*.}" "$folder/$locale"
 done

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,8 +101,11 @@ enum class Console { Inherited, SharedForInterrupt, SharedForOutput };
 
 class Process {
 public:
+    // `environment`: variables that the program gets in place of the test's
+    // (natively LC_ALL, C.UTF-8 unless given here, and LOCPATH).
     Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "",
-            [[maybe_unused]] Console console = Console::Inherited)
+            [[maybe_unused]] Console console = Console::Inherited,
+            [[maybe_unused]] const std::vector<std::string>& environment = {})
     {
         const std::string outPath = files_ / "out.txt";
         const std::string errPath = files_ / "err.txt";
@@ -149,14 +153,24 @@ public:
         for (std::string& argument : all)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        // The user's locale is the terminal's UTF-8; the program's messages
-        // are then UTF-8 and its decimal separator ".".
-        std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+        // The user's locale is the terminal's UTF-8 unless the test says
+        // otherwise; the program's messages are then UTF-8 and its decimal
+        // separator ".".
+        std::map<std::string, std::string> values;
+        const auto set = [&](const std::string& variable) {
+            const std::size_t equals = variable.find('=');
+            values[variable.substr(0, equals)] = variable.substr(equals + 1);
+        };
         for (char** variable = environ; *variable != nullptr; ++variable)
-            if (std::string(*variable).rfind("LC_ALL=", 0) != 0)
-                environment.push_back(*variable);
+            set(*variable);
+        set("LC_ALL=C.UTF-8");
+        for (const std::string& variable : environment)
+            set(variable);
+        std::vector<std::string> variables;
+        for (const auto& [name, value] : values)
+            variables.push_back(name + "=" + value);
         std::vector<char*> envp;
-        for (std::string& variable : environment)
+        for (std::string& variable : variables)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
         started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;

@@ -348,6 +348,29 @@ TEST(RoundTrip, NamesInEveryScript)
     }
 }
 
+#ifndef _WIN32
+// Natively the program's own texts take the encoding of the user's locale,
+// here Latin-1; a name stays the bytes it is.
+TEST(RoundTrip, OwnTextsInTheLocalesEncoding)
+{
+    const testfiles::TempDir dir;
+    const std::string name = "vídeo.avi";  // UTF-8 on disk
+    testfiles::Write(In(dir.Dir(), name), testfiles::Pattern(20000, 4));
+    ASSERT_EQ(RunCli({"cortar", name, "-n", "2", "-q"}, dir.Dir()).exitCode, 0);
+    const std::vector<std::string> latin1{"LC_ALL=es_ES.ISO-8859-1", "LOCPATH=" TEST_LOCALES_DIR};
+    cli_test::Process examine({"examinar", "1" + name + ".cut"}, dir.Dir(), cli_test::Console::Inherited, latin1);
+    const Result shown = examine.Wait();
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Archivo restaurado: v\xC3\xAD"
+                             "deo.avi\nTama\xF1o restaurado: 19 KB (0,01908 MB)\n"),
+              std::string::npos)
+        << shown.out;
+    cli_test::Process cut({"cortar", name, "-n", "12"}, dir.Dir(), cli_test::Console::Inherited, latin1);
+    EXPECT_EQ(cut.Wait().err,
+              "talvador-cli: n\xFAmero de piezas no v\xE1lido '12' (de 2 a 9); pruebe 'talvador-cli --help'\n");
+}
+#endif
+
 // A relative path that makes an absolute one of more than 300 characters:
 // the console makes it absolute, and the cut and the restore work there.
 TEST(RoundTrip, PathsPastMaxPath)
