@@ -100,7 +100,7 @@ bool Cut(const std::string& program, const std::string& source, const std::strin
     // The track bar starts at 5000; its end is 10000, or 100000 with x10.
     const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
     if (block == 100000) {
-        const HWND times10 = remote::Find(w, "Button", "Buffer x10 ( r\xE1pido )").at(0);
+        const HWND times10 = remote::Find(w, "Button", "Buffer x10 ( rápido )").at(0);
         posted::Click(times10);
         if (!remote::WaitFor([&] { return SendMessageA(track, TBM_GETRANGEMAX, 0, 0) == 100000; }))
             return Fail("x10 was not checked");
@@ -129,7 +129,7 @@ bool Restore(const std::string& program, const std::string& piece, const std::st
     if (!remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
                               remote::ChildAt(w, kRestorePage, 128, 40), outdir))
         return Fail("the folder was not chosen");
-    return ClickedRun(running, remote::kRestoreCaption, "Restaurado con \xE9xito", 1, ready);
+    return ClickedRun(running, remote::kRestoreCaption, "Restaurado con éxito", 1, ready);
 }
 
 }  // namespace

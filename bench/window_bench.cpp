@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         form.SpeedButton8Click(*form.SpeedButton8);
         seconds = SecondsSince(start);
-        ok = form.StatusBar1->Text(1) == "Restaurado con \xE9xito";
+        ok = form.StatusBar1->Text(1) == "Restaurado con éxito";
     } else if (mode == "stop" && argc == 4) {
         ChooseCut(form, argv[2], argv[3], 100000);
         SetTimer(nullptr, 0, 300, ClickStop);

@@ -125,7 +125,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             found = &candidate;
     if (found == nullptr) {
         if (!verbName.empty() && verbName[0] == '-')
-            return Failure(Quoted("opci\xF3n desconocida ", verbName, " antes de la orden"));
+            return Failure(Quoted("opción desconocida ", verbName, " antes de la orden"));
         return Failure(Quoted("orden desconocida ", verbName, ""));
     }
 
@@ -156,7 +156,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             const std::int64_t pieces = ParseDigits(value.data(), value.data() + value.size());
             if (pieces < kFewestPieces || pieces > kMostPieces)
                 return Failure(
-                    Quoted("n\xFAmero de piezas no v\xE1lido ", value,
+                    Quoted("número de piezas no válido ", value,
                            " (de " + std::to_string(kFewestPieces) + " a " + std::to_string(kMostPieces) + ")"));
             invocation.pieces = static_cast<std::int32_t>(pieces);
             piecesGiven = true;
@@ -165,21 +165,21 @@ ParsedArguments ParseArguments(int argc, char* argv[])
         case 't': {
             const std::int64_t limit = ParseSize(value);
             if (limit < 1)
-                return Failure(Quoted("tama\xF1o no v\xE1lido ", value, " (bytes, o con K, M o G)"));
+                return Failure(Quoted("tamaño no válido ", value, " (bytes, o con K, M o G)"));
             invocation.sizeLimit = limit;
             break;
         }
         case 'b': {
             const std::int64_t block = ParseDigits(value.data(), value.data() + value.size());
             if (block < 1 || block > kLargestBlockSize)
-                return Failure(Quoted("tama\xF1o de bloque no v\xE1lido ", value,
+                return Failure(Quoted("tamaño de bloque no válido ", value,
                                       " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
             invocation.block = static_cast<std::int32_t>(block);
             break;
         }
         case 'o':
             if (value.empty())
-                return Failure(console::Text().Own("el directorio de -o est\xE1 vac\xEDo"));
+                return Failure(console::Text().Own("el directorio de -o está vacío"));
             invocation.outputDirectory = value;
             break;
         case 'q': invocation.quiet = true; break;
@@ -190,9 +190,8 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             parsed.ok = true;
             return parsed;
         case ':':
-            return Failure(
-                Quoted("falta el valor de la opci\xF3n ", OptionAsWritten(arguments, optind - 1, optopt), ""));
-        default: return Failure(Quoted("opci\xF3n desconocida ", OptionAsWritten(arguments, optind - 1, optopt), ""));
+            return Failure(Quoted("falta el valor de la opción ", OptionAsWritten(arguments, optind - 1, optopt), ""));
+        default: return Failure(Quoted("opción desconocida ", OptionAsWritten(arguments, optind - 1, optopt), ""));
         }
     }
     if (piecesGiven && invocation.sizeLimit > 0)

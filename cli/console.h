@@ -14,8 +14,9 @@ namespace console {
 enum class Stream { Out, Err };
 
 // A line of output made of two kinds of text: the program's own texts,
-// written in Windows-1252 and converted to the console's encoding, and what
-// the system gave (file names, its error messages), written as given.
+// written in UTF-8 and converted to the console's encoding, and what the
+// system gave (file names, its error messages), written as given: natively
+// the system's bytes, on Windows UTF-8 as the engine holds names.
 class Text {
 public:
     struct Part {
@@ -47,6 +48,10 @@ public:
 private:
     std::vector<Part> parts_;
 };
+
+// The command line's arguments after the program's name: natively the bytes
+// the system gave, on Windows the UTF-16 command line in UTF-8.
+std::vector<std::string> Arguments(int argc, char* argv[]);
 
 // Takes the user's locale (natively: the terminal's encoding, the decimal
 // separator, the language of the system's messages).

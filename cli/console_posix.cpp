@@ -33,15 +33,15 @@ int Descriptor(Stream stream)
     return stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
 }
 
-// Windows-1252 to the locale's encoding through iconv, with the nearest
-// character (or "?") where the encoding has none; unconverted when iconv
-// knows neither encoding.
+// The program's texts, in UTF-8, to the locale's encoding through iconv,
+// with the nearest character (or "?") where the encoding has none;
+// unconverted when iconv does not know the locale's encoding.
 class OwnTextConverter {
 public:
     OwnTextConverter()
     {
         const std::string target = std::string(nl_langinfo(CODESET)) + "//TRANSLIT";
-        descriptor_ = iconv_open(target.c_str(), "WINDOWS-1252");
+        descriptor_ = iconv_open(target.c_str(), "UTF-8");
     }
     ~OwnTextConverter()
     {
@@ -66,7 +66,7 @@ public:
             const std::size_t done = iconv(descriptor_, &in, &inLeft, &out, &outLeft);
             result.append(chunk, static_cast<std::size_t>(out - chunk));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                // A byte that no encoding can take (0x81 and a few others).
+                // Not UTF-8: one byte becomes a "?" and the rest goes on.
                 result += '?';
                 ++in;
                 --inLeft;
@@ -81,6 +81,11 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> Arguments(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
 
 void Start()
 {

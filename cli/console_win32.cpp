@@ -2,19 +2,17 @@
 #include "console.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <atomic>
 
-#include "naming.h"
+#include "errors.h"
 #include "platform.h"
+#include "wide_names.h"
 
 namespace console {
 
 namespace {
-
-// Windows-1252, the code page of the program's own texts, whatever the
-// system's ANSI code page is.
-constexpr UINT kOwnCodePage = 1252;
 
 std::atomic<bool> stopSignalled{false};
 // Set when the run has ended and cleaned up.
@@ -55,29 +53,6 @@ bool IsConsole(HANDLE handle)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-std::wstring Wide(const std::string& text, UINT codePage)
-{
-    if (text.empty())
-        return std::wstring();
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text, UINT codePage)
-{
-    if (text.empty())
-        return std::string();
-    const int size = static_cast<int>(text.size());
-    std::string narrow(
-        static_cast<std::size_t>(WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), static_cast<int>(narrow.size()), nullptr,
-                        nullptr);
-    return narrow;
-}
-
 void WriteAll(HANDLE handle, const std::string& bytes)
 {
     const char* next = bytes.data();
@@ -93,32 +68,44 @@ void WriteAll(HANDLE handle, const std::string& bytes)
 
 }  // namespace
 
+std::vector<std::string> Arguments(int, char*[])
+{
+    // The narrow argv holds the names in the ANSI code page, with "?" for
+    // what it lacks: the wide command line holds them all.
+    int count = 0;
+    wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    if (!arguments)
+        return utf8;
+    for (int i = 1; i < count; ++i)
+        utf8.push_back(platform::Utf8(arguments[i], wcslen(arguments[i])));
+    LocalFree(arguments);
+    return utf8;
+}
+
 void Start() {}
 
-// A console takes the text as UTF-16, from the program's texts in
-// Windows-1252 and the names in the ANSI code page that the system gave
-// them in. A file or pipe gets the ANSI code page, the encoding of the
-// names it holds, which are written unchanged, and lines ending in CR LF.
+// A console takes the text as UTF-16. A file or pipe gets UTF-8, the one
+// encoding that holds every name, with lines ending in CR LF.
 void Write(Stream stream, const Text& text)
 {
     const HANDLE handle = Handle(stream);
     if (IsConsole(handle)) {
-        std::wstring wide;
+        std::string all;
         for (const Text::Part& part : text.Parts())
-            wide += Wide(part.bytes, part.own ? kOwnCodePage : CP_ACP);
+            all += part.bytes;
+        const std::wstring wide = platform::Wide(all);
         DWORD written = 0;
         WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
     }
-    const bool ansiIsOwn = GetACP() == kOwnCodePage;
     std::string bytes;
     for (const Text::Part& part : text.Parts()) {
         if (!part.own) {
             bytes += part.bytes;
             continue;
         }
-        // Lines of a Windows text file end in CR LF.
-        for (const char c : ansiIsOwn ? part.bytes : Narrow(Wide(part.bytes, kOwnCodePage), CP_ACP)) {
+        for (const char c : part.bytes) {
             if (c == '\n')
                 bytes += '\r';
             bytes += c;
@@ -134,7 +121,7 @@ bool IsTerminal(Stream stream)
 
 void InstallStopHandlers()
 {
-    runEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
@@ -157,42 +144,36 @@ std::int64_t MonotonicMilliseconds()
 
 std::string AbsolutePath(const std::string& path)
 {
-    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    const std::wstring given = platform::Wide(path);
+    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
     if (size == 0)
         return path;
-    std::string full(size, '\0');
-    const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size)
         return path;
-    full.resize(length);
-    return full;
+    return platform::Utf8(full.data(), length);
 }
 
 PathKind KindOf(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return PathKind::Missing;
-    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::File;
+    if (platform::IsDirectory(path))
+        return PathKind::Directory;
+    return platform::IsPresentFile(path) ? PathKind::File : PathKind::Missing;
 }
 
-// Windows has no test of the right to create a file short of creating
-// one: a new file that the system deletes as its handle closes.
+// Windows has no test of the right to create a file short of creating one.
 std::string WhyCannotCreateFilesIn(const std::string& directory)
 {
-    DWORD error = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
-        const std::string probe = JoinPath(directory, ".talvador-cli-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                                          std::to_string(attempt));
-        const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return "";
-        }
-        error = GetLastError();
+    try {
+        platform::ByteFile probe = platform::ByteFile::CreateTemporaryIn(directory);
+        const std::string made = probe.Path();
+        probe.Close();
+        platform::DeleteFileAt(made);
+        return "";
+    } catch (const FileError& error) {
+        return error.SystemText().empty() ? error.what() : error.SystemText();
     }
-    return platform::SystemErrorText(error);
 }
 
 }  // namespace console

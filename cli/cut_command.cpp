@@ -25,12 +25,12 @@ void ComplainOfTooFewPieces(const Invocation& invocation, std::int64_t sourceSiz
     const std::int64_t needed =
         FewestPiecesWithin(sourceSize, invocation.block, invocation.sizeLimit, kMostPieces + 1, kMostPiecesLookedFor);
     const std::string limit = "piezas de " + IntToStr(invocation.sizeLimit) + " bytes como mucho";
-    const std::string wouldNeed = "con " + limit + " har\xED" + "an falta ";
+    const std::string wouldNeed = "con " + limit + " harían falta ";
     std::string reason;
     if (needed > 0)
         reason = wouldNeed + IntToStr(needed) + " piezas (" + IntToStr(kMostPieces) + " como mucho)";
     else if (sourceSize > kMostPiecesLookedFor)
-        reason = wouldNeed + "m\xE1s de " + IntToStr(kMostPiecesLookedFor) + " piezas (" + IntToStr(kMostPieces) +
+        reason = wouldNeed + "más de " + IntToStr(kMostPiecesLookedFor) + " piezas (" + IntToStr(kMostPieces) +
                  " como mucho)";
     else
         reason = "no se puede cortar en " + limit;  // no count at all: more pieces than bytes leave none

@@ -23,10 +23,7 @@ const char* Verdict(bool matches, bool feminine)
 {
     if (matches)
         return feminine ? "correcta" : "correcto";
-    return feminine ? "da\xF1"
-                      "ada"
-                    : "da\xF1"
-                      "ado";
+    return feminine ? "dañada" : "dañado";
 }
 
 // An engine's sentence as a complaint line.
@@ -99,7 +96,7 @@ int ExamineCommand(const Invocation& invocation)
     const std::int64_t total = TotalBytes(scan.pieces);
     Say(console::Text().Own("Archivo a restaurar: ").System(ExtractFileName(set.chosenPath)));
     Say(console::Text().Own("Archivo restaurado: ").System(set.restoredName));
-    Say(console::Text().Own("Tama\xF1o restaurado: " + SetSizeKbText(total) + " (" + SetSizeMbText(total) + ")"));
+    Say(console::Text().Own("Tamaño restaurado: " + SetSizeKbText(total) + " (" + SetSizeMbText(total) + ")"));
     Say(console::Text()
             .Own("Partes a utilizar para restaurar: \"")
             .System(set.restoredName)
@@ -124,7 +121,7 @@ int ExamineCommand(const Invocation& invocation)
     for (const std::string& missing : checks.listedMissing)
         Say(console::Text().Own("Parte de la lista que falta: ").System(ExtractFileName(missing)));
     for (const std::string& extra : checks.unlisted)
-        Say(console::Text().Own("Parte que no est\xE1 en la lista: ").System(ExtractFileName(extra)));
+        Say(console::Text().Own("Parte que no está en la lista: ").System(ExtractFileName(extra)));
     Say(console::Text().Own("Primera parte que falta: ").System(ExtractFileName(scan.firstMissing)));
     if (checked.verdict && (checked.verdict->whole || checked.verdict->crc))
         Say(console::Text().Own(

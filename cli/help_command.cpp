@@ -14,7 +14,7 @@ namespace {
 std::string HelpText()
 {
     const std::string pieces = IntToStr(kFewestPieces) + " a " + IntToStr(kMostPieces);
-    return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMA\xD1O] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
+    return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
            "                            [--sin-suma]\n"
            "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
            "     talvador-cli examinar PIEZA\n"
@@ -26,9 +26,9 @@ std::string HelpText()
            "ARCHIVO.cut.sha256 (la de sha256sum -c), y lo restaura desde cualquier pieza de su\n"
            "juego, desde cualquier pieza de un juego \".001\", \".002\"... o desde la primera pieza de\n"
            "un juego \".0\", \".kk0\" o \".0001\" (saltando su cabecera). Al restaurar comprueba la\n"
-           "lista de sumas, o el archivo .crc de un juego \".001\", si est\xE1n junto a las piezas.\n"
+           "lista de sumas, o el archivo .crc de un juego \".001\", si están junto a las piezas.\n"
            "\n"
-           "\xD3rdenes:\n"
+           "Órdenes:\n"
            "  cortar, cut          corta ARCHIVO en piezas\n"
            "  restaurar, restore   restaura el archivo del juego de PIEZA\n"
            "  examinar, info       muestra el juego de PIEZA sin restaurarlo y lo comprueba con\n"
@@ -38,22 +38,22 @@ std::string HelpText()
            "  -n, --piezas=PIEZAS      piezas, de " +
            pieces + " (" + IntToStr(kDefaultPieces) +
            " si no se indica)\n"
-           "  -t, --tamano=TAMA\xD1O      las menos piezas (de " +
+           "  -t, --tamano=TAMAÑO      las menos piezas (de " +
            pieces +
-           ") cuya mayor no pase de TAMA\xD1O\n"
+           ") cuya mayor no pase de TAMAÑO\n"
            "                           bytes; K, M y G son potencias de 1024 (25M, 4G)\n"
            "  -b, --bloque=BLOQUE      bloque de copia en bytes, de 1 a " +
            IntToStr(kLargestBlockSize) + " (" + IntToStr(kDefaultBlockSize) +
            ")\n"
            "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
            "                           (el directorio actual si no se indica)\n"
-           "  -q, --silencioso         sin l\xEDnea de progreso\n"
-           "      --sin-suma           sin lista de sumas (tambi\xE9n --no-checksum)\n"
+           "  -q, --silencioso         sin línea de progreso\n"
+           "      --sin-suma           sin lista de sumas (también --no-checksum)\n"
            "  -h, --help               esta ayuda\n"
-           "  -V, --version            la versi\xF3n\n"
+           "  -V, --version            la versión\n"
            "\n"
-           "Ctrl+C detiene el proceso como el bot\xF3n Stop!: un corte deja las piezas hechas y la\n"
-           "pieza a medias; una restauraci\xF3n borra el archivo a medio restaurar.\n"
+           "Ctrl+C detiene el proceso como el botón Stop!: un corte deja las piezas hechas y la\n"
+           "pieza a medias; una restauración borra el archivo a medio restaurar.\n"
            "\n"
            "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n";
 }

@@ -1,5 +1,7 @@
 // talvador-cli: the piece engine from a console.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "commands.h"
@@ -31,7 +33,14 @@ int Run(const Invocation& invocation)
 int main(int argc, char* argv[])
 {
     console::Start();
-    const ParsedArguments parsed = ParseArguments(argc, argv);
+    std::vector<std::string> arguments = console::Arguments(argc, argv);
+    // getopt reads them as the C library hands them over: the program's
+    // name, then the arguments.
+    std::vector<char*> pointers{argv[0]};
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const ParsedArguments parsed = ParseArguments(static_cast<int>(arguments.size()) + 1, pointers.data());
     if (!parsed.ok) {
         Complain(console::Text(parsed.error).Own("; pruebe '").Own(kProgramName).Own(" --help'"));
         return kExitUsage;

@@ -30,7 +30,7 @@ int RestoreCommand(const Invocation& invocation)
         return kExitFailed;
     }
     if (set.restoredName.empty()) {
-        ComplainAbout(invocation.operand, console::Text().Own("no da nombre a ning\xFAn archivo restaurado"));
+        ComplainAbout(invocation.operand, console::Text().Own("no da nombre a ningún archivo restaurado"));
         return kExitFailed;
     }
     RestoreRequest request;
@@ -51,7 +51,7 @@ int RestoreCommand(const Invocation& invocation)
     const Outcome outcome = Restore(request, run.Monitor());
     run.Finish();
     switch (outcome.ending) {
-    case Ending::Done: Say(console::Text().Own("Restaurado con \xE9xito")); return kExitDone;
+    case Ending::Done: Say(console::Text().Own("Restaurado con éxito")); return kExitDone;
     case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
     case Ending::Failed: break;
     }

@@ -124,7 +124,7 @@ std::vector<ChecksumLine> ParseChecksumList(const std::string& text)
             continue;
         ChecksumLine entry;
         if (line.find('\0') != std::string::npos || !ParseLine(line, entry))
-            throw ChecksumListError("la l\xEDnea " + IntToStr(number) + " no es una suma SHA-256 y un nombre");
+            throw ChecksumListError("la línea " + IntToStr(number) + " no es una suma SHA-256 y un nombre");
         lines.push_back(std::move(entry));
     }
     return lines;

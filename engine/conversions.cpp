@@ -19,7 +19,7 @@ constexpr int kExactDigits = 770;
 
 [[noreturn]] void RaiseNotInteger(const std::string& text)
 {
-    throw ConversionError("'" + text + "' no es un valor entero v\xE1lido");
+    throw ConversionError("'" + text + "' no es un valor entero válido");
 }
 
 bool IsDigit(char c)
@@ -179,6 +179,6 @@ double StrToFloat(const std::string& text)
         valid = false;
     }
     if (!valid)
-        throw ConversionError("'" + text + "' no es un valor de coma flotante v\xE1lido");
+        throw ConversionError("'" + text + "' no es un valor de coma flotante válido");
     return value;
 }

@@ -33,7 +33,7 @@ CrcFile ParseCrcFile(const std::string& text)
             continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos || line.find('\0') != std::string::npos)
-            Malformed("la l\xEDnea " + IntToStr(number) + " no es \"clave=valor\"");
+            Malformed("la línea " + IntToStr(number) + " no es \"clave=valor\"");
         const std::string key = LowerAscii(line.substr(0, equals)), value = line.substr(equals + 1);
         if (key == "filename") {
             name = value;
@@ -42,7 +42,7 @@ CrcFile ParseCrcFile(const std::string& text)
         } else if (key == "size") {
             const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), file.size);
             if (value.empty() || error != std::errc() || stop != value.data() + value.size() || file.size < 0)
-                Malformed("el tama\xF1o \"" + value + "\" no es un n\xFAmero de bytes");
+                Malformed("el tamaño \"" + value + "\" no es un número de bytes");
             haveSize = true;
         } else if (key == "crc32") {
             std::uint32_t crc = 0;

@@ -27,10 +27,10 @@ public:
 std::optional<std::string> RequestProblem(const CutRequest& request)
 {
     if (request.blockSize < 1 || request.blockSize > kLargestBlockSize)
-        return "Tama\xF1o de bloque no v\xE1lido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
+        return "Tamaño de bloque no válido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
                IntToStr(kLargestBlockSize) + ")";
     if (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces)
-        return "N\xFAmero de piezas no v\xE1lido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
+        return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
                " a " + IntToStr(kMostPieces) + ")";
     return std::nullopt;
 }
@@ -127,8 +127,8 @@ private:
 
 [[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
 {
-    throw SourceChanged("El tama\xF1o de " + Quoted(path) + " ha cambiado durante el corte: " + IntToStr(measured) +
-                        " bytes al empezar, " + (found > measured ? "m\xE1s" : IntToStr(found)) + " al leerlo.");
+    throw SourceChanged("El tamaño de " + Quoted(path) + " ha cambiado durante el corte: " + IntToStr(measured) +
+                        " bytes al empezar, " + (found > measured ? "más" : IntToStr(found)) + " al leerlo.");
 }
 
 // Copies the pieces out of the open source, block by block through one
@@ -189,10 +189,10 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         piece.Close();
         monitor.SetMemoryText("");
         if (pieceHash)
-            list.push_back({pieceHash->Finish(), platform::NameAsUtf8(CutPieceName(sourceName, n))});
+            list.push_back({pieceHash->Finish(), CutPieceName(sourceName, n)});
     }
     if (wholeHash) {
-        list.push_back({wholeHash->Finish(), platform::NameAsUtf8(sourceName)});
+        list.push_back({wholeHash->Finish(), sourceName});
         pieces.WriteChecksumList(list);
     }
 }

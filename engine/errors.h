@@ -1,6 +1,6 @@
 // The errors that the engine raises: every failing file operation raises a
 // FileError, every failing conversion a ConversionError. Their messages are
-// the engine's own Windows-1252 text with every file name between double
+// the engine's own text, in UTF-8, with every file name between double
 // quotes, and, for a refusal by the system, ": " and the system's message.
 #pragma once
 

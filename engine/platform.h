@@ -1,6 +1,10 @@
 // The little the engine needs of the operating system: byte files, file
 // existence, free physical memory, the locale's decimal separator and the
 // system's error texts. platform_win32.cpp and platform_posix.cpp implement it.
+//
+// Names and texts are UTF-8 on Windows, whatever the system's ANSI code page,
+// and reach the system through its wide calls, at any length; natively they
+// are the bytes the system gives.
 #pragma once
 
 #include <cstddef>
@@ -81,6 +85,9 @@ private:
 // A file of that name exists and is not a directory.
 bool IsPresentFile(const std::string& path);
 
+// A directory of that name exists.
+bool IsDirectory(const std::string& path);
+
 // A file of that name exists and holds data: not a directory, and on POSIX
 // not a device, pipe or socket either. The only kind a cut deletes.
 bool IsDataFile(const std::string& path);
@@ -108,10 +115,6 @@ std::uint32_t AvailablePhysicalMemory();
 
 // The user's decimal separator, as the system's locale settings give it.
 char LocaleDecimalSeparator();
-
-// A name as the engine holds it, in UTF-8: the form of the names in a
-// checksum list.
-std::string NameAsUtf8(const std::string& name);
 
 // The system's own message for an error number, in the user's language.
 std::string SystemErrorText(unsigned long code);

@@ -76,7 +76,7 @@ std::int64_t ByteFile::Size() const
 {
     struct stat info;
     if (::fstat(AsFd(handle_), &info) != 0)
-        RaiseErrno("No se puede leer el tama\xF1o de", path_);
+        RaiseErrno("No se puede leer el tamaño de", path_);
     return info.st_size;
 }
 
@@ -125,6 +125,12 @@ bool IsPresentFile(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsDataFile(const std::string& path)
@@ -213,12 +219,6 @@ char LocaleDecimalSeparator()
 {
     const char* point = std::localeconv()->decimal_point;
     return point != nullptr && point[0] != '\0' ? point[0] : '.';
-}
-
-std::string NameAsUtf8(const std::string& name)
-{
-    // Names are bytes here, UTF-8 on any system set up this century.
-    return name;
 }
 
 std::string SystemErrorText(unsigned long code)

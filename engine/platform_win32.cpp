@@ -1,12 +1,16 @@
-// The engine's platform layer on the Win32 API (narrow "A" calls).
+// The engine's platform layer on the Win32 API: the wide ("W") calls, with
+// every name in UTF-8 on the engine's side and UTF-16 on the system's; the
+// two meet here and nowhere else in the engine.
 #include "platform.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "errors.h"
+#include "wide_names.h"
 
 namespace platform {
 
@@ -16,6 +20,56 @@ const bool kNamesIgnoreCase = true;
 bool IsPathDelimiter(char c)
 {
     return c == '\\' || c == ':';
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return std::wstring();
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide, std::size_t length)
+{
+    if (length == 0)
+        return std::string();
+    const int size = static_cast<int>(length);
+    std::string utf8(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    return utf8;
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    return Utf8(wide.data(), wide.size());
+}
+
+// Paths this long and longer go to the system in the "\\?\" form, which
+// lifts the limit of MAX_PATH (260) characters; 12 are left for the name
+// of a file the system may make in a folder of a path just short of it.
+constexpr std::size_t kLongPath = MAX_PATH - 12;
+
+// A path as the wide calls take it, of any length: a long one made full and
+// given the "\\?\" prefix ("\\?\UNC\" for a share), under which the
+// system no longer resolves "." and "..", which making it full has done.
+std::wstring SystemPath(const std::string& path)
+{
+    std::wstring wide = Wide(path);
+    if (wide.size() < kLongPath || wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.data(), nullptr) : 0;
+    if (length == 0 || length >= size)
+        return wide;
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 namespace {
@@ -49,8 +103,8 @@ void ByteFile::CloseQuietly() noexcept
 
 ByteFile ByteFile::OpenForReading(const std::string& path)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede abrir el archivo", path);
     return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
@@ -62,8 +116,9 @@ ByteFile ByteFile::Create(const std::string& path)
     // file first, and under Wine that truncate makes ext4 flush the whole
     // file when it is closed, a third of a large cut's time. Only a name
     // that exists is replaced.
+    const std::wstring name = SystemPath(path);
     const auto create = [&](DWORD disposition) {
-        return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+        return CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     HANDLE h = create(CREATE_NEW);
@@ -78,7 +133,7 @@ std::int64_t ByteFile::Size() const
 {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(AsHandle(handle_), &size))
-        RaiseLastError("No se puede leer el tama\xF1o de", path_);
+        RaiseLastError("No se puede leer el tamaño de", path_);
     return size.QuadPart;
 }
 
@@ -124,38 +179,48 @@ void ByteFile::Close()
 
 bool IsPresentFile(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsDataFile(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 void DeleteFileAt(const std::string& path)
 {
-    if (!DeleteFileA(path.c_str()))
+    if (!DeleteFileW(SystemPath(path).c_str()))
         RaiseLastError("No se puede borrar el archivo", path);
 }
 
 ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
 {
-    // GetTempFileNameA makes the name and creates the file with CREATE_NEW.
-    char name[MAX_PATH];
-    if (GetTempFileNameA(directory.c_str(), "tlv", 0, name) == 0)
-        RaiseLastError("No se puede crear un archivo temporal en", directory);
-    HANDLE h = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        DeleteFileA(name);
-        SetLastError(code);
-        RaiseLastError("No se puede abrir el archivo temporal", name);
+    // Names of its own ("tlv", four hexadecimal digits, ".tmp"), each made
+    // new or refused: GetTempFileName would do the same in folders of
+    // paths shorter than MAX_PATH only.
+    static unsigned counter = GetTickCount();
+    DWORD code = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 0x10000 && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS); ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tlv%04X.tmp", ++counter & 0xFFFF);
+        const std::string path = (directory.empty() || directory.back() != '\\' ? directory + "\\" : directory) + name;
+        HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
+        code = GetLastError();
     }
-    return ByteFile(reinterpret_cast<std::intptr_t>(h), name);
+    SetLastError(code);
+    RaiseLastError("No se puede crear un archivo temporal en", directory);
 }
 
 std::vector<std::string> DirectoryEntryNames(const std::string& directory)
@@ -165,18 +230,18 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory)
         pattern += '\\';
     pattern += '*';
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(SystemPath(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND)  // an empty drive root
             return names;
         RaiseLastError("No se puede leer el directorio", directory);
     }
     do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &found));
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(Utf8(name));
+    } while (FindNextFileW(search, &found));
     const DWORD code = GetLastError();
     FindClose(search);
     if (code != ERROR_NO_MORE_FILES) {
@@ -188,7 +253,8 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory)
 
 void CheckReplaceable(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring name = SystemPath(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND)
             return;
@@ -202,7 +268,7 @@ void CheckReplaceable(const std::string& path)
     }
     // The replacement deletes the file: a program that holds it without
     // sharing its deletion would make it fail at the very end.
-    HANDLE h = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede reemplazar el archivo", path);
@@ -211,7 +277,7 @@ void CheckReplaceable(const std::string& path)
 
 void MoveReplacing(const std::string& from, const std::string& to)
 {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
         RaiseLastError("No se puede guardar el archivo", to);
 }
 
@@ -225,36 +291,21 @@ std::uint32_t AvailablePhysicalMemory()
 
 char LocaleDecimalSeparator()
 {
-    char separator[8] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) < 2)
+    // One character, and the engine's numbers hold a byte: a separator
+    // outside ASCII (none of the usual ones is) is written as ".".
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) < 2 || separator[0] >= 128)
         return '.';
-    return separator[0];
-}
-
-std::string NameAsUtf8(const std::string& name)
-{
-    // Names arrive in the ANSI code page.
-    if (name.empty())
-        return name;
-    const int size = static_cast<int>(name.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), static_cast<int>(wide.size()));
-    const int wideSize = static_cast<int>(wide.size());
-    std::string utf8(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                        nullptr);
-    return utf8;
+    return static_cast<char>(separator[0]);
 }
 
 std::string SystemErrorText(unsigned long code)
 {
-    char* text = nullptr;
+    wchar_t* text = nullptr;
     const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length > 0 ? Utf8(text, length) : "Error " + std::to_string(code);
     LocalFree(text);
     while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
         message.pop_back();

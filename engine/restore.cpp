@@ -39,7 +39,7 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
         return platform::ByteFile::OpenForReading(found.path);
     } catch (const FileError&) {
         if (!platform::IsPresentFile(found.path))
-            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauraci\xF3n.",
+            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauración.",
                                 found.path);
         throw;
     }
@@ -52,9 +52,8 @@ void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int6
 {
     const std::int64_t yielded = std::min(headerSize, found.size) + dataBytes;
     if (yielded != found.size)
-        throw IncompleteSet("El tama\xF1o de la parte " + Quoted(found.path) +
-                                " ha cambiado durante la restauraci\xF3n: " + IntToStr(found.size) +
-                                " bytes al empezar, " + IntToStr(yielded) + " al leerla.",
+        throw IncompleteSet("El tamaño de la parte " + Quoted(found.path) + " ha cambiado durante la restauración: " +
+                                IntToStr(found.size) + " bytes al empezar, " + IntToStr(yielded) + " al leerla.",
                             found.path);
 }
 
@@ -94,7 +93,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     monitor.SetProgressPosition(0);
     if (request.blockSize < 1) {
         ShowRestoreFailed(monitor);
-        return FailedOutcome(Failure::Request, "El tama\xF1o de bloque debe ser de 1 byte o m\xE1s");
+        return FailedOutcome(Failure::Request, "El tamaño de bloque debe ser de 1 byte o más");
     }
 
     std::optional<platform::ByteFile> output;  // the temporary file
@@ -201,7 +200,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         platform::MoveReplacing(temporaryPath, outputPath);
         temporaryPath.clear();
         monitor.SetStepText("");
-        monitor.SetMessageText("Restaurado con \xE9xito");
+        monitor.SetMessageText("Restaurado con éxito");
         monitor.SetMemoryText("");
         return DoneOutcome();
     } catch (const Stopped&) {

@@ -60,7 +60,7 @@ std::string ReadCheckFile(const std::string& path, const char* what)
 
 bool SameName(const std::string& listed, const std::string& onDisk)
 {
-    return LowerAscii(listed) == LowerAscii(platform::NameAsUtf8(onDisk));
+    return LowerAscii(listed) == LowerAscii(onDisk);
 }
 
 void ReadChecksumList(SetChecks& checks, const PieceSetPattern& pattern, const std::string& restoredName,
@@ -114,7 +114,7 @@ void ReadCrcFile(SetChecks& checks)
         checks.crc32 = file.crc32;
     } catch (const CrcFileError& error) {
         throw SetCheckError(Failure::ChecksumFile,
-                            Quoted(checks.crcPath) + " no es un archivo .crc v\xE1lido: " + error.what() + ".",
+                            Quoted(checks.crcPath) + " no es un archivo .crc válido: " + error.what() + ".",
                             checks.crcPath);
     }
 }
@@ -161,8 +161,8 @@ void RefuseAnotherSet(const SetChecks& checks)
                             checks.listedMissing.front());
     if (!checks.unlisted.empty())
         throw SetCheckError(Failure::IncompleteSet,
-                            "La parte " + Quoted(checks.unlisted.front()) + " no est\xE1 en " +
-                                Quoted(checks.listPath) + ": el juego mezcla dos cortes o la lista es de otro.",
+                            "La parte " + Quoted(checks.unlisted.front()) + " no está en " + Quoted(checks.listPath) +
+                                ": el juego mezcla dos cortes o la lista es de otro.",
                             checks.unlisted.front());
 }
 
@@ -204,10 +204,8 @@ SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks)
 
 std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath)
 {
-    return "La parte " + Quoted(piecePath) +
-           " est\xE1 da\xF1"
-           "ada: no coincide con su suma SHA-256 en " +
-           Quoted(listPath) + ".";
+    return "La parte " + Quoted(piecePath) + " está dañada: no coincide con su suma SHA-256 en " + Quoted(listPath) +
+           ".";
 }
 
 std::string DamagedFileMessage(const std::string& restoredName, const std::string& listPath)

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kMixedOrIncomplete[] = ": el juego est\xE1 incompleto o mezcla dos cortes";
+const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
 
 ShapeBreak Break(const FoundPiece& piece, const std::string& why)
 {
@@ -21,19 +21,17 @@ std::optional<ShapeBreak> OwnSetShapeBreak(const std::vector<FoundPiece>& pieces
         return std::nullopt;
     const FoundPiece& first = pieces.front();
     if (pieces.size() == 1)
-        return Break(first, " es la \xFAnica parte: el juego est\xE1 incompleto (un corte hace al menos dos partes)");
+        return Break(first, " es la única parte: el juego está incompleto (un corte hace al menos dos partes)");
     if (first.size == 0)
-        return Break(first, std::string(" est\xE1 vac\xED"
-                                        "a") +
-                                kMixedOrIncomplete);
+        return Break(first, std::string(" está vacía") + kMixedOrIncomplete);
     const std::string measure = " que " + Quoted(ExtractFileName(first.path)) + kMixedOrIncomplete;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const FoundPiece& piece = pieces[i];
         const bool last = i + 1 == pieces.size();
         if (piece.size < first.size)
-            return Break(piece, " es m\xE1s corta" + measure);
+            return Break(piece, " es más corta" + measure);
         if (!last && piece.size > first.size)
-            return Break(piece, " es m\xE1s larga" + measure);
+            return Break(piece, " es más larga" + measure);
     }
     return std::nullopt;
 }

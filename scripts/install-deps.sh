@@ -34,8 +34,13 @@ if [ "$WINE_ARCH" = i686 ]; then
     dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine wine32:i386)
 fi
 dpkg -s wine64 >/dev/null 2>&1 || need+=(wine64)
-# The window font, "MS Sans Serif", and the other fonts Windows programs expect.
+# The window font, "MS Sans Serif", and the other fonts Windows programs expect;
+# a font with the East Asian characters, which Windows links to its dialogs'
+# font; the glibc locales' sources, from which the tests make the locales of
+# other code pages.
 dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
+dpkg -s fonts-wqy-microhei >/dev/null 2>&1 || need+=(fonts-wqy-microhei)
+[ -d /usr/share/i18n/locales ] && command -v localedef >/dev/null || need+=(locales)
 [ -x /usr/bin/import ] && /usr/bin/import -version >/dev/null 2>&1 || need+=(imagemagick)
 
 for extra in "$@"; do

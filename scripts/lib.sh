@@ -91,15 +91,28 @@ build_all() {
 # if any, are a command that Xvfb runs under (taskset, to pin it).
 start_virtual_display() {
     local n=90
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-    "$@" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-        [ -e /tmp/.X11-unix/X$n ] && return 0
-        sleep 0.1
+    for _ in $(seq 20); do
+        while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+        "$@" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        # Two runs started together can pick the same number, and the one
+        # whose server lost would drive its windows on the other's display:
+        # the display is this run's once its lock names the server started here.
+        for _ in $(seq 50); do
+            if [ -e /tmp/.X11-unix/X$n ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start on :$n" >&2
+            return 1
+        fi
+        n=$((n + 1))
     done
-    echo "Xvfb did not start on :$n" >&2
+    echo "Xvfb did not start" >&2
     return 1
 }
 
@@ -118,14 +131,28 @@ start_wine() {
         "$WINESERVER" -w
     fi
     # Wine finds these only in the prefix's own font folder: the window font
-    # "MS Sans Serif" (without it the captions fall back to a wider face) and
-    # Marlett, which draws the caption buttons' symbols.
+    # "MS Sans Serif" in the code pages of Western, Central European,
+    # Cyrillic, Greek and Turkish Windows (without it the captions fall back
+    # to a wider face); Tahoma, the dialogs' font, and Marlett, which draws
+    # the caption buttons' symbols.
     local font
-    for font in sserife.fon marlett.ttf; do
+    for font in sserife.fon sserifee.fon sserifer.fon sserifeg.fon sserifet.fon tahoma.ttf tahomabd.ttf marlett.ttf; do
         if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ] && [ -f "/usr/share/wine/fonts/$font" ]; then
             cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
         fi
     done
+    # Windows completes Tahoma with the East Asian fonts it links to it; the
+    # prefix gets WenQuanYi Micro Hei under those fonts' names, as a Windows
+    # with East Asian support has them.
+    if [ ! -f "$WINEPREFIX/.east-asian-fonts" ]; then
+        local face
+        for face in "MS UI Gothic" "SimSun" "PMingLiU" "Gulim"; do
+            "$WINE_LOADER" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f \
+                >/dev/null 2>&1
+        done
+        "$WINESERVER" -w
+        touch "$WINEPREFIX/.east-asian-fonts"
+    fi
     WINE_OWNED=
     # Exits 2 when a server already runs for the prefix.
     if "$@" "$WINESERVER" -p; then WINE_OWNED=1; fi

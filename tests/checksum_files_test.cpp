@@ -92,11 +92,7 @@ TEST(ChecksumList, TheFormsOtherToolsWrite)
         {"a byte order mark and a blank line", "\xEF\xBB\xBF\n" + hex + "  v.bin\n\n", "v.bin"},
         {"tagged", "SHA256 (v.bin) = " + hex + "\n", "v.bin"},
         {"capitals", upper + "  v.bin\n", "v.bin"},
-        {"a name with spaces",
-         hex + "  mi v\xC3\xAD"
-               "deo.bin\n",
-         "mi v\xC3\xAD"
-         "deo.bin"},
+        {"a name with spaces", hex + "  mi vídeo.bin\n", "mi vídeo.bin"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -111,15 +107,15 @@ TEST(ChecksumList, WhatIsNoListIsRefusedNamingTheLine)
 {
     const std::string hex = HexOf(DigestOf("x"));
     const std::pair<std::string, const char*> rows[] = {
-        {hex.substr(1) + "  v.bin\n", "la l\xEDnea 1"},
-        {hex + "g  v.bin\n", "la l\xEDnea 1"},
-        {"z" + hex.substr(1) + "  v.bin\n", "la l\xEDnea 1"},
-        {hex + "  \n", "la l\xEDnea 1"},
-        {hex + " v.bin\n", "la l\xEDnea 1"},
-        {hex + "  v.bin\nhello\n", "la l\xEDnea 2"},
-        {hex + "  v" + std::string(1, '\0') + ".bin\n", "la l\xEDnea 1"},
-        {"\\" + hex + "  a\\qb\n", "la l\xEDnea 1"},
-        {"SHA256 (v.bin) = 12\n", "la l\xEDnea 1"},
+        {hex.substr(1) + "  v.bin\n", "la línea 1"},
+        {hex + "g  v.bin\n", "la línea 1"},
+        {"z" + hex.substr(1) + "  v.bin\n", "la línea 1"},
+        {hex + "  \n", "la línea 1"},
+        {hex + " v.bin\n", "la línea 1"},
+        {hex + "  v.bin\nhello\n", "la línea 2"},
+        {hex + "  v" + std::string(1, '\0') + ".bin\n", "la línea 1"},
+        {"\\" + hex + "  a\\qb\n", "la línea 1"},
+        {"SHA256 (v.bin) = 12\n", "la línea 1"},
     };
     for (const auto& [text, where] : rows) {
         SCOPED_TRACE(text);
@@ -140,10 +136,8 @@ TEST(CrcFile, AsTotalCommanderWritesIt)
     ASSERT_TRUE(tc.crc32);
     EXPECT_EQ(*tc.crc32, 0x552331A3u);
     // The UTF-8 name where present; LF line ends; "unchecked".
-    const CrcFile utf8 = ParseCrcFile("filename=v?deo.avi\nfilenameutf8=v\xC3\xAD"
-                                      "deo.avi\nsize=5\ncrc32=00000000\n");
-    EXPECT_EQ(utf8.fileName, "v\xC3\xAD"
-                             "deo.avi");
+    const CrcFile utf8 = ParseCrcFile("filename=v?deo.avi\nfilenameutf8=vídeo.avi\nsize=5\ncrc32=00000000\n");
+    EXPECT_EQ(utf8.fileName, "vídeo.avi");
     EXPECT_FALSE(utf8.crc32);
 }
 

@@ -273,8 +273,8 @@ TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
     };
     for (const Row& row :
          {Row{"shrunk in a leading piece", 3, 350, "350"}, Row{"shrunk in the last piece", 7, 650, "650"},
-          Row{"shrunk to nothing", 3, 0, "300"}, Row{"grown in a leading piece", 3, 1200, "m\xE1s"},
-          Row{"grown after its last byte was read", 11, 1001, "m\xE1s"}}) {
+          Row{"shrunk to nothing", 3, 0, "300"}, Row{"grown in a leading piece", 3, 1200, "más"},
+          Row{"grown after its last byte was read", 11, 1001, "más"}}) {
         SCOPED_TRACE(row.what);
         TempDir rowDir;
         const std::string path = rowDir / "video.avi";
@@ -288,7 +288,7 @@ TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
         EXPECT_TRUE(outcome.Failed());
         EXPECT_EQ(outcome.failure, Failure::SourceChanged);
         EXPECT_EQ(outcome.file, path);
-        EXPECT_EQ(outcome.message, "El tama\xF1o de \"" + path +
+        EXPECT_EQ(outcome.message, "El tamaño de \"" + path +
                                        "\" ha cambiado durante el corte: 1000 bytes al empezar, " + row.found +
                                        " al leerlo.");
         EXPECT_EQ(recorder.panels[0], "Execution error");

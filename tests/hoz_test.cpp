@@ -70,7 +70,7 @@ TEST(HozSets, WholeSetsRestoreByteForByteAndIncompleteOnesNothing)
             const std::string restored = testfiles::Read(out / "source.bin");
             EXPECT_EQ(restored.size(), source.size());
             EXPECT_TRUE(restored == source);
-            EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+            EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
         } else {
             EXPECT_TRUE(result.Failed());
             EXPECT_EQ(result.failure, Failure::IncompleteSet);

@@ -86,7 +86,7 @@ TEST_F(PageOperations, ASizeTextThatIsNoNumberFailsBeforeAnythingIsMade)
     }
     RecordingMonitor recorder;
     EXPECT_EQ(RestoreFile(out.Dir(), "1f.cut", dir / "1f.cut", "12x KB", recorder).message,
-              "'12x' no es un valor entero v\xE1lido");
+              "'12x' no es un valor entero válido");
     EXPECT_EQ(testfiles::Read(out / "f"), "an earlier f");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(out.Dir())), {}), 1);
 }

@@ -53,7 +53,7 @@ TEST_F(PeerSets, SplitSlicesFromAnyPieceWithTheirCrcFile)
         const TempDir out;
         ASSERT_TRUE(RestoreInto(JoinPath(split, chosen), out.Dir()).Done());
         EXPECT_TRUE(testfiles::Read(out / "peli.mkv") == source);
-        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
         EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);  // the calls are not recorded
     }
 }
@@ -75,7 +75,7 @@ TEST_F(PeerSets, TheCrcFileIsCheckedAtTheEnd)
          "El archivo restaurado tiene 1000000 bytes, pero "},
         {"unchecked: crc32=00000000", "filename=peli.mkv\r\nsize=1000000\r\ncrc32=00000000\r\n", 7, nullptr},
         {"a name that is not followed", "filename=..\\..\\otro.bin\r\nsize=1000000\r\ncrc32=00000000\r\n", -1, nullptr},
-        {"no .crc file", "filename=peli.mkv\r\nsize=oops\r\ncrc32=00000000\r\n", -1, "no es un archivo .crc v\xE1lido"},
+        {"no .crc file", "filename=peli.mkv\r\nsize=oops\r\ncrc32=00000000\r\n", -1, "no es un archivo .crc válido"},
     };
     for (const CrcRow& row : rows) {
         SCOPED_TRACE(row.what);

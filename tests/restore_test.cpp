@@ -67,7 +67,7 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     EXPECT_EQ(Restored("video.avi"), a + b + c);
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"video.avi"});
     EXPECT_EQ(monitor.panels[0], "");
-    EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_EQ(monitor.progress.Max(), 75007);  // the pieces' bytes
     EXPECT_EQ(monitor.progress.Position(), 75007);
@@ -111,7 +111,7 @@ TEST_F(Restore, ExactReportsOfASetOfTwo)
                                                "PumpEvents",
                                                "PumpEvents",
                                                "SetStepText()",
-                                               "SetMessageText(Restaurado con \xE9xito)",
+                                               "SetMessageText(Restaurado con éxito)",
                                                "SetMemoryText()"};
     EXPECT_EQ(monitor.calls, expected);
     EXPECT_EQ(Restored("a"), "abcdefg");
@@ -377,21 +377,17 @@ struct ShapeRow {
 
 TEST_F(Restore, AnOwnSetOfAShapeNoCutWritesIsRefusedBeforeAnythingIsWritten)
 {
-    const std::string mixed = ": el juego est\xE1 incompleto o mezcla dos cortes";
+    const std::string mixed = ": el juego está incompleto o mezcla dos cortes";
     const ShapeRow rows[] = {
         {"one piece alone",
          {500},
          "1v.bin.cut",
-         " es la \xFAnica parte: el juego est\xE1 incompleto (un corte hace al menos dos partes)"},
-        {"the last piece shorter", {500, 500, 499}, "3v.bin.cut", " es m\xE1s corta que \"1v.bin.cut\""},
-        {"a middle piece shorter", {500, 499, 500}, "2v.bin.cut", " es m\xE1s corta que \"1v.bin.cut\""},
-        {"a middle piece longer", {500, 501, 500}, "2v.bin.cut", " es m\xE1s larga que \"1v.bin.cut\""},
-        {"two cuts mixed", {300, 300, 450, 500, 500}, "3v.bin.cut", " es m\xE1s larga que \"1v.bin.cut\""},
-        {"empty pieces",
-         {0, 0},
-         "1v.bin.cut",
-         " est\xE1 vac\xED"
-         "a"},
+         " es la única parte: el juego está incompleto (un corte hace al menos dos partes)"},
+        {"the last piece shorter", {500, 500, 499}, "3v.bin.cut", " es más corta que \"1v.bin.cut\""},
+        {"a middle piece shorter", {500, 499, 500}, "2v.bin.cut", " es más corta que \"1v.bin.cut\""},
+        {"a middle piece longer", {500, 501, 500}, "2v.bin.cut", " es más larga que \"1v.bin.cut\""},
+        {"two cuts mixed", {300, 300, 450, 500, 500}, "3v.bin.cut", " es más larga que \"1v.bin.cut\""},
+        {"empty pieces", {0, 0}, "1v.bin.cut", " está vacía"},
         {"equal pieces", {500, 500, 500}, nullptr, nullptr},
         {"a last piece twice the others", {500, 500, 999}, nullptr, nullptr},
         {"two pieces, the last one byte longer", {1, 2}, nullptr, nullptr},
@@ -439,7 +435,7 @@ TEST_F(Restore, AnOwnSetWrittenInCapitalsIsRestoredFromAnyPiece)
         RecordingMonitor recorder;
         ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
         EXPECT_EQ(Restored("VIDEO.AVI"), a + b + c);
-        EXPECT_EQ(recorder.panels[1], "Restaurado con \xE9xito");
+        EXPECT_EQ(recorder.panels[1], "Restaurado con éxito");
     }
 }
 

@@ -1,4 +1,6 @@
-// Scratch directories and file contents for the engine tests.
+// Scratch directories and file contents for the engine tests. Paths are
+// std::string in UTF-8, as the program holds them (a std::filesystem::path
+// made from a std::string would read it in the ANSI code page on Windows).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,17 @@
 
 namespace testfiles {
 
+// A long absolute path takes the "\\?\" form on Windows, which lifts the
+// limit of MAX_PATH characters from the calls the library makes.
+inline std::filesystem::path FsPath(const std::string& utf8)
+{
+#ifdef _WIN32
+    if (utf8.size() >= MAX_PATH - 12 && utf8.size() > 2 && utf8[1] == ':')
+        return std::filesystem::u8path("\\\\?\\" + utf8);
+#endif
+    return std::filesystem::u8path(utf8);
+}
+
 // A fresh directory, removed with everything in it at the end of the test.
 // Its name is new each time (the shell's folder dialog may still know a
 // removed folder), and ends in `leaf` when one is given.
@@ -30,8 +43,8 @@ public:
         static int counter = 0;
         const auto base = std::filesystem::temp_directory_path();
         for (;;) {
-            path_ = base / ("talvador-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++) +
-                            (leaf.empty() ? "" : "-" + leaf));
+            path_ = base / FsPath("talvador-test-" + std::to_string(Pid()) + "-" + std::to_string(counter++) +
+                                  (leaf.empty() ? "" : "-" + leaf));
             if (std::filesystem::create_directory(path_))
                 break;
         }
@@ -45,9 +58,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     // The directory, as the engine takes it.
-    std::string Dir() const { return path_.string(); }
+    std::string Dir() const { return path_.u8string(); }
     // A path inside it, in the platform's form.
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return (path_ / FsPath(name)).u8string(); }
 
 private:
     static long Pid()
@@ -75,13 +88,13 @@ inline std::string Pattern(std::size_t n, std::uint32_t seed = 1)
 
 inline void Write(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string Read(const std::string& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -101,7 +114,7 @@ inline std::string HostPath(std::string unixPath)
 
 inline bool Exists(const std::string& path)
 {
-    return std::filesystem::exists(std::filesystem::path(path));
+    return std::filesystem::exists(FsPath(path));
 }
 
 // Open handles (Windows) or file descriptors (POSIX) of this process.
@@ -127,7 +140,7 @@ public:
     explicit Unopenable(const std::string& path)
     {
 #ifdef _WIN32
-        handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        handle_ = CreateFileW(FsPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ok_ = handle_ != INVALID_HANDLE_VALUE;
 #else
         std::filesystem::remove(path);

@@ -31,7 +31,7 @@ TForm1::TForm1()
 {
     Application.hasUserMessage = IsProgramError;
     Create(Application, {0, 0, kClientWidth, kClientHeight}, kFormCaption);
-    SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP)));
+    SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP)));
     CreateControls();
     SetInitialValues();
     monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
@@ -67,7 +67,7 @@ void TForm1::SetInitialValues()
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
     // The program's own hand; the system's where it cannot be loaded.
-    if (const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HANDPOINTER))) {
+    if (const HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HANDPOINTER))) {
         VrWebLabel1->SetPointer(hand);
         VrWebLabel2->SetPointer(hand);
     }

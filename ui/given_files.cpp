@@ -6,19 +6,9 @@
 #include "platform.h"
 #include "toolkit/application.h"
 
-namespace {
-
-bool IsFolder(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
-
 void TForm1::ChooseGiven(const std::string& path, int page)
 {
-    const bool folder = IsFolder(path);
+    const bool folder = platform::IsDirectory(path);
     if (page == 0) {
         if (folder)
             ChooseCutDirectory(path);
@@ -52,13 +42,13 @@ void TForm1::OpenCommandLine(const std::vector<std::string>& arguments)
         return;
     }
     const std::string path = arguments.front();
-    const int page = !IsFolder(path) && HasPieceSetExtension(path) ? 1 : 0;
+    const int page = !platform::IsDirectory(path) && HasPieceSetExtension(path) ? 1 : 0;
     PageControl1->SetPageIndex(page);
     // Once the window is up, so that an error box shows over it.
     Application.Queue([this, path, page] {
         // A file that cannot be opened is refused here, also a piece: the
         // survey alone would take a missing one for a set of no pieces.
-        if (!IsFolder(path))
+        if (!platform::IsDirectory(path))
             platform::ByteFile::OpenForReading(path).Close();
         ChooseGiven(path, page);
     });

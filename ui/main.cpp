@@ -2,13 +2,11 @@
 // named on the command line, the loop.
 #include <windows.h>
 
-#include <cstdlib>
 #include <exception>
-#include <string>
-#include <vector>
 
 #include "Unit1.h"
 #include "toolkit/application.h"
+#include "toolkit/wide_text.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -17,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application.SetTitle("Talvador");
         TForm1 form;
         Form1 = &form;
-        form.OpenCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc));
+        form.OpenCommandLine(toolkit::CommandLineArguments());
         Application.Run(form);
         Form1 = nullptr;
     } catch (const std::exception& error) {

@@ -17,7 +17,7 @@ std::int64_t SetSizeBytes(const std::string& setSizeText)
     const std::string number = setSizeText.size() > 3 ? setSizeText.substr(0, setSizeText.size() - 3) : std::string();
     const std::int64_t kilobytes = StrToInt64(number);
     if (kilobytes < 0 || kilobytes > std::numeric_limits<std::int64_t>::max() / 1024)
-        throw ConversionError("'" + setSizeText + "' no es un tama\xF1o v\xE1lido");
+        throw ConversionError("'" + setSizeText + "' no es un tamaño válido");
     return kilobytes * 1024;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "wide_names.h"
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -37,28 +40,6 @@ struct Result {
 inline std::string ProgramPath()
 {
     return testfiles::HostPath(TALVADOR_CLI_PATH);
-}
-
-// The program's own texts as it writes them here: UTF-8 natively (the
-// tests run it under C.UTF-8), Windows-1252 into a file under Wine. The
-// expected texts are written in Windows-1252; the conversion here is the
-// test's own, not the program's.
-inline std::string Said(const std::string& windows1252)
-{
-#ifdef _WIN32
-    return windows1252;
-#else
-    std::string utf8;
-    for (const unsigned char c : windows1252) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-#endif
 }
 
 // The lines of a Windows text file end in CR LF; compared here as LF.
@@ -96,8 +77,11 @@ inline BOOL WINAPI LetControlEventPass(DWORD)
     return TRUE;
 }
 
-// Ctrl+C reaches every process of a console; this test process gets a
+// Ctrl+C reaches every process of a console; a test that sends it gets a
 // console of its own for its children to share, and lets the event pass.
+// Under Wine that console is a window on the display, over the window that
+// the window tests drive: only the test that sends Ctrl+C makes it, and
+// holds the display's lock as they do.
 inline void ShareAConsoleWithChildren()
 {
     static const bool done = [] {
@@ -110,23 +94,35 @@ inline void ShareAConsoleWithChildren()
 }
 #endif
 
+// Where the program's console comes from: the test's own, or one that the
+// test makes to share with it, for Ctrl+C or, on Windows, for its screen to
+// show the program's standard output.
+enum class Console { Inherited, SharedForInterrupt, SharedForOutput };
+
 class Process {
 public:
-    Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "")
+    // `environment`: variables that the program gets in place of the test's
+    // (natively LC_ALL, C.UTF-8 unless given here, and LOCPATH).
+    Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "",
+            [[maybe_unused]] Console console = Console::Inherited,
+            [[maybe_unused]] const std::vector<std::string>& environment = {})
     {
         const std::string outPath = files_ / "out.txt";
         const std::string errPath = files_ / "err.txt";
 #ifdef _WIN32
-        ShareAConsoleWithChildren();
+        if (console != Console::Inherited)
+            ShareAConsoleWithChildren();
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-            return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            return CreateFileW(testfiles::FsPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         };
         const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
-        const HANDLE out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+        const HANDLE out = console == Console::SharedForOutput
+                               ? open("CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING)
+                               : open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
         const HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = in;
@@ -135,8 +131,10 @@ public:
         std::string commandLine = Quote(ProgramPath());
         for (const std::string& argument : arguments)
             commandLine += " " + Quote(argument);
-        started_ = CreateProcessA(ProgramPath().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &process_);
+        std::wstring wideCommandLine = platform::Wide(commandLine);
+        started_ = CreateProcessW(
+            testfiles::FsPath(ProgramPath()).c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+            workingDirectory.empty() ? nullptr : testfiles::FsPath(workingDirectory).c_str(), &startup, &process_);
         CloseHandle(in);
         CloseHandle(out);
         CloseHandle(err);
@@ -155,14 +153,24 @@ public:
         for (std::string& argument : all)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        // The user's locale is the terminal's UTF-8; the program's messages
-        // are then UTF-8 and its decimal separator ".".
-        std::vector<std::string> environment{"LC_ALL=C.UTF-8"};
+        // The user's locale is the terminal's UTF-8 unless the test says
+        // otherwise; the program's messages are then UTF-8 and its decimal
+        // separator ".".
+        std::map<std::string, std::string> values;
+        const auto set = [&](const std::string& variable) {
+            const std::size_t equals = variable.find('=');
+            values[variable.substr(0, equals)] = variable.substr(equals + 1);
+        };
         for (char** variable = environ; *variable != nullptr; ++variable)
-            if (std::string(*variable).rfind("LC_ALL=", 0) != 0)
-                environment.push_back(*variable);
+            set(*variable);
+        set("LC_ALL=C.UTF-8");
+        for (const std::string& variable : environment)
+            set(variable);
+        std::vector<std::string> variables;
+        for (const auto& [name, value] : values)
+            variables.push_back(name + "=" + value);
         std::vector<char*> envp;
-        for (std::string& variable : environment)
+        for (std::string& variable : variables)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
         started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
@@ -208,7 +216,7 @@ public:
     {
 #ifdef _WIN32
         const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CtrlRoutine")));
         const HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, routine,
                                                  reinterpret_cast<LPVOID>(CTRL_CLOSE_EVENT), 0, nullptr);
         if (thread) {
@@ -223,6 +231,12 @@ public:
 
     // Waits for the end (two minutes at most: a hung program fails the
     // test instead of hanging it) and collects the output.
+    // The standard output's bytes as the program wrote them, once it ended.
+    std::string OutputAsWritten() const
+    {
+        return testfiles::Read(files_ / "out.txt");
+    }
+
     Result Wait()
     {
         Result result;
@@ -284,15 +298,15 @@ inline Result RunCli(const std::vector<std::string>& arguments, const std::strin
 }
 
 // A complaint as the program writes it: one line on stderr.
-inline std::string Complaint(const std::string& windows1252)
+inline std::string Complaint(const std::string& text)
 {
-    return Said("talvador-cli: " + windows1252 + "\n");
+    return "talvador-cli: " + text + "\n";
 }
 
 // A usage complaint: the line ends with the pointer to --help.
-inline std::string UsageComplaint(const std::string& windows1252)
+inline std::string UsageComplaint(const std::string& text)
 {
-    return Complaint(windows1252 + "; pruebe 'talvador-cli --help'");
+    return Complaint(text + "; pruebe 'talvador-cli --help'");
 }
 
 // Waits for a state with a generous bound, so that a broken program fails

@@ -17,7 +17,6 @@ namespace {
 using cli_test::Complaint;
 using cli_test::Result;
 using cli_test::RunCli;
-using cli_test::Said;
 using cli_test::UsageComplaint;
 
 const char kSep = std::filesystem::path::preferred_separator;
@@ -54,15 +53,15 @@ struct Refusal {
 
 TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
 {
-    const std::string tooLarge = "n\xFAmero de piezas no v\xE1lido ";
-    const std::string badBlock = "tama\xF1o de bloque no v\xE1lido ";
-    const std::string badSize = "tama\xF1o no v\xE1lido ";
+    const std::string tooLarge = "número de piezas no válido ";
+    const std::string badBlock = "tamaño de bloque no válido ";
+    const std::string badSize = "tamaño no válido ";
     const Refusal rows[] = {
         // The verb.
         {{}, 2, UsageComplaint("falta la orden (cortar, restaurar o examinar)")},
         {{"partir", "video.avi"}, 2, UsageComplaint("orden desconocida 'partir'")},
         {{"Cortar", "video.avi"}, 2, UsageComplaint("orden desconocida 'Cortar'")},
-        {{"-n", "3", "cortar", "video.avi"}, 2, UsageComplaint("opci\xF3n desconocida '-n' antes de la orden")},
+        {{"-n", "3", "cortar", "video.avi"}, 2, UsageComplaint("opción desconocida '-n' antes de la orden")},
         {{"--version", "x"}, 2, UsageComplaint("sobra el argumento 'x'")},
         // The operand.
         {{"cortar"}, 2, UsageComplaint("falta el archivo a cortar")},
@@ -97,15 +96,15 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
          2,
          UsageComplaint("-n y -t no van juntas: -n da las piezas, -t las elige")},
         // Missing values and unknown options, each verb with its own.
-        {{"cortar", "video.avi", "-n"}, 2, UsageComplaint("falta el valor de la opci\xF3n '-n'")},
-        {{"cortar", "video.avi", "-o"}, 2, UsageComplaint("falta el valor de la opci\xF3n '-o'")},
-        {{"restaurar", "5video.avi.cut", "--salida"}, 2, UsageComplaint("falta el valor de la opci\xF3n '-o'")},
-        {{"cortar", "video.avi", "-o", ""}, 2, UsageComplaint("el directorio de -o est\xE1 vac\xEDo")},
-        {{"cortar", "video.avi", "-x"}, 2, UsageComplaint("opci\xF3n desconocida '-x'")},
-        {{"cortar", "video.avi", "--nada=3"}, 2, UsageComplaint("opci\xF3n desconocida '--nada'")},
-        {{"restaurar", "5video.avi.cut", "-n", "3"}, 2, UsageComplaint("opci\xF3n desconocida '-n'")},
-        {{"examinar", "5video.avi.cut", "-q"}, 2, UsageComplaint("opci\xF3n desconocida '-q'")},
-        {{"examinar", "5video.avi.cut", "-o", "carpeta"}, 2, UsageComplaint("opci\xF3n desconocida '-o'")},
+        {{"cortar", "video.avi", "-n"}, 2, UsageComplaint("falta el valor de la opción '-n'")},
+        {{"cortar", "video.avi", "-o"}, 2, UsageComplaint("falta el valor de la opción '-o'")},
+        {{"restaurar", "5video.avi.cut", "--salida"}, 2, UsageComplaint("falta el valor de la opción '-o'")},
+        {{"cortar", "video.avi", "-o", ""}, 2, UsageComplaint("el directorio de -o está vacío")},
+        {{"cortar", "video.avi", "-x"}, 2, UsageComplaint("opción desconocida '-x'")},
+        {{"cortar", "video.avi", "--nada=3"}, 2, UsageComplaint("opción desconocida '--nada'")},
+        {{"restaurar", "5video.avi.cut", "-n", "3"}, 2, UsageComplaint("opción desconocida '-n'")},
+        {{"examinar", "5video.avi.cut", "-q"}, 2, UsageComplaint("opción desconocida '-q'")},
+        {{"examinar", "5video.avi.cut", "-o", "carpeta"}, 2, UsageComplaint("opción desconocida '-o'")},
         // Files: missing, directories, and sources too small for the count.
         {{"cortar", "nada.avi"}, 1, Complaint("nada.avi: no existe")},
         {{"cortar", "carpeta"}, 1, Complaint("carpeta: es un directorio")},
@@ -145,8 +144,8 @@ TEST_F(Invocations, SizeLimitThatNinePiecesCannotMeet)
     const auto before = Snapshot(dir.Dir());
     const Result result = RunCli({"cortar", "big.bin", "-t", "100000"}, dir.Dir());
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, Complaint("big.bin: con piezas de 100000 bytes como mucho har\xED"
-                                    "an falta 10 piezas (9 como mucho)"));
+    EXPECT_EQ(result.err,
+              Complaint("big.bin: con piezas de 100000 bytes como mucho harían falta 10 piezas (9 como mucho)"));
     EXPECT_EQ(Snapshot(dir.Dir()), before);
 
     // No count at all gives pieces of one byte out of five.
@@ -168,7 +167,7 @@ TEST_F(Invocations, OutputDirectoryThatTakesNoFiles)
           {"restaurar", "5video.avi.cut", "-o", readOnly.Dir()}}) {
         const Result result = RunCli(arguments, dir.Dir());
         EXPECT_EQ(result.exitCode, 1);
-        const std::string said = Said("talvador-cli: " + readOnly.Dir() + ": no se puede escribir en el directorio: ");
+        const std::string said = "talvador-cli: " + readOnly.Dir() + ": no se puede escribir en el directorio: ";
         EXPECT_EQ(result.err.rfind(said, 0), 0u) << result.err;
         EXPECT_EQ(result.out, "");
     }
@@ -225,8 +224,8 @@ TEST_F(Invocations, AcceptedForms)
          "Archivo talvado con exito\n"},
         {{"cortar", "video.avi", "-t", "6667", "-q", "-o", "out"}, "Cortes: 2\nArchivo talvado con exito\n"},
         {{"cortar", "video.avi", "--tamano=4k", "-o", "out"}, "Cortes: 4\nArchivo talvado con exito\n"},
-        {{"restaurar", "out/1video.avi.cut", "-o", "back"}, Said("Restaurado con \xE9xito\n")},
-        {{"restore", "out/2video.avi.cut", "--salida=back", "-q"}, Said("Restaurado con \xE9xito\n")},
+        {{"restaurar", "out/1video.avi.cut", "-o", "back"}, "Restaurado con éxito\n"},
+        {{"restore", "out/2video.avi.cut", "--salida=back", "-q"}, "Restaurado con éxito\n"},
         {{"--version"}, "talvador-cli 2.1.0.0\n"},
         {{"-V"}, "talvador-cli 2.1.0.0\n"},
     };
@@ -263,7 +262,7 @@ TEST_F(Invocations, Help)
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         const std::string usage =
-            Said("Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMA\xD1O] [-b BLOQUE] [-o DIRECTORIO] [-q]\n");
+            "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO] [-b BLOQUE] [-o DIRECTORIO] [-q]\n";
         EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
         for (const char* line :
              {"     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n", "     talvador-cli examinar PIEZA\n",

@@ -14,7 +14,6 @@
 #include "cut.h"
 #include "cut_plan.h"
 #include "naming.h"
-#include "narrow_files.h"
 #include "platform.h"
 #include "recording_monitor.h"
 #include "test_files.h"
@@ -24,7 +23,6 @@ namespace {
 using cli_test::Complaint;
 using cli_test::Result;
 using cli_test::RunCli;
-using cli_test::Said;
 
 const char kSep = std::filesystem::path::preferred_separator;
 
@@ -37,8 +35,8 @@ std::string In(const std::string& dir, const std::string& name)
 std::map<std::string, std::string> FilesIn(const std::string& dir)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir)))
-        files[entry.path().filename().string()] = testfiles::Read(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(dir)))
+        files[entry.path().filename().u8string()] = testfiles::Read(entry.path().u8string());
     return files;
 }
 
@@ -104,7 +102,7 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
             const std::string piece = In("piezas", CutPieceName("video.avi", static_cast<std::int32_t>(n)));
             const Result restored = RunCli({"restaurar", piece, "-o", back}, dir.Dir());
             EXPECT_EQ(restored.exitCode, 0) << restored.err;
-            EXPECT_EQ(restored.out, Said("Restaurado con \xE9xito\n"));
+            EXPECT_EQ(restored.out, "Restaurado con éxito\n");
             EXPECT_EQ(restored.err, "");
             EXPECT_TRUE(testfiles::Read(In(dir / back, "video.avi")) == source) << "from piece " << n;
         }
@@ -153,7 +151,7 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
     const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
     ASSERT_EQ(capitals.exitCode, 0) << capitals.err;
-    EXPECT_EQ(capitals.out, Said("Restaurado con \xE9xito\n"));
+    EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
     EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
 }
 
@@ -167,43 +165,35 @@ TEST(RoundTrip, ExamineChecksASetAgainstItsChecksumList)
     ASSERT_TRUE(testfiles::Exists(dir / "video.avi.cut.sha256"));
     const std::string head = "Archivo a restaurar: 1video.avi.cut\n"
                              "Archivo restaurado: video.avi\n"
-                             "Tama\xF1o restaurado: 29 KB (" +
+                             "Tamaño restaurado: 29 KB (" +
                              Decimal("0", "02863") +
                              " MB)\n"
                              "Partes a utilizar para restaurar: \"video.avi\" dividido en 3 partes\n"
                              "Comprobado con: video.avi.cut.sha256\n";
     const Result sound = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
     EXPECT_EQ(sound.exitCode, 0) << sound.err;
-    EXPECT_EQ(sound.out, Said(head + "Parte 1: 1video.avi.cut (10000 bytes): correcta\n"
-                                     "Parte 2: 2video.avi.cut (10000 bytes): correcta\n"
-                                     "Parte 3: 3video.avi.cut (10000 bytes): correcta\n"
-                                     "Primera parte que falta: 4video.avi.cut\n"
-                                     "Archivo restaurado: correcto\n"));
+    EXPECT_EQ(sound.out, head + "Parte 1: 1video.avi.cut (10000 bytes): correcta\n"
+                                "Parte 2: 2video.avi.cut (10000 bytes): correcta\n"
+                                "Parte 3: 3video.avi.cut (10000 bytes): correcta\n"
+                                "Primera parte que falta: 4video.avi.cut\n"
+                                "Archivo restaurado: correcto\n");
 
     std::string piece = testfiles::Read(dir / "2video.avi.cut");
     piece[5000] ^= 1;
     testfiles::Write(dir / "2video.avi.cut", piece);
     const Result damaged = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_NE(damaged.out.find(Said("Parte 2: 2video.avi.cut (10000 bytes): da\xF1"
-                                    "ada\n")),
-              std::string::npos)
-        << damaged.out;
-    EXPECT_NE(damaged.out.find(Said("Archivo restaurado: da\xF1"
-                                    "ado\n")),
-              std::string::npos)
-        << damaged.out;
+    EXPECT_NE(damaged.out.find("Parte 2: 2video.avi.cut (10000 bytes): dañada\n"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("Archivo restaurado: dañado\n"), std::string::npos) << damaged.out;
     EXPECT_EQ(damaged.err, Complaint("La parte \"" + In(dir.Dir(), "2video.avi.cut") +
-                                     "\" est\xE1 da\xF1"
-                                     "ada: no "
+                                     "\" está dañada: no "
                                      "coincide con su suma SHA-256 en \"" +
                                      In(dir.Dir(), "video.avi.cut.sha256") + "\"."));
 
     std::filesystem::remove(std::filesystem::path(dir / "3video.avi.cut"));
     const Result missing = RunCli({"examinar", "1video.avi.cut"}, dir.Dir());
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.out.find(Said("Parte de la lista que falta: 3video.avi.cut\n")), std::string::npos)
-        << missing.out;
+    EXPECT_NE(missing.out.find("Parte de la lista que falta: 3video.avi.cut\n"), std::string::npos) << missing.out;
 
     const Result unlisted = RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma"}, dir.Dir());
     ASSERT_EQ(unlisted.exitCode, 0) << unlisted.err;
@@ -219,15 +209,13 @@ TEST(RoundTrip, ASetOfAShapeNoCutWritesIsRefused)
     std::filesystem::create_directory(std::filesystem::path(dir / "out"));
     const Result alone = RunCli({"restaurar", "1v.bin.cut", "-o", "out"}, dir.Dir());
     EXPECT_EQ(alone.exitCode, 1);
-    EXPECT_EQ(alone.err,
-              Complaint("Error en archivos: \"1v.bin.cut\" es la \xFAnica parte: el juego est\xE1 incompleto "
-                        "(un corte hace al menos dos partes)"));
+    EXPECT_EQ(alone.err, Complaint("Error en archivos: \"1v.bin.cut\" es la única parte: el juego está incompleto "
+                                   "(un corte hace al menos dos partes)"));
     testfiles::Write(dir / "2v.bin.cut", testfiles::Pattern(2000, 2));
     const Result shorter = RunCli({"restaurar", "2v.bin.cut", "-o", "out"}, dir.Dir());
     EXPECT_EQ(shorter.exitCode, 1);
-    EXPECT_EQ(shorter.err,
-              Complaint("Error en archivos: \"2v.bin.cut\" es m\xE1s corta que \"1v.bin.cut\": el juego est\xE1 "
-                        "incompleto o mezcla dos cortes"));
+    EXPECT_EQ(shorter.err, Complaint("Error en archivos: \"2v.bin.cut\" es más corta que \"1v.bin.cut\": el juego está "
+                                     "incompleto o mezcla dos cortes"));
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir / "out")));
 }
 
@@ -274,16 +262,16 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
     const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_EQ(shown.err, "");
-    EXPECT_EQ(shown.out, Said("Archivo a restaurar: 2video.avi.cut\n"
-                              "Archivo restaurado: video.avi\n"
-                              "Tama\xF1o restaurado: 2929 KB (" +
-                              Decimal("2", "863") +
-                              " MB)\n"
-                              "Partes a utilizar para restaurar: \"video.avi\" dividido en 3 partes\n"
-                              "Parte 1: 1video.avi.cut (1000000 bytes)\n"
-                              "Parte 2: 2video.avi.cut (1000000 bytes)\n"
-                              "Parte 3: 3video.avi.cut (1000000 bytes)\n"
-                              "Primera parte que falta: 4video.avi.cut\n"));
+    EXPECT_EQ(shown.out, "Archivo a restaurar: 2video.avi.cut\n"
+                         "Archivo restaurado: video.avi\n"
+                         "Tamaño restaurado: 2929 KB (" +
+                             Decimal("2", "863") +
+                             " MB)\n"
+                             "Partes a utilizar para restaurar: \"video.avi\" dividido en 3 partes\n"
+                             "Parte 1: 1video.avi.cut (1000000 bytes)\n"
+                             "Parte 2: 2video.avi.cut (1000000 bytes)\n"
+                             "Parte 3: 3video.avi.cut (1000000 bytes)\n"
+                             "Primera parte que falta: 4video.avi.cut\n");
 
     // A gap: the set ends before the first missing piece, and the piece
     // behind it is named as the reason the set cannot be restored.
@@ -291,15 +279,15 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                             std::filesystem::path(dir / "4video.avi.cut"));
     const Result gap = RunCli({"info", "4video.avi.cut"}, dir.Dir());
     EXPECT_EQ(gap.exitCode, 1);
-    EXPECT_EQ(gap.out, Said("Archivo a restaurar: 4video.avi.cut\n"
-                            "Archivo restaurado: video.avi\n"
-                            "Tama\xF1o restaurado: 1953 KB (" +
-                            Decimal("1", "908") +
-                            " MB)\n"
-                            "Partes a utilizar para restaurar: \"video.avi\" dividido en 2 partes\n"
-                            "Parte 1: 1video.avi.cut (1000000 bytes)\n"
-                            "Parte 2: 2video.avi.cut (1000000 bytes)\n"
-                            "Primera parte que falta: 3video.avi.cut\n"));
+    EXPECT_EQ(gap.out, "Archivo a restaurar: 4video.avi.cut\n"
+                       "Archivo restaurado: video.avi\n"
+                       "Tamaño restaurado: 1953 KB (" +
+                           Decimal("1", "908") +
+                           " MB)\n"
+                           "Partes a utilizar para restaurar: \"video.avi\" dividido en 2 partes\n"
+                           "Parte 1: 1video.avi.cut (1000000 bytes)\n"
+                           "Parte 2: 2video.avi.cut (1000000 bytes)\n"
+                           "Primera parte que falta: 3video.avi.cut\n");
     EXPECT_EQ(gap.err, Complaint(In(dir.Dir(), "4video.avi.cut") +
                                  ": esta parte queda tras la que falta, 3video.avi.cut: el archivo no se puede "
                                  "restaurar completo"));
@@ -318,49 +306,95 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
     std::filesystem::remove(std::filesystem::path(dir / "1video.avi.cut"));
     const Result empty = RunCli({"info", "4video.avi.cut"}, dir.Dir());
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_EQ(empty.out, Said("Archivo a restaurar: 4video.avi.cut\n"
-                              "Archivo restaurado: video.avi\n"
-                              "Tama\xF1o restaurado: 0 KB (0 MB)\n"
-                              "Partes a utilizar para restaurar: \"video.avi\" dividido en 0 partes\n"
-                              "Primera parte que falta: 1video.avi.cut\n"));
+    EXPECT_EQ(empty.out, "Archivo a restaurar: 4video.avi.cut\n"
+                         "Archivo restaurado: video.avi\n"
+                         "Tamaño restaurado: 0 KB (0 MB)\n"
+                         "Partes a utilizar para restaurar: \"video.avi\" dividido en 0 partes\n"
+                         "Primera parte que falta: 1video.avi.cut\n");
     EXPECT_EQ(empty.err, Complaint(In(dir.Dir(), "1video.avi.cut") + ": falta la primera pieza del juego"));
 }
 
-// Names pass through unchanged: natively bytes of UTF-8 that a conversion
-// from Windows-1252 would spoil, under Wine the ANSI code page's bytes.
-TEST(RoundTrip, NamesAsTheSystemGivesThem)
+// A name in any script, given on the command line, cut, examined and
+// restored byte for byte; the output names it as it is. On Windows the
+// program reads the UTF-16 command line and writes UTF-8 into a file;
+// natively names are bytes, here UTF-8.
+TEST(RoundTrip, NamesInEveryScript)
 {
-#ifdef _WIN32
-    const std::string name = "v\xED"
-                             "deo \xF1"
-                             "and\xFA.avi";
-#else
-    const std::string name = "v\xC3\xAD"
-                             "deo \xC3\xB1"
-                             "and\xC3\xBA.avi";
-#endif
-    const testfiles::TempDir dir;
-    const std::string source = testfiles::Pattern(20000, 6);
-    testfiles::WriteNarrow(In(dir.Dir(), name), source);
-    const Result cut = RunCli({"cortar", name, "-n", "4"}, dir.Dir());
-    ASSERT_EQ(cut.exitCode, 0) << cut.err;
-    EXPECT_TRUE(platform::IsPresentFile(In(dir.Dir(), "4" + name + ".cut")));
-    const Result shown = RunCli({"examinar", "3" + name + ".cut"}, dir.Dir());
-    EXPECT_EQ(shown.exitCode, 0);
-    const std::string expected =
-        "Archivo a restaurar: 3" + name + ".cut\nArchivo restaurado: " + name + "\n" +
-        Said("Tama\xF1o restaurado: 19 KB (" + Decimal("0", "01908") + " MB)\n") +
-        "Partes a utilizar para restaurar: \"" + name + "\" dividido en 4 partes\n" + "Comprobado con: " + name +
-        ".cut.sha256\n" + "Parte 1: 1" + name + ".cut (4000 bytes): correcta\nParte 2: 2" + name +
-        ".cut (4000 bytes): correcta\nParte 3: 3" + name + ".cut (4000 bytes): correcta\nParte 4: 4" + name +
-        ".cut (8000 bytes): correcta\nPrimera parte que falta: 5" + name + ".cut\nArchivo restaurado: correcto\n";
-    EXPECT_EQ(shown.out, expected);
-    std::filesystem::create_directory(std::filesystem::path(dir / "out"));
-    ASSERT_EQ(RunCli({"restaurar", "3" + name + ".cut", "-o", "out"}, dir.Dir()).exitCode, 0);
-    EXPECT_TRUE(testfiles::ReadNarrow(In(In(dir.Dir(), "out"), name)) == source);
+    for (const std::string name :
+         {"vídeo ñandú.avi", "Видео отпуск.avi", "Διακοπές.mkv", "表ソ予 ビデオ.mp4", "clip 😀.avi", "ñ€.bin"}) {
+        SCOPED_TRACE(name);
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(20000, 6);
+        testfiles::Write(In(dir.Dir(), name), source);
+        const Result cut = RunCli({"cortar", name, "-n", "4"}, dir.Dir());
+        ASSERT_EQ(cut.exitCode, 0) << cut.err;
+        EXPECT_TRUE(platform::IsPresentFile(In(dir.Dir(), "4" + name + ".cut")));
+        const Result shown = RunCli({"examinar", "3" + name + ".cut"}, dir.Dir());
+        EXPECT_EQ(shown.exitCode, 0);
+        const std::string expected =
+            "Archivo a restaurar: 3" + name + ".cut\nArchivo restaurado: " + name + "\n" +
+            "Tamaño restaurado: 19 KB (" + Decimal("0", "01908") + " MB)\n" + "Partes a utilizar para restaurar: \"" +
+            name + "\" dividido en 4 partes\n" + "Comprobado con: " + name + ".cut.sha256\n" + "Parte 1: 1" + name +
+            ".cut (4000 bytes): correcta\nParte 2: 2" + name + ".cut (4000 bytes): correcta\nParte 3: 3" + name +
+            ".cut (4000 bytes): correcta\nParte 4: 4" + name +
+            ".cut (8000 bytes): correcta\nPrimera parte que falta: 5" + name + ".cut\nArchivo restaurado: correcto\n";
+        EXPECT_EQ(shown.out, expected);
+        std::filesystem::create_directory(testfiles::FsPath(dir / "out"));
+        ASSERT_EQ(RunCli({"restaurar", "3" + name + ".cut", "-o", "out"}, dir.Dir()).exitCode, 0);
+        EXPECT_TRUE(testfiles::Read(In(In(dir.Dir(), "out"), name)) == source);
 
-    const Result missing = RunCli({"restaurar", "x" + name}, dir.Dir());
-    EXPECT_EQ(missing.err, "talvador-cli: x" + name + ": no existe\n");
+        const Result missing = RunCli({"restaurar", "x" + name}, dir.Dir());
+        EXPECT_EQ(missing.err, "talvador-cli: x" + name + ": no existe\n");
+    }
+}
+
+#ifndef _WIN32
+// Natively the program's own texts take the encoding of the user's locale,
+// here Latin-1; a name stays the bytes it is.
+TEST(RoundTrip, OwnTextsInTheLocalesEncoding)
+{
+    const testfiles::TempDir dir;
+    const std::string name = "vídeo.avi";  // UTF-8 on disk
+    testfiles::Write(In(dir.Dir(), name), testfiles::Pattern(20000, 4));
+    ASSERT_EQ(RunCli({"cortar", name, "-n", "2", "-q"}, dir.Dir()).exitCode, 0);
+    const std::vector<std::string> latin1{"LC_ALL=es_ES.ISO-8859-1", "LOCPATH=" TEST_LOCALES_DIR};
+    cli_test::Process examine({"examinar", "1" + name + ".cut"}, dir.Dir(), cli_test::Console::Inherited, latin1);
+    const Result shown = examine.Wait();
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Archivo restaurado: v\xC3\xAD"
+                             "deo.avi\nTama\xF1o restaurado: 19 KB (0,01908 MB)\n"),
+              std::string::npos)
+        << shown.out;
+    cli_test::Process cut({"cortar", name, "-n", "12"}, dir.Dir(), cli_test::Console::Inherited, latin1);
+    EXPECT_EQ(cut.Wait().err,
+              "talvador-cli: n\xFAmero de piezas no v\xE1lido '12' (de 2 a 9); pruebe 'talvador-cli --help'\n");
+}
+#endif
+
+// A relative path that makes an absolute one of more than 300 characters:
+// the console makes it absolute, and the cut and the restore work there.
+TEST(RoundTrip, PathsPastMaxPath)
+{
+    const testfiles::TempDir dir;
+    std::string relative;
+    for (const char letter : {'a', 'b', 'c'}) {
+        relative += (relative.empty() ? "" : std::string(1, kSep)) + std::string(100, letter);
+        std::filesystem::create_directory(testfiles::FsPath(In(dir.Dir(), relative)));
+    }
+    const std::string name = "Видео " + std::string(40, 'v') + ".avi";
+    const std::string path = In(In(dir.Dir(), relative), name);
+    ASSERT_GT(path.size(), 300u);
+    const std::string source = testfiles::Pattern(30000, 8);
+    testfiles::Write(path, source);
+    const Result cut = RunCli({"cortar", In(relative, name), "-n", "3", "-o", relative}, dir.Dir());
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    const std::string out = In(In(dir.Dir(), relative), "out");
+    std::filesystem::create_directory(testfiles::FsPath(out));
+    const Result restored =
+        RunCli({"restaurar", In(relative, "2" + name + ".cut"), "-o", In(relative, "out")}, dir.Dir());
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+    EXPECT_TRUE(testfiles::Read(In(out, name)) == source);
 }
 
 // Sets written by hoz, a real splitter of the ".0" family: a header on the
@@ -377,7 +411,7 @@ TEST(RoundTrip, HozSets)
         << shown.out;
     const Result restored = RunCli({"restaurar", first, "-o", out.Dir()});
     EXPECT_EQ(restored.exitCode, 0) << restored.err;
-    EXPECT_EQ(restored.out, Said("Restaurado con \xE9xito\n"));
+    EXPECT_EQ(restored.out, "Restaurado con éxito\n");
     const std::string source = testfiles::Read(In(sets, "source.bin"));
     ASSERT_EQ(source.size(), 1234567u);
     EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);

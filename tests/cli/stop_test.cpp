@@ -66,7 +66,7 @@ TEST(Stop, DuringALongCut)
         testfiles::Write(dir / "video.avi", source);
         const auto piece = [&](int n) { return dir / CutPieceName("video.avi", n); };
 
-        Process cut({"cortar", "video.avi", "-n", "3", "-b", "1"}, dir.Dir());
+        Process cut({"cortar", "video.avi", "-n", "3", "-b", "1"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
         ASSERT_TRUE(cut.Started());
         ASSERT_TRUE(cli_test::WaitFor([&] { return SizeOf(piece(2)) > 0; })) << "the second piece never began";
         cut.Interrupt(signal);
@@ -118,7 +118,7 @@ TEST(Stop, DuringALongRestore)
             return bytes;
         };
 
-        Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir());
+        Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
         ASSERT_TRUE(restore.Started());
         ASSERT_TRUE(cli_test::WaitFor([&] { return outputBytes() > 0; })) << "the restore never began";
         restore.Interrupt(signal);

@@ -104,7 +104,7 @@ TEST(Terminal, ProgressWhileCuttingAndRestoring)
 
     const TerminalRun restore = RunOnTerminal({"restaurar", "1video.avi.cut", "-o", "."}, dir.Dir());
     EXPECT_EQ(restore.exitCode, 0) << restore.terminal;
-    EXPECT_EQ(restore.out, "Restaurado con \xC3\xA9xito\n");
+    EXPECT_EQ(restore.out, "Restaurado con éxito\n");
     EXPECT_NE(restore.terminal.find("\rParte "), std::string::npos) << restore.terminal;
 }
 

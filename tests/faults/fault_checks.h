@@ -127,7 +127,7 @@ inline Files FilesIn(const std::string& dir)
 {
     Files files;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir), ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(dir), ignored)) {
         if (!entry.is_regular_file(ignored))
             continue;
         std::ifstream in(entry.path(), std::ios::binary);

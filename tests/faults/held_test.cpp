@@ -175,8 +175,8 @@ public:
     explicit OutputHold(const std::string& path) : path_(path)
     {
 #ifdef _WIN32
-        handle_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+        handle_ = CreateFileW(testfiles::FsPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
         ok_ = handle_ != INVALID_HANDLE_VALUE;
 #else
         testfiles::Write(cover_ / "cover", "");
@@ -260,9 +260,8 @@ TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
         // The reason of the failure, if any, then the temporary file's report.
         std::string expected = "No se puede borrar el archivo temporal \"" + temporary + "\": ";
         if (!row.stop)
-            expected = "El tama\xF1o de la parte \"" + (pieces / "2video.avi.cut") +
-                       "\" ha cambiado durante la restauraci\xF3n: 30000 bytes al empezar, 10000 al leerla. " +
-                       expected;
+            expected = "El tamaño de la parte \"" + (pieces / "2video.avi.cut") +
+                       "\" ha cambiado durante la restauración: 30000 bytes al empezar, 10000 al leerla. " + expected;
         EXPECT_EQ(result.message.rfind(expected, 0), 0u) << result.message;
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");

@@ -1,25 +1,24 @@
-// Names that are not plain ASCII with one dot: Windows-1252 letters, several
-// dots, and paths at the length limit of the platform. Files with such names
-// are made and read through the engine's own platform layer, the narrow
-// calls the program uses (code page 1252 under Windows).
+// Names that are not plain ASCII with one dot: letters of every script, a
+// character outside the Basic Multilingual Plane, several dots, and paths at
+// and past the length limits of the platform. The engine holds names in
+// UTF-8; under Windows they reach the disk as their own characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "fault_checks.h"
-#include "narrow_files.h"
 #include "platform.h"
 #include "restore_fields.h"
 
 namespace {
 
+using testfiles::Read;
 using testfiles::TempDir;
+using testfiles::Write;
 namespace fs = std::filesystem;
 
 class Names : public faults::StopClearedTest {};
-
-using testfiles::ReadNarrow;
-using testfiles::WriteNarrow;
 
 // Surveys the set of `chosen` in `dir` as the restore page shows it, and
 // restores it into `out`.
@@ -30,15 +29,20 @@ Ending SurveyAndRestore(const std::string& dir, const std::string& chosen, const
     return Restore({JoinPath(dir, chosen), out}, monitor).ending;
 }
 
-TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)
+// Names in other scripts than the Latin one. "表", "ソ" and "予" end in the
+// byte of "\" in code page 932; "😀" is two UTF-16 units; "ñ€" fits code
+// page 1252 but is five bytes of UTF-8.
+const char* const kScripts[] = {"Видео отпуск.avi", "Διακοπές.mkv", "表ソ予 ビデオ.mp4", "clip 😀.avi", "ñ€.bin"};
+
+TEST_F(Names, EveryScriptAndSeveralDotsCutAndRestore)
 {
-    for (const std::string name : {"canci\xF3n \xF1"
-                                   "and\xFA.avi",
-                                   "a.b.c.tar.gz", "\xC1rbol.de.Navidad.\xE9\xE8.mkv"}) {
+    std::vector<std::string> names(std::begin(kScripts), std::end(kScripts));
+    names.insert(names.end(), {"canción ñandú.avi", "a.b.c.tar.gz", "Árbol.de.Navidad.éè.mkv"});
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const TempDir dir, out;
         const std::string source = testfiles::Pattern(4000);
-        WriteNarrow(JoinPath(dir.Dir(), name), source);
+        Write(JoinPath(dir.Dir(), name), source);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
         ASSERT_TRUE(Cut({JoinPath(dir.Dir(), name), dir.Dir(), 300, 3}, monitor).Done());
@@ -46,151 +50,145 @@ TEST_F(Names, Windows1252LettersAndSeveralDotsCutAndRestore)
         ASSERT_EQ(SurveyAndRestore(dir.Dir(), CutPieceName(name, 2), out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText9.caption, name);
         EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes");
-        EXPECT_EQ(ReadNarrow(JoinPath(out.Dir(), name)), source);
-        EXPECT_EQ(ReadNarrow(JoinPath(dir.Dir(), name)), source);
+        EXPECT_EQ(Read(JoinPath(out.Dir(), name)), source);
+        EXPECT_EQ(Read(JoinPath(dir.Dir(), name)), source);
         EXPECT_EQ(faults::FilesIn(dir.Dir()).size(), 4u);  // the source and its 3 pieces, nothing else
         handles.Check();
     }
 }
 
-TEST_F(Names, Windows1252LettersAndSeveralDotsInForeignSets)
+TEST_F(Names, EveryScriptAndSeveralDotsInForeignSets)
 {
     struct Row {
         std::string chosen, restored;
     };
-    for (const Row& row : {Row{"\xF1"
-                               "and\xFA.mp3.0",
-                               "\xF1"
-                               "and\xFA.mp3"},
-                           Row{"v.1.2.avi.kk0", "v.1.2.avi"}, Row{"x.y.z.0001", "x.y.z"},
-                           Row{"\xE7"
-                               "a.\xFC.0001",
-                               "\xE7"
-                               "a.\xFC"}}) {
+    for (const Row& row :
+         {Row{"ñandú.mp3.0", "ñandú.mp3"}, Row{"v.1.2.avi.kk0", "v.1.2.avi"}, Row{"x.y.z.0001", "x.y.z"},
+          Row{"ça.ü.0001", "ça.ü"}, Row{"表ソ予.mp3.0", "表ソ予.mp3"}, Row{"Видео.avi.kk0", "Видео.avi"},
+          Row{"😀 ñ€.0001", "😀 ñ€"}, Row{"Διακοπές.mkv.001", "Διακοπές.mkv"}}) {
         SCOPED_TRACE(row.chosen);
         const TempDir dir, out;
         const PieceSetPattern pattern = PieceSetPatternOf(row.chosen);
         std::string joined;
         for (int n = pattern.firstNumber; n < pattern.firstNumber + 11; ++n) {
             const std::string bytes = testfiles::Pattern(50 + n, n);
-            WriteNarrow(JoinPath(dir.Dir(), PieceNameAt(pattern, n)), bytes);
+            Write(JoinPath(dir.Dir(), PieceNameAt(pattern, n)), bytes);
             joined += bytes;
         }
         RestoreFields fields;
         RecordingMonitor monitor;
         ASSERT_EQ(SurveyAndRestore(dir.Dir(), row.chosen, out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText10.caption, "\"" + row.restored + "\" dividido en 11 partes");
-        EXPECT_EQ(ReadNarrow(JoinPath(out.Dir(), row.restored)), joined);
+        EXPECT_EQ(Read(JoinPath(out.Dir(), row.restored)), joined);
     }
 }
 
 #ifdef _WIN32
-TEST_F(Names, NarrowNamesAreWindows1252OnDisk)
+TEST_F(Names, NamesAreTheirOwnCharactersOnDisk)
 {
-    // The piece written through the narrow calls carries the Unicode letters
-    // that code page 1252 gives its bytes.
+    // The pieces carry the name's UTF-16 characters, whatever the ANSI code
+    // page: the file of each name written out here is found, and only it.
     const TempDir dir;
-    const std::string name = "canci\xF3n \xF1"
-                             "and\xFA.avi";
-    WriteNarrow(JoinPath(dir.Dir(), name), testfiles::Pattern(10));
+    const std::string name = "表ソ予 😀 Видео.avi";
+    Write(JoinPath(dir.Dir(), name), testfiles::Pattern(10));
     RecordingMonitor monitor;
     ASSERT_TRUE(Cut({JoinPath(dir.Dir(), name), dir.Dir(), 1, 2}, monitor).Done());
-    const fs::path wide = fs::path(dir.Dir()) / L"2canci\u00F3n \u00F1and\u00FA.avi.cut";
-    EXPECT_TRUE(fs::is_regular_file(wide));
-    EXPECT_EQ(fs::file_size(wide), 5u);
+    std::vector<std::wstring> found;
+    for (const auto& entry : fs::directory_iterator(testfiles::FsPath(dir.Dir())))
+        found.push_back(entry.path().filename().wstring());
+    std::sort(found.begin(), found.end());
+    const std::wstring wide = L"\u8868\u30BD\u4E88 \U0001F600 \u0412\u0438\u0434\u0435\u043E.avi";
+    EXPECT_EQ(found, (std::vector<std::wstring>{L"1" + wide + L".cut", L"2" + wide + L".cut", wide}));
+    EXPECT_EQ(fs::file_size(testfiles::FsPath(dir.Dir()) / (L"2" + wide + L".cut")), 5u);
 }
-
-// The narrow calls take paths of fewer than MAX_PATH (260) characters;
-// Wine takes one more, so the first length refused everywhere is 261.
-constexpr std::size_t kLongest = MAX_PATH - 1, kRefused = MAX_PATH + 1;
-#else
-// Each name in a path holds at most NAME_MAX (255) bytes.
-constexpr std::size_t kLongest = 255, kRefused = kLongest + 1;
 #endif
 
-// A folder inside `base` and a file name such that the path of that name in
-// that folder is `length` long where the platform counts it (the whole path
-// under Windows, the name natively).
-struct LongPlace {
-    std::string folder, name;
+// Each name in a path holds at most 255 characters (NTFS) or bytes (POSIX's
+// NAME_MAX). Windows takes paths far past MAX_PATH (260) through the wide
+// calls; natively the limit is on names alone.
+constexpr std::size_t kLongestName = 255;
+
+// A folder inside `base` whose path has about `length` characters, made of
+// names of at most 100 characters.
+std::string FolderOfLength(const TempDir& base, std::size_t length)
+{
+    std::string folder = base.Dir();
+    while (folder.size() + 1 < length) {
+        folder = JoinPath(folder, std::string(std::min<std::size_t>(length - folder.size() - 1, 100), 'd'));
+        fs::create_directory(testfiles::FsPath(folder));
+    }
+    return folder;
+}
+
+struct LongCase {
+    const char* name;
+    std::size_t folderLength;  // 0: the test's own folder
+    std::size_t nameLength;    // of the first piece, "1" + source + ".cut"
+    bool works;
 };
 
-LongPlace PlaceOfLength(const TempDir& base, std::size_t length, const std::string& head, const std::string& tail)
+TEST_F(Names, CutPastTheLengthLimits)
 {
+    // At the limits the pieces are written; past a name's the cut fails on
+    // its first piece.
+    const LongCase cases[] = {
+        {"a name at the limit", 0, kLongestName, true},
+        {"a name past the limit", 0, kLongestName + 1, false},
 #ifdef _WIN32
-    // The folder takes what the name leaves, at least a few characters.
-    const std::size_t nameLength = head.size() + 8 + tail.size();
-    const std::string folder = base / std::string(length - base.Dir().size() - 2 - nameLength, 'd');
-    fs::create_directory(fs::path(folder));
-    return {folder, head + std::string(8, 'n') + tail};
-#else
-    return {base.Dir(), head + std::string(length - head.size() - tail.size(), 'n') + tail};
+        {"a path of more than 300 characters", 320, 40, true},
 #endif
-}
-
-TEST_F(Names, CutAtTheLengthLimit)
-{
-    // Pieces "1" + source name + ".cut": at the limit they are written, past
-    // it the cut fails on its first piece.
-    for (const std::size_t length : {kLongest, kRefused}) {
-        SCOPED_TRACE(length);
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
         const TempDir dir;
-        const LongPlace place = PlaceOfLength(dir, length, "1", ".avi.cut");
-        const std::string sourceName = place.name.substr(1, place.name.size() - 5);
-        ASSERT_EQ(JoinPath(place.folder, CutPieceName(sourceName, 1)), JoinPath(place.folder, place.name));
+        const std::string folder = c.folderLength ? FolderOfLength(dir, c.folderLength) : dir.Dir();
+        const std::string sourceName = std::string(c.nameLength - 9, 'n') + ".avi";
         const std::string source = testfiles::Pattern(999);
-        const std::string sourcePath = JoinPath(place.folder, sourceName);
-        WriteNarrow(sourcePath, source);
+        const std::string sourcePath = JoinPath(folder, sourceName);
+        ASSERT_EQ(CutPieceName(sourceName, 1).size(), c.nameLength);
+        Write(sourcePath, source);
+        ASSERT_EQ(Read(sourcePath), source);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        const bool finished = Cut({sourcePath, place.folder, 100, 3}, monitor).Done();
-        EXPECT_EQ(finished, length == kLongest);
+        const bool finished = Cut({sourcePath, folder, 100, 3}, monitor).Done();
+        EXPECT_EQ(finished, c.works);
         if (finished) {
             std::string joined;
             for (int n = 1; n <= 3; ++n)
-                joined += ReadNarrow(JoinPath(place.folder, CutPieceName(sourceName, n)));
+                joined += Read(JoinPath(folder, CutPieceName(sourceName, n)));
             EXPECT_EQ(joined, source);
         } else {
             EXPECT_EQ(monitor.panels[0], "Execution error");
-            EXPECT_EQ(faults::FilesIn(place.folder).size(), 1u);  // the source alone
+            EXPECT_EQ(faults::FilesIn(folder).size(), 1u);  // the source alone
         }
-        EXPECT_EQ(ReadNarrow(sourcePath), source);
+        EXPECT_EQ(Read(sourcePath), source);
         handles.Check();
         faults::ExpectEngineStillWorks();
     }
 }
 
-TEST_F(Names, RestoreAtTheLengthLimit)
+#ifdef _WIN32
+TEST_F(Names, SurveyAndRestorePastMaxPath)
 {
-#ifndef _WIN32
-    GTEST_SKIP() << "natively the limit is on names, and a piece's name passes it before the restored name does";
-#endif
-    // The restored file "n...n.avi" of a ".0" set whose pieces lie in a
-    // folder of short paths: at the limit it is written, past it
-    // the restore fails before any piece.
-    for (const std::size_t length : {kLongest, kRefused}) {
-        SCOPED_TRACE(length);
-        const TempDir dir;
-        const LongPlace place = PlaceOfLength(dir, length, "", ".avi");
-        const std::string chosen = place.name + ".0";
-        const std::string piecesDir = dir.Dir(), outputDir = place.folder;
-        WriteNarrow(JoinPath(piecesDir, chosen), "zero");
-        WriteNarrow(JoinPath(piecesDir, place.name + ".1"), "one");
-        const faults::HandleWatch handles;
-        RecordingMonitor monitor;
-        RestoreFields fields;
-        const Ending outcome = SurveyAndRestore(piecesDir, chosen, outputDir, fields, monitor);
-        if (length == kLongest) {
-            EXPECT_EQ(outcome, Ending::Done);
-            EXPECT_EQ(ReadNarrow(JoinPath(outputDir, place.name)), "zeroone");
-        } else {
-            EXPECT_EQ(outcome, Ending::Failed);
-            EXPECT_EQ(monitor.panels[1], "Error en archivos");
-            EXPECT_EQ(monitor.Count("SetStepText(Parte"), 0);
-        }
-        handles.Check();
-        faults::ExpectEngineStillWorks();
-    }
+    // The pieces of a ".0" set in a folder past MAX_PATH, restored into
+    // another: the survey finds them all, the restore joins them.
+    const TempDir dir;
+    const std::string piecesDir = FolderOfLength(dir, 320);
+    const std::string outputDir = JoinPath(piecesDir, std::string(30, 'o'));
+    fs::create_directory(testfiles::FsPath(outputDir));
+    const std::string name = std::string(60, 'n') + " Видео.avi";
+    Write(JoinPath(piecesDir, name + ".0"), "zero");
+    Write(JoinPath(piecesDir, name + ".1"), "one");
+    Write(JoinPath(piecesDir, name + ".2"), "two");
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    RestoreFields fields;
+    ASSERT_GT(JoinPath(outputDir, name).size(), 350u);
+    EXPECT_EQ(SurveyAndRestore(piecesDir, name + ".1", outputDir, fields, monitor), Ending::Done);
+    EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes");
+    EXPECT_EQ(Read(JoinPath(outputDir, name)), "zeroonetwo");
+    handles.Check();
 }
+#endif
 
 }  // namespace

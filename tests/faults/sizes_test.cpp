@@ -189,7 +189,7 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     ForwardOnly monitor;
     monitor.recordCalls = false;
     ASSERT_TRUE(Restore({pieces / "big.bin.0", out.Dir()}, monitor).Done());
-    EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
     EXPECT_EQ(monitor.backwards, 0);
     EXPECT_EQ(monitor.progress.Max(), total);
     EXPECT_EQ(monitor.progress.Position(), monitor.progress.Max());  // full at the end

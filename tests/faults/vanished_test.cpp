@@ -236,7 +236,7 @@ void ExpectRestoreOutcome(const Outcome& result, const RecordingMonitor& monitor
     EXPECT_EQ(monitor.panels[2], "");
     if (restored) {
         EXPECT_TRUE(result.Done());
-        EXPECT_EQ(monitor.panels[1], "Restaurado con \xE9xito");
+        EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
     } else {
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::IncompleteSet);
@@ -254,7 +254,7 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         return "Falta la parte \"" + Piece(missing) + "\", pero existe la parte posterior \"" + Piece(later) +
                "\": el archivo no se puede restaurar completo.";
     };
-    const std::string mixed = ": el juego est\xE1 incompleto o mezcla dos cortes";
+    const std::string mixed = ": el juego está incompleto o mezcla dos cortes";
     struct Row {
         const char* what;
         std::function<void()> fault;
@@ -265,12 +265,12 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
         {"piece 2 removed", [this] { Remove(2); }, nullptr, gap(2, 3)},
         {"piece 3 removed", [this] { Remove(3); }, "12", ""},
         {"piece 2 shrunk", [this] { Shrink(2, 100); }, nullptr,
-         "\"2video.avi.cut\" es m\xE1s corta que \"1video.avi.cut\"" + mixed},
+         "\"2video.avi.cut\" es más corta que \"1video.avi.cut\"" + mixed},
         {"piece 3 shrunk", [this] { Shrink(3, 24999); }, nullptr,
-         "\"3video.avi.cut\" es m\xE1s corta que \"1video.avi.cut\"" + mixed},
+         "\"3video.avi.cut\" es más corta que \"1video.avi.cut\"" + mixed},
         {"piece 3 grown", [this] { Grow(3, "more"); }, "123", ""},
         {"piece 1 emptied", [this] { Shrink(1, 0); }, nullptr,
-         std::string("\"1video.avi.cut\" est\xE1 vac\xED") + "a" + mixed},
+         std::string("\"1video.avi.cut\" está vací") + "a" + mixed},
         {"piece 1 removed", [this] { Remove(1); }, nullptr, gap(1, 2)},
     };
     for (const Row& row : rows) {
@@ -304,12 +304,12 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
         std::function<std::string()> message;
     };
     const auto vanished = [this](int n) {
-        return [this, n] { return "La parte \"" + Piece(n) + "\" ha desaparecido durante la restauraci\xF3n."; };
+        return [this, n] { return "La parte \"" + Piece(n) + "\" ha desaparecido durante la restauración."; };
     };
     const auto changed = [this](int n, int read) {
         return [this, n, read] {
-            return "El tama\xF1o de la parte \"" + Piece(n) +
-                   "\" ha cambiado durante la restauraci\xF3n: 25000 bytes al empezar, " + std::to_string(read) +
+            return "El tamaño de la parte \"" + Piece(n) +
+                   "\" ha cambiado durante la restauración: 25000 bytes al empezar, " + std::to_string(read) +
                    " al leerla.";
         };
     };

@@ -191,7 +191,7 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
             problem = std::to_string(filesInOut) + " files in the output folder";
         else if (!expectFailure && written != expected)
             problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
-        else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con \xE9xito") ||
+        else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con éxito") ||
                  !monitor.panels[0].empty() || !monitor.panels[2].empty())
             problem =
                 "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";

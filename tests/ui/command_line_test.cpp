@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "remote_window.h"
@@ -20,13 +20,13 @@ const char kRestorePage[] = "Restaurar archivo";
 
 std::string Write(const std::string& path, size_t size)
 {
-    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    testfiles::Write(path, std::string(size, 'x'));
     return path;
 }
 
 int CurrentPage(const remote::Running& running)
 {
-    return static_cast<int>(SendMessageA(remote::Find(running.window, WC_TABCONTROLA).at(0), TCM_GETCURSEL, 0, 0));
+    return static_cast<int>(SendMessageW(remote::Find(running.window, "SysTabControl32").at(0), TCM_GETCURSEL, 0, 0));
 }
 
 std::string Field(const remote::Running& running, const char* page, int left, int top)
@@ -36,7 +36,7 @@ std::string Field(const remote::Running& running, const char* page, int left, in
 
 void CloseAndExpectExitCodeZero(remote::Running& running)
 {
-    PostMessageA(running.window, WM_CLOSE, 0, 0);
+    PostMessageW(running.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running), 0);
 }
 
@@ -98,7 +98,7 @@ TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             text += remote::TextOf(child) + "\n";
         EXPECT_NE(text.find(dir + missing), std::string::npos) << text;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
 
         // Nothing was chosen, and the window works on.
@@ -107,6 +107,68 @@ TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
         EXPECT_TRUE(remote::ChooseFile(running, remote::Find(running.window, "Button", "Archivo...").at(0),
                                        remote::ChildAt(running.window, kCutPage, 128, 96), source));
         CloseAndExpectExitCodeZero(running);
+    }
+}
+
+// A file of any script named on the command line, at a path of more than
+// 300 characters too: the program reads the UTF-16 command line, shows the
+// name as it is, cuts the file into a folder chosen through the dialog, and
+// restores it from a piece named on the command line.
+TEST(CommandLine, NamesInEveryScriptAndPathsPastMaxPath)
+{
+    struct Case {
+        const char* name;
+        std::size_t depth;  // folders of 100 characters the file lies under
+    };
+    for (const Case& c : {Case{"表ソ予 Видео.avi", 0}, Case{"Διακοπές 😀 ñ€.mkv", 3}}) {
+        SCOPED_TRACE(c.name);
+        const testfiles::TempDir folder("Папка"), pieces("piezas"), out("salida");
+        std::string dir = folder.Dir();
+        for (std::size_t level = 0; level < c.depth; ++level) {
+            dir += "\\" + std::string(100, static_cast<char>('a' + level));
+            std::filesystem::create_directory(testfiles::FsPath(dir));
+        }
+        const std::string source = dir + "\\" + c.name;
+        ASSERT_GT(source.size(), c.depth ? 300u : 0u);
+        const std::string bytes = testfiles::Pattern(50000, 3);
+        testfiles::Write(source, bytes);
+
+        remote::Running cutting;
+        remote::Start(remote::gProgram, cutting, "\"" + source + "\"");
+        ASSERT_NE(cutting.window, nullptr);
+        EXPECT_TRUE(remote::WaitFor([&] { return Field(cutting, kCutPage, 128, 96) == c.name; }))
+            << Field(cutting, kCutPage, 128, 96);
+        ASSERT_TRUE(remote::ChooseFolder(cutting, remote::Find(cutting.window, "Button", "Directorio...").at(0),
+                                         remote::ChildAt(cutting.window, kCutPage, 128, 40), pieces.Dir()));
+        const HWND divide = remote::Find(cutting.window, "Button", remote::kDivideCaption).at(0);
+        ASSERT_TRUE(remote::WaitUntilEnabled(divide));
+        posted::Click(divide);
+        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(cutting, 1) == "Archivo talvado con exito"; }))
+            << remote::StatusText(cutting, 1);
+        CloseAndExpectExitCodeZero(cutting);
+        EXPECT_TRUE(testfiles::Read(pieces / ("1" + std::string(c.name) + ".cut")) +
+                        testfiles::Read(pieces / ("2" + std::string(c.name) + ".cut")) ==
+                    bytes);
+
+        // The pieces moved next to the source, the second one named.
+        for (const char* number : {"1", "2"}) {
+            const std::string piece = number + std::string(c.name) + ".cut";
+            std::filesystem::rename(testfiles::FsPath(pieces / piece), testfiles::FsPath(dir + "\\" + piece));
+        }
+        remote::Running restoring;
+        remote::Start(remote::gProgram, restoring, "\"" + dir + "\\2" + c.name + ".cut\"");
+        ASSERT_NE(restoring.window, nullptr);
+        EXPECT_TRUE(remote::WaitFor([&] { return Field(restoring, kRestorePage, 128, 144) == c.name; }))
+            << Field(restoring, kRestorePage, 128, 144);
+        ASSERT_TRUE(remote::ChooseFolder(restoring, remote::Find(restoring.window, "Button", "Directorio...").at(1),
+                                         remote::ChildAt(restoring.window, kRestorePage, 128, 40), out.Dir()));
+        const HWND restore = remote::Find(restoring.window, "Button", remote::kRestoreCaption).at(0);
+        ASSERT_TRUE(remote::WaitUntilEnabled(restore));
+        posted::Click(restore);
+        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == "Restaurado con éxito"; }))
+            << remote::StatusText(restoring, 1);
+        CloseAndExpectExitCodeZero(restoring);
+        EXPECT_TRUE(testfiles::Read(out / c.name) == bytes);
     }
 }
 

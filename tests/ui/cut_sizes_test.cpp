@@ -18,8 +18,8 @@ using namespace pages;
 // A key as the keyboard sends it to the focused control.
 void PressKey(HWND window, WPARAM key)
 {
-    SendMessageA(window, WM_KEYDOWN, key, 1);
-    SendMessageA(window, WM_KEYUP, key, 0xC0000001);
+    SendMessageW(window, WM_KEYDOWN, key, 1);
+    SendMessageW(window, WM_KEYUP, key, 0xC0000001);
 }
 
 // The count set with the spin edit's Up and Down keys.
@@ -38,7 +38,7 @@ struct SizeFiles {
 std::string SparseFile(const std::string& dir, long long size)
 {
     const std::string path = JoinPath(dir, "disperso.bin");
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE file = CreateFileW(toolkit::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD returned = 0;
     DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
     LARGE_INTEGER end;

@@ -58,13 +58,12 @@ std::string ChooseFileAndReadTheErrorBox(const std::string& path)
     std::string box;
     driver::WhileModals([] { driver::Click(Form1->SpeedButton2->Handle()); },
                         {[&](HWND dialog) {
-                             SetDlgItemTextA(dialog, cmb13, path.c_str());
-                             SetDlgItemTextA(dialog, edt1, path.c_str());
-                             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                             driver::TypeFileName(dialog, path);
+                             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                          },
                          [&](HWND errorBox) {
                              box = driver::StaticTexts(errorBox);
-                             PostMessageA(errorBox, WM_COMMAND, IDOK, 0);
+                             PostMessageW(errorBox, WM_COMMAND, IDOK, 0);
                          }});
     Application.ProcessMessages();
     return box;

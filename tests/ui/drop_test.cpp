@@ -19,28 +19,11 @@ namespace {
 
 using namespace pages;
 
-// The block that the shell hands over: the header, then each path ended by
-// a NUL, and one NUL more at the end.
-HDROP MakeDrop(const std::vector<std::string>& paths)
-{
-    std::string names;
-    for (const std::string& path : paths)
-        names += path + '\0';
-    names += '\0';
-    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 // Posted to the window, as the shell posts it; handled by the next pump.
 HDROP PostDrop(const std::vector<std::string>& paths)
 {
-    const HDROP drop = MakeDrop(paths);
-    PostMessageA(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    const HDROP drop = driver::MakeDrop(paths);
+    PostMessageW(Form1->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     return drop;
 }
 
@@ -123,7 +106,7 @@ TEST_F(PagesTest, OneItemDroppedIsChosenOnTheCurrentPage)
              EXPECT_EQ(Form1->StaticText6->Color(), RGB(255, 255, 255));
          }},
     };
-    EXPECT_TRUE(GetWindowLongPtrA(Form1->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    EXPECT_TRUE(GetWindowLongPtrW(Form1->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     for (const Chosen& c : cases) {
         SCOPED_TRACE(c.name);
         ResetCutPage();
@@ -165,7 +148,7 @@ TEST_F(PagesTest, AFileDroppedThatCannotBeOpenedShowsTheErrorBoxAndChangesNothin
         },
         [&](HWND errorBox) {
             box = driver::StaticTexts(errorBox);
-            PostMessageA(errorBox, WM_COMMAND, IDOK, 0);
+            PostMessageW(errorBox, WM_COMMAND, IDOK, 0);
         });
     EXPECT_NE(box.find(held), std::string::npos) << box;
     EXPECT_TRUE(ReadWindow() == before);

@@ -49,7 +49,7 @@ TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
         {"a plain runtime error", [] { throw std::runtime_error("Fallo de prueba"); },
          [] { return std::string("Error interno del programa."); }},
         {"out of memory", [] { throw std::bad_alloc(); },
-         [] { return std::string("No hay memoria suficiente para completar la operaci\xF3n."); }},
+         [] { return std::string("No hay memoria suficiente para completar la operación."); }},
         {"no exception at all", [] { throw 42; }, [] { return std::string("Error desconocido."); }},
     };
     toolkit::FlatButton& button = *Form1->SpeedButton1;
@@ -61,14 +61,12 @@ TEST(ErrorBox, ShowsTheTitleAndTheErrorsMessageThenTheProgramGoesOn)
         LRESULT icon = 0;
         driver::WhileModal([&] { driver::Click(button.Handle()); },
                            [&](HWND box) {
-                               char title[256] = "";
-                               GetWindowTextA(box, title, sizeof(title));
-                               caption = title;
+                               caption = driver::WindowText(box);
                                text = driver::StaticTexts(box);
                                for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                                   if ((GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                                       icon = SendMessageA(child, STM_GETICON, 0, 0);
-                               PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                   if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                                       icon = SendMessageW(child, STM_GETICON, 0, 0);
+                               PostMessageW(box, WM_COMMAND, IDOK, 0);
                            });
         EXPECT_EQ(caption, "Talvador");
         EXPECT_EQ(text, c.message());

@@ -12,7 +12,7 @@ namespace {
 void CancelTheFolderDialog()
 {
     driver::WhileModal([] { driver::Click(Form1->SpeedButton1->Handle()); },
-                       [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+                       [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
     Application.ProcessMessages();
 }
 

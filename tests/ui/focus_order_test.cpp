@@ -13,11 +13,7 @@ namespace {
 // A window as a failure message names it: its class and text.
 std::string Describe(HWND window)
 {
-    char className[64] = "";
-    char text[64] = "";
-    GetClassNameA(window, className, sizeof(className));
-    GetWindowTextA(window, text, sizeof(text));
-    return std::string(className) + " \"" + text + "\"";
+    return driver::WindowClass(window) + " \"" + driver::WindowText(window) + "\"";
 }
 
 TEST(KeyboardFocus, IsOnTheTabStripAtStart)
@@ -71,11 +67,9 @@ TEST(KeyboardFocus, ButtonsAndLabelsNeverTakeIt)
     for (const toolkit::Control* control : controls) {
         SetFocus(tabs);
         // A press without the release: no click runs, only the focus could move.
-        SendMessageA(control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         ReleaseCapture();
-        char name[64] = "";
-        GetWindowTextA(control->Handle(), name, sizeof(name));
-        EXPECT_EQ(GetFocus(), tabs) << name;
+        EXPECT_EQ(GetFocus(), tabs) << driver::WindowText(control->Handle());
     }
 }
 

@@ -13,13 +13,16 @@
 namespace {
 
 // A folder whose full path has `length` characters, the longest being
-// MAX_PATH - 1: made through the wide calls, which take longer paths than
-// the narrow CreateDirectoryA.
+// MAX_PATH - 1, made in the "\\?\" form, which takes paths of any length.
+std::string TempFolder()
+{
+    wchar_t temp[MAX_PATH];
+    return toolkit::Utf8(temp, GetTempPathW(MAX_PATH, temp));
+}
+
 std::string MakeFolderOfPathLength(std::size_t length)
 {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof(temp), temp);
-    std::string path = std::string(temp) + "talvador-long";
+    std::string path = TempFolder() + "talvador-long";
     while (path.size() < length) {
         const std::size_t room = length - path.size() - 1;  // after the separator
         path += "\\" + std::string(std::min<std::size_t>(room, 100), 'd');
@@ -30,8 +33,7 @@ std::string MakeFolderOfPathLength(std::size_t length)
     for (std::size_t at = 0; at != std::string::npos;) {
         const std::size_t next = path.find('\\', at + 1);
         built = path.substr(0, next);
-        const std::wstring wide = L"\\\\?\\" + std::wstring(built.begin(), built.end());
-        CreateDirectoryW(wide.c_str(), nullptr);
+        CreateDirectoryW((L"\\\\?\\" + toolkit::Wide(built)).c_str(), nullptr);
         at = next;
     }
     return path;
@@ -40,11 +42,9 @@ std::string MakeFolderOfPathLength(std::size_t length)
 // Removes what MakeFolderOfPathLength made, deepest first.
 void RemoveLongFolder(std::string path)
 {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof(temp), temp);
-    while (path.size() > std::string(temp).size()) {
-        const std::wstring wide = L"\\\\?\\" + std::wstring(path.begin(), path.end());
-        RemoveDirectoryW(wide.c_str());
+    const std::size_t temp = TempFolder().size();
+    while (path.size() > temp) {
+        RemoveDirectoryW((L"\\\\?\\" + toolkit::Wide(path)).c_str());
         path.resize(path.rfind('\\'));
     }
 }
@@ -57,12 +57,14 @@ struct FolderCase {
 
 TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
 {
-    char windows[MAX_PATH];
-    GetWindowsDirectoryA(windows, sizeof(windows));
+    wchar_t wideWindows[MAX_PATH];
+    const std::string windowsFolder = toolkit::Utf8(wideWindows, GetWindowsDirectoryW(wideWindows, MAX_PATH));
+    const char* const windows = windowsFolder.c_str();
     // The longest path a folder can have, MAX_PATH - 1 characters, fills the
     // chooser's 261-character buffer but for its ending.
     const std::string longest = MakeFolderOfPathLength(MAX_PATH - 1);
-    ASSERT_EQ(GetFileAttributesA(longest.c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY) << longest;
+    ASSERT_EQ(GetFileAttributesW(toolkit::Wide(longest).c_str()) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY)
+        << longest;
     const FolderCase cases[] = {
         {"a folder", windows, windows},
         {"a folder at the path length limit", longest.c_str(), longest.c_str()},
@@ -84,7 +86,7 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
                     formEnabledMeanwhile = IsWindowEnabled(Form1->Handle()) != 0;
                     if (c.select)
                         driver::SelectFolder(dialog, c.select);
-                    PostMessageA(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
+                    PostMessageW(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
                 });
         }
         EXPECT_EQ(result, c.result);

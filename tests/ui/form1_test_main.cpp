@@ -18,9 +18,7 @@ HWND lastAnswered = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found)
 {
-    char className[32] = "";
-    GetClassNameA(window, className, sizeof(className));
-    if (std::string(className) == "#32770" && IsWindowVisible(window)) {
+    if (driver::WindowClass(window) == "#32770" && IsWindowVisible(window)) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
@@ -44,13 +42,10 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD)
 
 BOOL CALLBACK AddStaticText(HWND window, LPARAM texts)
 {
-    char className[32] = "";
-    GetClassNameA(window, className, sizeof(className));
-    if (lstrcmpiA(className, "Static") == 0) {
-        char text[1024] = "";
-        GetWindowTextA(window, text, sizeof(text));
+    if (lstrcmpiA(driver::WindowClass(window).c_str(), "Static") == 0) {
+        const std::string text = driver::WindowText(window);
         auto& joined = *reinterpret_cast<std::string*>(texts);
-        if (text[0])
+        if (!text.empty())
             joined += std::string(joined.empty() ? "" : "\n") + text;
     }
     return TRUE;

@@ -15,9 +15,9 @@ struct KeyCase {
 
 void Send(HWND window, const KeyCase& c)
 {
-    SendMessageA(window, c.message, c.key, 1);
+    SendMessageW(window, c.message, c.key, 1);
     if (c.message == WM_KEYDOWN)
-        SendMessageA(window, WM_KEYUP, c.key, 0xC0000001);
+        SendMessageW(window, WM_KEYUP, c.key, 0xC0000001);
 }
 
 TEST(SpinEdit1, StepsByArrowKeysOnlyWithinTwoToNine)
@@ -33,9 +33,7 @@ TEST(SpinEdit1, StepsByArrowKeysOnlyWithinTwoToNine)
         SCOPED_TRACE(c.name);
         Send(spin.Handle(), c);
         EXPECT_EQ(spin.Value(), c.expected);
-        char text[16] = "";
-        GetWindowTextA(spin.Handle(), text, sizeof(text));
-        EXPECT_EQ(std::string(text), std::to_string(c.expected));
+        EXPECT_EQ(driver::WindowText(spin.Handle()), std::to_string(c.expected));
     }
     for (int i = 0; i < 10; ++i)
         Send(spin.Handle(), {"Up", WM_KEYDOWN, VK_UP, 0});
@@ -56,7 +54,7 @@ TEST(TrackBar1, ArrowsMoveByTheLineSizePagesByOne)
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Send(track.Handle(), c);
-        EXPECT_EQ(SendMessageA(track.Handle(), TBM_GETPOS, 0, 0), c.expected);
+        EXPECT_EQ(SendMessageW(track.Handle(), TBM_GETPOS, 0, 0), c.expected);
         EXPECT_EQ(track.Position(), c.expected);
     }
 }

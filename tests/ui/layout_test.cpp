@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "form1_driver.h"
 #include "toolkit/application.h"
@@ -36,31 +37,26 @@ const ExpectedControl kControls[] = {
     {"StaticText2", "Static", "TabSheet1", 128, 96, 361, 17, "", "", true, true, true},
     {"Label3", "Static", "TabSheet1", 128, 128, 33, 13, "Cortes:", "", false, true, true},
     {"SpinEdit1", "Edit", "TabSheet1", 128, 144, 73, 22, "2", "", false, false, true},
-    {"Label4", "Static", "TabSheet1", 224, 128, 146, 13, "Tama\xF1o archivo seleccionado:", "", false, true, true},
+    {"Label4", "Static", "TabSheet1", 224, 128, 146, 13, "Tamaño archivo seleccionado:", "", false, true, true},
     {"StaticText3", "Static", "TabSheet1", 224, 144, 153, 17, "", "", true, true, true},
-    {"Label12", "Static", "TabSheet1", 392, 128, 74, 13, "Tama\xF1o cortes:", "", false, true, true},
+    {"Label12", "Static", "TabSheet1", 392, 128, 74, 13, "Tamaño cortes:", "", false, true, true},
     {"StaticText11", "Static", "TabSheet1", 392, 144, 97, 17, "", "", true, true, true},
     {"Label5", "Static", "TabSheet1", 128, 176, 73, 13, "Transfer Buffer:", "", false, true, true},
     {"TrackBar1", "msctls_trackbar32", "TabSheet1", 120, 191, 249, 22, "", "", false, true, true},
     {"Label6", "Static", "TabSheet1", 392, 176, 101, 13, "Buffer: KBytes/Bytes:", "", false, true, true},
-    {"StaticText4", "Static", "TabSheet1", 392, 196, 121, 17, "4 KBytes", "Tama\xF1o actual del buffer en KBytes", true,
+    {"StaticText4", "Static", "TabSheet1", 392, 196, 121, 17, "4 KBytes", "Tamaño actual del buffer en KBytes", true,
      true, true},
-    {"StaticText5", "Static", "TabSheet1", 392, 212, 121, 17, "5000 Bytes", "Tama\xF1o actual del buffer en Bytes",
-     true, true, true},
-    {"CheckBox1", "Button", "TabSheet1", 128, 222, 113, 17, "Buffer x10 ( r\xE1pido )",
-     "Incrementa la velocidad del proceso, pero necesita m\xE1s memoria", true, true, true},
+    {"StaticText5", "Static", "TabSheet1", 392, 212, 121, 17, "5000 Bytes", "Tamaño actual del buffer en Bytes", true,
+     true, true},
+    {"CheckBox1", "Button", "TabSheet1", 128, 222, 113, 17, "Buffer x10 ( rápido )",
+     "Incrementa la velocidad del proceso, pero necesita más memoria", true, true, true},
     {"Panel1", "TalvadorPanel", "TabSheet1", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel1", "TalvadorWebLabel", "TabSheet1", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
     {"SpeedButton1", "Button", "Panel1", 0, 0, 97, 41, "Directorio...",
-     "Selecci\xF3n del directorio donde se guardar\xE1n los trozos de archivo", true, true, true},
-    {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "Archivo...", "Selecci\xF3n del archivo que deseas cortar",
-     true, true, true},
-    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41,
-     "\xA1"
-     "Divide!",
-     "\xA1"
-     "Corta el archivo!",
-     true, false, true},
+     "Selección del directorio donde se guardarán los trozos de archivo", true, true, true},
+    {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "Archivo...", "Selección del archivo que deseas cortar", true,
+     true, true},
+    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41, "¡Divide!", "¡Corta el archivo!", true, false, true},
     {"SpeedButton4", "Button", "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
     {"SpeedButton5", "Button", "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", true, true, true},
     // The restore page.
@@ -70,20 +66,20 @@ const ExpectedControl kControls[] = {
     {"StaticText7", "Static", "TabSheet2", 128, 96, 361, 17, "", "", true, true, true},
     {"Label10", "Static", "TabSheet2", 128, 128, 92, 13, "Archivo restaurado:", "", false, true, true},
     {"StaticText9", "Static", "TabSheet2", 128, 144, 233, 17, "", "", false, true, true},
-    {"Label9", "Static", "TabSheet2", 392, 128, 95, 13, "Tama\xF1o restaurado:", "", false, true, true},
+    {"Label9", "Static", "TabSheet2", 392, 128, 95, 13, "Tamaño restaurado:", "", false, true, true},
     {"StaticText8", "Static", "TabSheet2", 392, 144, 97, 17, "", "", true, true, true},
     {"Label11", "Static", "TabSheet2", 128, 176, 142, 13, "Partes a utilizar para restaurar:", "", false, true, true},
     {"StaticText10", "Static", "TabSheet2", 128, 192, 361, 17, "", "", false, true, true},
     {"Panel2", "TalvadorPanel", "TabSheet2", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel2", "TalvadorWebLabel", "TabSheet2", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
     {"SpeedButton6", "Button", "Panel2", 0, 0, 97, 41, "Directorio...",
-     "Directorio donde se guardar\xE1 el archivo restaurado. Aseg\xFArate que todos los trozos del archivo est\xE1n "
+     "Directorio donde se guardará el archivo restaurado. Asegúrate que todos los trozos del archivo están "
      "en el mismo directorio",
      true, true, true},
     {"SpeedButton7", "Button", "Panel2", 0, 40, 97, 41, "Archivo...",
-     "Selecci\xF3n del archivo que deseas restaurar. Selecciona cualquiera de los trozos", true, true, true},
+     "Selección del archivo que deseas restaurar. Selecciona cualquiera de los trozos", true, true, true},
     {"SpeedButton8", "Button", "Panel2", 0, 80, 97, 41,
-     "\xA1"
+     "¡"
      "Restaura!",
      "Restaura el archivo previamente cortado", true, false, true},
     {"SpeedButton9", "Button", "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
@@ -92,16 +88,12 @@ const ExpectedControl kControls[] = {
 
 std::string ClassOf(HWND window)
 {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof(name));
-    return name;
+    return driver::WindowClass(window);
 }
 
 std::string TextOf(HWND window)
 {
-    char text[512] = "";
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
+    return driver::WindowText(window);
 }
 
 // The place of a control (with all its windows) in its parent's client area.
@@ -116,23 +108,6 @@ RECT PlaceOf(const toolkit::Control& control, HWND extra)
     }
     MapWindowPoints(nullptr, GetParent(control.Handle()), reinterpret_cast<POINT*>(&place), 2);
     return place;
-}
-
-// What the application's tooltip control holds for a window: whether it
-// is registered at all, and its text.
-bool TooltipOf(HWND window, std::string& text)
-{
-    char buffer[512] = "";
-    TTTOOLINFOA tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = GetParent(window);
-    tool.uId = reinterpret_cast<UINT_PTR>(window);
-    if (!SendMessageA(Application.TooltipWindow(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
-        return false;
-    tool.lpszText = buffer;
-    SendMessageA(Application.TooltipWindow(), TTM_GETTEXTA, sizeof(buffer), reinterpret_cast<LPARAM>(&tool));
-    text = buffer;
-    return true;
 }
 
 TEST(Form1Layout, EveryControlAsLaidOut)
@@ -163,26 +138,36 @@ TEST(Form1Layout, EveryControlAsLaidOut)
         if (control != Form1->StatusBar1) {
             EXPECT_EQ(TextOf(window), expected.caption);
         }
+        // Whatever the system's code page: "Tamaño" shows its "ñ".
+        EXPECT_EQ(driver::CharactersNotShown(window, expected.caption), "");
         if (control != Form1->SpinEdit1) {
             EXPECT_EQ(control->Caption(), expected.caption);
         }
 
         std::string tooltip;
-        EXPECT_EQ(TooltipOf(window, tooltip), expected.hintShows);
+        EXPECT_EQ(driver::TooltipText(window, tooltip), expected.hintShows);
         EXPECT_EQ(control->ShowHint(), expected.hintShows);
         EXPECT_EQ(control->Hint(), expected.hint);
         if (expected.hintShows) {
-            // TTM_GETTEXTA hands back at most 80 characters of a longer text.
-            const std::string hint = expected.hint;
-            EXPECT_EQ(tooltip.size(), std::min<size_t>(hint.size(), 80));
-            EXPECT_EQ(tooltip, hint.substr(0, tooltip.size()));
+            EXPECT_EQ(tooltip, expected.hint);
+            EXPECT_EQ(driver::CharactersNotShown(Application.TooltipWindow(), expected.hint), "");
         }
 
         EXPECT_EQ(IsWindowEnabled(window) != 0, expected.enabled);
         EXPECT_EQ(control->Enabled(), expected.enabled);
-        EXPECT_EQ((GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0, expected.visible);
+        EXPECT_EQ((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0, expected.visible);
         EXPECT_EQ(control->Visible(), expected.visible);
     }
+}
+
+// The runs under other code pages say which one they expect: a locale
+// missing from the system would leave Wine on 1252 and prove nothing.
+TEST(Form1Layout, RunsUnderTheCodePageItWasGiven)
+{
+    const char* const expected = std::getenv("TALVADOR_CODE_PAGE");
+    if (!expected)
+        GTEST_SKIP() << "the machine's own code page, " << GetACP();
+    EXPECT_EQ(std::to_string(GetACP()), expected);
 }
 
 TEST(Form1Layout, WindowCaptionBorderAndPlace)
@@ -193,7 +178,7 @@ TEST(Form1Layout, WindowCaptionBorderAndPlace)
     GetClientRect(form, &client);
     EXPECT_EQ(client.right, 530);
     EXPECT_EQ(client.bottom, 354);
-    const LONG_PTR style = GetWindowLongPtrA(form, GWL_STYLE);
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -202,7 +187,7 @@ TEST(Form1Layout, WindowCaptionBorderAndPlace)
     GetWindowRect(form, &frame);
     EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
     EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
-    EXPECT_NE(SendMessageA(form, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(form, WM_GETICON, ICON_BIG, 0), 0);
 }
 
 TEST(Form1Layout, TheTaskBarButtonCarriesTheApplicationTitle)
@@ -214,15 +199,15 @@ TEST(Form1Layout, TheTaskBarButtonCarriesTheApplicationTitle)
     ASSERT_EQ(owner, Application.OwnerWindow());
     EXPECT_EQ(TextOf(owner), "Talvador");
     EXPECT_TRUE(IsWindowVisible(owner));
-    EXPECT_FALSE(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 
     // Minimising the form minimises the program; restoring it from the task
     // bar brings the form back.
-    SendMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Application.ProcessMessages();
     EXPECT_TRUE(IsIconic(owner));
     EXPECT_FALSE(IsWindowVisible(form));
-    SendMessageA(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
     Application.ProcessMessages();
     EXPECT_FALSE(IsIconic(owner));
     EXPECT_TRUE(IsWindowVisible(form));
@@ -232,34 +217,34 @@ TEST(Form1Layout, TheTaskBarButtonCarriesTheApplicationTitle)
 
 TEST(Form1Layout, InitialValues)
 {
-    EXPECT_EQ(SendMessageA(Form1->PageControl1->Handle(), TCM_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(SendMessageA(Form1->PageControl1->Handle(), TCM_GETITEMCOUNT, 0, 0), 2);
-    EXPECT_TRUE(GetWindowLongPtrA(Form1->PageControl1->Handle(), GWL_STYLE) & TCS_HOTTRACK);
+    EXPECT_EQ(SendMessageW(Form1->PageControl1->Handle(), TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(Form1->PageControl1->Handle(), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_TRUE(GetWindowLongPtrW(Form1->PageControl1->Handle(), GWL_STYLE) & TCS_HOTTRACK);
 
     EXPECT_EQ(Form1->SpinEdit1->Value(), 2);
     EXPECT_EQ(Form1->SpinEdit1->MinValue(), 2);
     EXPECT_EQ(Form1->SpinEdit1->MaxValue(), 9);
 
     const HWND track = Form1->TrackBar1->Handle();
-    EXPECT_EQ(SendMessageA(track, TBM_GETPOS, 0, 0), 5000);
-    EXPECT_EQ(SendMessageA(track, TBM_GETRANGEMIN, 0, 0), 1);
-    EXPECT_EQ(SendMessageA(track, TBM_GETRANGEMAX, 0, 0), 10000);
-    EXPECT_EQ(SendMessageA(track, TBM_GETLINESIZE, 0, 0), 1000);
-    EXPECT_EQ(SendMessageA(track, TBM_GETPAGESIZE, 0, 0), 1);
-    EXPECT_TRUE(GetWindowLongPtrA(track, GWL_STYLE) & TBS_NOTICKS);
+    EXPECT_EQ(SendMessageW(track, TBM_GETPOS, 0, 0), 5000);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 10000);
+    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), 1000);
+    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), 1);
+    EXPECT_TRUE(GetWindowLongPtrW(track, GWL_STYLE) & TBS_NOTICKS);
 
-    EXPECT_EQ(SendMessageA(Form1->CheckBox1->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(Form1->CheckBox1->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_FALSE(Form1->CheckBox1->Checked());
 
-    EXPECT_TRUE(GetWindowLongPtrA(Form1->GradProgress1->Handle(), GWL_STYLE) & PBS_SMOOTH);
+    EXPECT_TRUE(GetWindowLongPtrW(Form1->GradProgress1->Handle(), GWL_STYLE) & PBS_SMOOTH);
 
     const HWND status = Form1->StatusBar1->Handle();
     int edges[4] = {};
-    ASSERT_EQ(SendMessageA(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    ASSERT_EQ(SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
     EXPECT_EQ(edges[0], 100);
     EXPECT_EQ(edges[1], 350);
     EXPECT_EQ(edges[2], -1);
-    EXPECT_FALSE(GetWindowLongPtrA(status, GWL_STYLE) & SBARS_SIZEGRIP);
+    EXPECT_FALSE(GetWindowLongPtrW(status, GWL_STYLE) & SBARS_SIZEGRIP);
 
     for (toolkit::StaticText* field : {Form1->StaticText4, Form1->StaticText5}) {
         EXPECT_EQ(field->Color(), RGB(0x80, 0x80, 0x80));

@@ -38,7 +38,7 @@ TEST(WindowMonitor, ProgressNumbersAreExactAndHeld)
         EXPECT_EQ(driver::ProgressPosition(), c.position);
         EXPECT_EQ(driver::ProgressMax(), c.max);
         PBRANGE range{};
-        SendMessageA(Form1->GradProgress1->Handle(), PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+        SendMessageW(Form1->GradProgress1->Handle(), PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
         EXPECT_EQ(range.iLow, 0);
         EXPECT_EQ(range.iHigh, c.max);
     }
@@ -72,17 +72,6 @@ std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
     return pixels;
 }
 
-// Events handled for a while: the bar draws at most once a frame (a
-// thirtieth of a second) and catches up on a timer.
-void PumpThroughAFrame()
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 100) {
-        Application.ProcessMessages();
-        Sleep(5);
-    }
-}
-
 // The columns where two pictures of one size differ.
 int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int width)
 {
@@ -94,20 +83,22 @@ int ColumnsApart(const std::vector<DWORD>& a, const std::vector<DWORD>& b, int w
 }
 
 // The bar paints a step from its own pictures of the stock control empty and
-// full: what shows on the screen after each step (once a frame has passed),
-// growing or going back, themed or classic, is the stock control's picture
-// at that position, but for the column where the filling ends (the stock
-// control rounds it).
+// full: what shows on the screen after each step, growing or going back,
+// themed or classic, is the stock control's picture at that position, but
+// for the column where the filling ends (the stock control rounds it). The
+// bar draws at most once a frame (a thirtieth of a second) and catches up on
+// a timer, which only the pump delivers, as late as the machine lets it: the
+// screen is read until it shows the step.
 TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
 {
     toolkit::ProgressBar& bar = *Form1->GradProgress1;
     RECT client;
     GetClientRect(bar.Handle(), &client);
     const HWND stock = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | PBS_SMOOTH, 0, 0, client.right, client.bottom,
-                                       Form1->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+                                       Form1->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(stock);
     const int max = 1000;
-    SendMessageA(stock, PBM_SETRANGE32, 0, max);
+    SendMessageW(stock, PBM_SETRANGE32, 0, max);
     const bool themed = GetWindowTheme(bar.Handle()) != nullptr;
     for (const bool classic : {false, true}) {
         SCOPED_TRACE(classic ? "classic" : "themed");
@@ -121,17 +112,22 @@ TEST(WindowMonitor, TheBarShowsWhatTheStockControlShows)
             // Drawn at once, then one within the same frame: drawn when it has passed.
             bar.SetProgress(max - position, max);
             bar.SetProgress(position, max);
-            SendMessageA(stock, PBM_SETPOS, position, 0);
-            PumpThroughAFrame();
-            const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
-                const HDC screen = GetDC(bar.Handle());
-                BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
-                ReleaseDC(bar.Handle(), screen);
+            SendMessageW(stock, PBM_SETPOS, position, 0);
+            const int allowed = position % max == 0 ? 0 : 1;
+            int apart = -1;
+            driver::PumpUntil([&] {
+                const std::vector<DWORD> shown = Pixels(bar.Handle(), [&](HDC canvas) {
+                    const HDC screen = GetDC(bar.Handle());
+                    BitBlt(canvas, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+                    ReleaseDC(bar.Handle(), screen);
+                });
+                const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
+                    SendMessageW(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+                });
+                apart = ColumnsApart(shown, expected, client.right);
+                return apart <= allowed;
             });
-            const std::vector<DWORD> expected = Pixels(stock, [&](HDC canvas) {
-                SendMessageA(stock, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
-            });
-            EXPECT_LE(ColumnsApart(shown, expected, client.right), position % max == 0 ? 0 : 1);
+            EXPECT_LE(apart, allowed);
         }
     }
     SetWindowTheme(bar.Handle(), nullptr, nullptr);
@@ -150,7 +146,7 @@ TEST(WindowMonitor, PanelTextsAreExact)
 {
     const TextCase cases[] = {
         {0, [](ProgressMonitor& m) { m.SetStepText("Corte 3"); }, "Corte 3"},
-        {1, [](ProgressMonitor& m) { m.SetMessageText("Restaurado con \xE9xito"); }, "Restaurado con \xE9xito"},
+        {1, [](ProgressMonitor& m) { m.SetMessageText("Restaurado con éxito"); }, "Restaurado con éxito"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1048576); }, "RAM disponible: 1024 KB"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(1023); }, "RAM disponible: 0 KB"},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
@@ -197,7 +193,7 @@ TEST(WindowMonitor, SendsAStatusTextOnlyWhenItChanges)
 {
     ProgressMonitor& monitor = Form1->Monitor();
     {
-        MessageCounter textsSent(Form1->StatusBar1->Handle(), SB_SETTEXTA);
+        MessageCounter textsSent(Form1->StatusBar1->Handle(), SB_SETTEXTW);
         for (int block = 0; block < 50; ++block) {
             monitor.SetStepText("Corte 1");
             monitor.ShowFreeMemory(2097152);

@@ -4,11 +4,11 @@
 
 int main()
 {
-    const HWND window = FindWindowA(nullptr, "Super talvador de archivos de Vexmo   V2.1");
-    const HWND tabs = window ? FindWindowExA(window, nullptr, "SysTabControl32", nullptr) : nullptr;
+    const HWND window = FindWindowW(nullptr, L"Super talvador de archivos de Vexmo   V2.1");
+    const HWND tabs = window ? FindWindowExW(window, nullptr, L"SysTabControl32", nullptr) : nullptr;
     if (!tabs)
         return 1;
-    PostMessageA(tabs, WM_KEYDOWN, VK_RIGHT, 0);
-    PostMessageA(tabs, WM_KEYUP, VK_RIGHT, 0xC0000000);
+    PostMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessageW(tabs, WM_KEYUP, VK_RIGHT, 0xC0000000);
     return 0;
 }

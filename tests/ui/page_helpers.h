@@ -35,7 +35,7 @@ inline void ChooseDirectory(toolkit::FlatButton& button, const toolkit::StaticTe
     driver::WhileModal([&] { driver::Click(button.Handle()); },
                        [&](HWND dialog) {
                            driver::SelectFolder(dialog, dir);
-                           PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                           PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                        });
     EXPECT_EQ(shown.Caption(), dir);
 }
@@ -45,9 +45,8 @@ inline void ChooseFile(toolkit::FlatButton& button, const toolkit::StaticText& s
     driver::WhileModal([&] { driver::Click(button.Handle()); },
                        [&](HWND dialog) {
                            // The name field: a combo box (cmb13) or an edit (edt1).
-                           SetDlgItemTextA(dialog, cmb13, path.c_str());
-                           SetDlgItemTextA(dialog, edt1, path.c_str());
-                           PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                           driver::TypeFileName(dialog, path);
+                           PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                        });
     EXPECT_EQ(shown.Hint(), path);
 }
@@ -64,23 +63,23 @@ inline LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARA
         hook();
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // Runs `hook` at the next pump: the first one of an operation started next.
 inline void AtNextPump(std::function<void()> hook)
 {
     static HWND window = [] {
-        WNDCLASSA windowClass{};
+        WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = HookProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "TalvadorTestPumpHook";
-        RegisterClassA(&windowClass);
-        return CreateWindowExA(0, "TalvadorTestPumpHook", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"TalvadorTestPumpHook";
+        RegisterClassW(&windowClass);
+        return CreateWindowExW(0, L"TalvadorTestPumpHook", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     }();
     gHook = std::move(hook);
-    PostMessageA(window, WM_APP, 0, 0);
+    PostMessageW(window, WM_APP, 0, 0);
 }
 
 // --- every test leaves the window as it found it ---------------------------
@@ -177,7 +176,7 @@ struct Paths {
     {
         // The file dialog leaves the process in the last folder it showed,
         // which could then not be removed.
-        SetCurrentDirectoryA(std::filesystem::temp_directory_path().string().c_str());
+        SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
     }
 };
 

@@ -94,12 +94,12 @@ TEST_F(PagesTest, CutPageEnabledStatesFollowTheChoicesAndTheCut)
              const std::string gone = WriteSource(x.sourceDir, "borrado.bin", 100);
              dir(x);
              ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, gone);
-             DeleteFileA(gone.c_str());
+             platform::DeleteFileAt(gone);
              std::string box;
              driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
                                 [&](HWND dialog) {
                                     box = driver::StaticTexts(dialog);
-                                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                                 });
              EXPECT_NE(box.find("borrado.bin"), std::string::npos) << box;
              EXPECT_EQ(CutPageStates(), running);
@@ -151,7 +151,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, firstPiece);
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
     const std::string restored = testfiles::Read(JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption())));
@@ -186,7 +186,7 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     const std::string restored = JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption()));
-    DeleteFileA(restored.c_str());
+    std::filesystem::remove(std::filesystem::u8path(restored));
     driver::ClickTab(Form1->PageControl1->Handle(), 0);
 
     bool runningMeanwhile = false;
@@ -241,7 +241,7 @@ TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(second)), kSize - kLeading);
     for (const auto& [offset, bytes] : marks)
         EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
-    DeleteFileA(big.c_str());
+    std::filesystem::remove(std::filesystem::u8path(big));
     driver::Click(Form1->CheckBox1->Handle());
 
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
@@ -250,10 +250,10 @@ TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
     EXPECT_EQ(Form1->StaticText8->Caption(), "2097216 KB");
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    DeleteFileA(first.c_str());
-    DeleteFileA(second.c_str());
+    std::filesystem::remove(std::filesystem::u8path(first));
+    std::filesystem::remove(std::filesystem::u8path(second));
     const std::string restored = JoinPath(p.outDir, "grande.bin");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(restored)), kSize);
     for (const auto& [offset, bytes] : marks)

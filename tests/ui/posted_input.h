@@ -11,9 +11,9 @@ namespace posted {
 inline void ClickAt(HWND window, int x, int y)
 {
     const LPARAM at = MAKELPARAM(x, y);
-    PostMessageA(window, WM_MOUSEMOVE, 0, at);
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(window, WM_LBUTTONUP, 0, at);
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
 // A left click at the centre of the window.
@@ -26,8 +26,8 @@ inline void Click(HWND window)
 
 inline void Key(HWND window, WPARAM key)
 {
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
 }
 
 }  // namespace posted

@@ -21,9 +21,7 @@ struct Found {
 BOOL CALLBACK CollectByText(HWND window, LPARAM data)
 {
     auto& found = *reinterpret_cast<Found*>(data);
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof(text));
-    if (found.text == text)
+    if (found.text == remote::TextOf(window))
         found.windows.push_back(window);
     return TRUE;
 }
@@ -44,7 +42,7 @@ struct CloseWay {
 TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
 {
     const CloseWay ways[] = {
-        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
         {"SpeedButton5", [](HWND window) { posted::Click(CloseButtons(window).at(0)); }},
         {"SpeedButton10", [](HWND window) { posted::Click(CloseButtons(window).at(1)); }},
     };
@@ -72,13 +70,13 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
     std::ofstream(source, std::ios::binary) << bytes;
 
     const CloseWay ways[] = {
-        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }},
+        {"the close box (WM_CLOSE)", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
         {"SpeedButton10", [](HWND window) { posted::Click(CloseButtons(window).at(1)); }},
     };
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
         for (const char* piece : {"\\1lento.bin.cut", "\\2lento.bin.cut"})
-            DeleteFileA((dir + piece).c_str());
+            DeleteFileW(platform::Wide(dir + piece).c_str());
         remote::Running running;
         remote::Start(remote::gProgram, running);
         ASSERT_NE(running.window, nullptr);
@@ -91,7 +89,7 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         // Blocks of one byte: the cut lasts long enough to be closed during it.
         const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
         posted::Key(track, VK_HOME);
-        ASSERT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 1; }));
+        ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
         const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
         posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
         ASSERT_TRUE(remote::WaitUntilEnabled(stop));
@@ -106,7 +104,7 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     const testfiles::TempDir folder("close-restore");
     const std::string dir = folder.Dir();
     const std::string out = dir + "\\salida";
-    CreateDirectoryA(out.c_str(), nullptr);
+    CreateDirectoryW(platform::Wide(out).c_str(), nullptr);
     // Two pieces of 40 MB: thousands of 10,000-byte blocks, time enough to close during them.
     std::string expected;
     for (const char* name : {"\\1grande.bin.cut", "\\2grande.bin.cut"}) {
@@ -130,7 +128,7 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
     posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
     ASSERT_TRUE(remote::WaitUntilEnabled(stop));
-    PostMessageA(w, WM_CLOSE, 0, 0);
+    PostMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);
     EXPECT_TRUE(testfiles::Read(out + "\\grande.bin") == expected);
 }

@@ -44,9 +44,9 @@ Shown Read(const remote::Running& running)
     Shown shown;
     for (int panel = 0; panel < 3; ++panel)
         shown.panels[panel] = remote::StatusText(running, panel);
-    const HWND bar = remote::Find(running.window, PROGRESS_CLASSA).at(0);
-    shown.position = static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
-    shown.maximum = static_cast<int>(SendMessageA(bar, PBM_GETRANGE, FALSE, 0));
+    const HWND bar = remote::Find(running.window, "msctls_progress32").at(0);
+    shown.position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+    shown.maximum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, FALSE, 0));
     return shown;
 }
 
@@ -55,9 +55,9 @@ bool WaitPumping(const std::function<bool()>& reached)
 {
     return remote::WaitFor([&] {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         return reached();
     });
@@ -69,14 +69,14 @@ class OtherProgram {
 public:
     OtherProgram()
     {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-        windowClass.lpszClassName = "TalvadorTestOtherProgram";
-        RegisterClassA(&windowClass);
-        window_ = CreateWindowExA(0, windowClass.lpszClassName, "Otro programa", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  200, 150, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        windowClass.lpszClassName = L"TalvadorTestOtherProgram";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"Otro programa", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                  0, 200, 150, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         WaitPumping([&] { return IsWindowVisible(window_) != 0; });
     }
     ~OtherProgram() { DestroyWindow(window_); }
@@ -106,7 +106,7 @@ void CancelTheFolderDialog(const remote::Running& running, const OtherProgram&)
     posted::Click(remote::Find(running.window, "Button", "Directorio...").at(0));
     const HWND dialog = remote::WaitForDialog(running);
     ASSERT_NE(dialog, nullptr);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
 }
 
@@ -118,15 +118,15 @@ void CloseAnErrorBox(const remote::Running& running, const OtherProgram&)
     ASSERT_NE(dialog, nullptr);
     const testfiles::TempDir folder("missing");
     const std::string missing = folder / "no_existe.bin";
-    SetDlgItemTextA(dialog, cmb13, missing.c_str());
-    SetDlgItemTextA(dialog, edt1, missing.c_str());
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    SetDlgItemTextW(dialog, cmb13, platform::Wide(missing).c_str());
+    SetDlgItemTextW(dialog, edt1, platform::Wide(missing).c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
     const HWND box = remote::WaitForDialog(running);
     ASSERT_NE(box, nullptr);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
-    RemoveDirectoryA(missing.substr(0, missing.find_last_of('\\')).c_str());
+    RemoveDirectoryW(platform::Wide(missing.substr(0, missing.find_last_of('\\'))).c_str());
 }
 
 // Real clicks: on the other program's window, then on a label of ours.
@@ -141,9 +141,9 @@ void ActivateAnotherProgram(const remote::Running& running, const OtherProgram& 
 // As the minimise box and the task-bar button do it.
 void MinimiseAndRestore(const remote::Running& running, const OtherProgram&)
 {
-    PostMessageA(running.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PostMessageW(running.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(remote::WaitFor([&] { return !IsWindowVisible(running.window); }));
-    PostMessageA(GetWindow(running.window, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
+    PostMessageW(GetWindow(running.window, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(remote::WaitFor([&] { return IsWindowVisible(running.window) != 0; }));
 }
 
@@ -195,7 +195,7 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
         ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
                                        remote::ChildAt(w, kCutPage, 128, 96), source));
         if (c.removeTheFolder) {
-            ASSERT_TRUE(RemoveDirectoryA(pieceDir.Dir().c_str()));
+            ASSERT_TRUE(RemoveDirectoryW(platform::Wide(pieceDir.Dir()).c_str()));
         }
         const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
         ASSERT_TRUE(remote::WaitUntilEnabled(divide));
@@ -210,7 +210,7 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
             ASSERT_NE(box, nullptr);
             EXPECT_NE(remote::BoxText(box).find(pieceDir / "1fuente.bin.cut"), std::string::npos)
                 << remote::BoxText(box);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
             ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
         }
         ExpectBack(running, panel);

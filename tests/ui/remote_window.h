@@ -1,7 +1,8 @@
 // talvador.exe driven from another process as a user drives it: started,
 // its controls found by class, text and place, clicked and keyed with
 // posted messages, the system's dialogs answered, and texts that only a
-// buffer inside the program can carry read back through one.
+// buffer inside the program can carry read back through one. Texts go
+// through the wide calls, in UTF-8 on this side.
 #pragma once
 
 #include <windows.h>
@@ -15,15 +16,14 @@
 
 #include "posted_input.h"
 #include "real_pointer.h"
+#include "wide_names.h"
 
 namespace remote {
 
 inline const char kCaption[] = "Super talvador de archivos de Vexmo   V2.1";
 // The captions of the buttons that start a cut and a restore.
-inline const char kDivideCaption[] = "\xA1"
-                                     "Divide!";
-inline const char kRestoreCaption[] = "\xA1"
-                                      "Restaura!";
+inline const char kDivideCaption[] = "¡Divide!";
+inline const char kRestoreCaption[] = "¡Restaura!";
 
 // The program under test: talvador.exe, as the test program was told.
 extern std::string gProgram;
@@ -65,17 +65,17 @@ struct Running {
 // and waits for its window, shown once every control of it exists.
 inline void Start(const std::string& program, Running& running, const std::string& arguments = "")
 {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    std::string commandLine = "\"" + program + "\"";
+    std::wstring commandLine = platform::Wide("\"" + program + "\"");
     if (!arguments.empty())
-        commandLine += " " + arguments;
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &running.process))
+        commandLine += platform::Wide(" " + arguments);
+    if (!CreateProcessW(platform::Wide(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &running.process))
         return;
     WaitForInputIdle(running.process.hProcess, 30000);
     WaitFor([&] {
-        const HWND found = FindWindowA(nullptr, kCaption);
+        const HWND found = FindWindowW(nullptr, platform::Wide(kCaption).c_str());
         DWORD owner = 0;
         if (found)
             GetWindowThreadProcessId(found, &owner);
@@ -97,18 +97,17 @@ inline long ExitCode(const Running& running, int milliseconds = 60000)
 
 inline std::string ClassOf(HWND window)
 {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof(name));
-    return name;
+    wchar_t name[64] = L"";
+    return platform::Utf8(name, static_cast<std::size_t>(GetClassNameW(window, name, 64)));
 }
 
 // A control's text as it answers WM_GETTEXT (GetWindowText does not ask a
 // window of another process).
 inline std::string TextOf(HWND window)
 {
-    char text[1024] = "";
-    SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[1024] = L"";
+    const LRESULT length = SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return platform::Utf8(text, static_cast<std::size_t>(length));
 }
 
 // The descendants of a window of a class (and text, when given), in
@@ -202,27 +201,27 @@ private:
     void* address_;
 };
 
-// A status panel's text (SB_GETTEXTA into a buffer of the program).
+// A status panel's text (SB_GETTEXTW into a buffer of the program).
 inline std::string StatusText(const Running& running, int panel)
 {
-    const std::vector<HWND> bars = Find(running.window, STATUSCLASSNAMEA);
+    const std::vector<HWND> bars = Find(running.window, "msctls_statusbar32");
     if (bars.empty())
         return "(no status bar)";
-    Buffer buffer(running.process.hProcess, 1024);
-    const char empty[1024] = "";
+    Buffer buffer(running.process.hProcess, 1024 * sizeof(wchar_t));
+    const wchar_t empty[1024] = L"";
     buffer.Write(empty, sizeof(empty));
-    SendMessageA(bars[0], SB_GETTEXTA, panel, buffer.Address());
-    char text[1024] = "";
-    buffer.Read(text, sizeof(text) - 1);
-    return text;
+    SendMessageW(bars[0], SB_GETTEXTW, panel, buffer.Address());
+    wchar_t text[1024] = L"";
+    buffer.Read(text, sizeof(text) - sizeof(wchar_t));
+    return platform::Utf8(text, wcslen(text));
 }
 
 // A click on a tab, at the place that the tab control reports.
 inline void ClickTab(const Running& running, int index)
 {
-    const HWND tabs = Find(running.window, WC_TABCONTROLA).at(0);
+    const HWND tabs = Find(running.window, "SysTabControl32").at(0);
     Buffer buffer(running.process.hProcess, sizeof(RECT));
-    SendMessageA(tabs, TCM_GETITEMRECT, index, buffer.Address());
+    SendMessageW(tabs, TCM_GETITEMRECT, index, buffer.Address());
     RECT item{};
     buffer.Read(&item, sizeof(item));
     posted::ClickAt(tabs, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -266,28 +265,49 @@ inline std::string BoxText(HWND box)
     return "";
 }
 
+// The folder that the folder dialog's tree shows selected, read through
+// buffers inside the program.
+inline std::string SelectedFolder(const Running& running, HWND dialog)
+{
+    const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    const LRESULT selected = tree ? SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) : 0;
+    if (!selected)
+        return "";
+    Buffer text(running.process.hProcess, MAX_PATH * sizeof(wchar_t));
+    Buffer item(running.process.hProcess, sizeof(TVITEMW));
+    TVITEMW asked{};
+    asked.mask = TVIF_TEXT;
+    asked.hItem = reinterpret_cast<HTREEITEM>(selected);
+    asked.pszText = reinterpret_cast<wchar_t*>(text.Address());
+    asked.cchTextMax = MAX_PATH;
+    item.Write(&asked, sizeof(asked));
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, item.Address()))
+        return "";
+    wchar_t read[MAX_PATH + 1] = L"";
+    text.Read(read, MAX_PATH * sizeof(wchar_t));
+    return platform::Utf8(read, wcslen(read));
+}
+
 // The folder dialog opened by `button`: the folder selected with a path
 // inside the program, then OK; the choice shows in `shown`. The shell
-// sometimes misses a folder made just before: then it is asked again.
+// sometimes misses a folder made just before: it is asked again until the
+// dialog's tree shows the folder selected.
 inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const std::string& dir)
 {
-    for (int tries = 0; tries < 5; ++tries) {
-        posted::Click(button);
-        const HWND dialog = WaitForDialog(running);
-        if (!dialog)
-            return false;
-        Buffer path(running.process.hProcess, dir.size() + 1);
-        path.Write(dir.c_str(), dir.size() + 1);
-        for (int select = 0; select < 5; ++select) {
-            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, path.Address());
-            Sleep(50);
-        }
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        WaitFor([&] { return !IsWindow(dialog); });
-        if (WaitFor([&] { return TextOf(shown) == dir; }, 2000))
-            return true;
-    }
-    return false;
+    posted::Click(button);
+    const HWND dialog = WaitForDialog(running);
+    if (!dialog)
+        return false;
+    const std::wstring wide = platform::Wide(dir);
+    Buffer path(running.process.hProcess, (wide.size() + 1) * sizeof(wchar_t));
+    path.Write(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+    const bool selected = WaitFor([&] {
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, path.Address());
+        return SelectedFolder(running, dialog) == leaf;
+    });
+    PostMessageW(dialog, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
+    return selected && WaitFor([&] { return TextOf(shown) == dir; });
 }
 
 // The file dialog opened by `button`: the path typed into its name box,
@@ -298,9 +318,9 @@ inline bool ChooseFile(const Running& running, HWND button, HWND shown, const st
     const HWND dialog = WaitForDialog(running);
     if (!dialog)
         return false;
-    SetDlgItemTextA(dialog, cmb13, path.c_str());
-    SetDlgItemTextA(dialog, edt1, path.c_str());
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    SetDlgItemTextW(dialog, cmb13, platform::Wide(path).c_str());
+    SetDlgItemTextW(dialog, edt1, platform::Wide(path).c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     const std::string name = path.substr(path.find_last_of('\\') + 1);
     return WaitFor([&] { return TextOf(shown) == name; });
 }

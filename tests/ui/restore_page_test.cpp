@@ -2,6 +2,7 @@
 // change during a cut or a restore.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "form1_driver.h"
 #include "page_helpers.h"
+#include "platform.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
          [](const PieceSet& s) {
              return ReadyThen(s, [&] {
                  Restore();
-                 EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+                 EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
                  return RestorePageStates();
              });
          },
@@ -144,15 +146,15 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
          [](const PieceSet& s) {
              // The output directory is gone when the run starts.
              const std::string gone = JoinPath(s.paths.outDir, "gone");
-             CreateDirectoryA(gone.c_str(), nullptr);
+             std::filesystem::create_directory(std::filesystem::u8path(gone));
              ChooseOutput(gone);
              ChoosePiece(s);
-             RemoveDirectoryA(gone.c_str());
+             std::filesystem::remove(std::filesystem::u8path(gone));
              // The box says where: the folder that is gone.
              std::string box;
              driver::WhileModal(Restore, [&](HWND dialog) {
                  box = driver::StaticTexts(dialog);
-                 PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
              });
              EXPECT_NE(box.find(gone), std::string::npos) << box;
              EXPECT_EQ(driver::StatusText(1), "Error en archivos");
@@ -213,11 +215,9 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
 
     std::string caption = "no box", text;
     driver::WhileModal(Restore, [&](HWND box) {
-        char title[256] = "";
-        GetWindowTextA(box, title, sizeof(title));
-        caption = title;
+        caption = driver::WindowText(box);
         text = driver::StaticTexts(box);
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(caption, "Talvador");
     EXPECT_EQ(text, "Falta la parte \"" + piece(2) + "\", pero existe la parte posterior \"" + piece(3) +
@@ -228,16 +228,7 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
     EXPECT_EQ(RestorePageStates(), (RestoreStates{true, true, true, false, true}));
     // Nothing written: the earlier file is whole and alone in the folder.
     EXPECT_EQ(testfiles::Read(restored), "an earlier datos.bin");
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(JoinPath(paths.outDir, "*").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
-    std::vector<std::string> names;
-    do
-        if (found.cFileName[0] != '.')
-            names.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    EXPECT_EQ(names, std::vector<std::string>{"datos.bin"});
+    EXPECT_EQ(platform::DirectoryEntryNames(paths.outDir), std::vector<std::string>{"datos.bin"});
 }
 
 // The progress bar's drawing, watched on its way to the control: the first
@@ -258,7 +249,7 @@ void AtPumpAfterProgress(std::function<void()> action)
 {
     gAfterProgress = std::move(action);
     if (!gProgressWatch)
-        gProgressWatch = SetWindowsHookExA(WH_CALLWNDPROC, WatchProgress, nullptr, GetCurrentThreadId());
+        gProgressWatch = SetWindowsHookExW(WH_CALLWNDPROC, WatchProgress, nullptr, GetCurrentThreadId());
 }
 
 struct TabChangeCase {
@@ -293,7 +284,7 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
              ChooseOutput(s.paths.outDir);
              ChoosePiece(s);
          },
-         &TForm1::SpeedButton8, "Restaurado con \xE9xito",
+         &TForm1::SpeedButton8, "Restaurado con éxito",
          [](const PieceSet& s) { return testfiles::Read(s.Restored()) == testfiles::Read(s.paths.source); }},
     };
     for (const TabChangeCase& c : cases) {

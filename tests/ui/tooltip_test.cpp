@@ -13,23 +13,9 @@
 
 namespace {
 
-// Handles the window's events until `reached` or for `bound` milliseconds.
-bool PumpUntil(const std::function<bool()>& reached, int bound = 10000)
-{
-    for (int waited = 0; waited < bound; waited += 10) {
-        Application.ProcessMessages();
-        if (reached())
-            return true;
-        Sleep(10);
-    }
-    return reached();
-}
-
 std::string TipText()
 {
-    char text[512] = "";
-    GetWindowTextA(Application.TooltipWindow(), text, sizeof(text));
-    return text;
+    return driver::WindowText(Application.TooltipWindow());
 }
 
 bool TipShows()
@@ -43,7 +29,7 @@ void MovePointerAway(const toolkit::TabPage& page)
     POINT nowhere{20, 250};
     ClientToScreen(page.Handle(), &nowhere);
     pointer::MoveTo(nowhere);
-    PumpUntil([] { return !TipShows(); });
+    driver::PumpUntil([] { return !TipShows(); });
 }
 
 struct Hovered {
@@ -67,7 +53,7 @@ Hovered Hover(const toolkit::FlatButton& button, POINT offset = {0, 0})
     const POINT centre = CentreOf(button);
     pointer::MoveTo({centre.x + offset.x, centre.y + offset.y});
     Hovered hovered;
-    hovered.shown = PumpUntil([&] { return TipShows() && TipText() == button.Hint(); });
+    hovered.shown = driver::PumpUntil([&] { return TipShows() && TipText() == button.Hint(); });
     hovered.text = TipText();
     GetWindowRect(Application.TooltipWindow(), &hovered.tip);
     return hovered;
@@ -149,7 +135,7 @@ TEST_F(TooltipClick, TheHintStaysHiddenAfterAClickUntilThePointerMoves)
 
     bool shown = false;
     const auto watch = [&](int milliseconds) {
-        PumpUntil(
+        driver::PumpUntil(
             [&] {
                 shown = shown || TipShows();
                 return false;
@@ -163,7 +149,7 @@ TEST_F(TooltipClick, TheHintStaysHiddenAfterAClickUntilThePointerMoves)
     };
     const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, RunWhileWorking);
     pointer::Click();
-    const bool ended = PumpUntil([&] {
+    const bool ended = driver::PumpUntil([&] {
         shown = shown || TipShows();
         return std::filesystem::exists(JoinPath(paths.outDir, "1largo.bin.cut")) && f.SpeedButton3->Enabled();
     });

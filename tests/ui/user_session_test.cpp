@@ -43,7 +43,7 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     EXPECT_TRUE(remote::WaitFor([&] { return remote::TextOf(spin) == "3"; })) << remote::TextOf(spin);
     const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
     posted::Key(track, VK_RIGHT);
-    EXPECT_TRUE(remote::WaitFor([&] { return SendMessageA(track, TBM_GETPOS, 0, 0) == 6000; }));
+    EXPECT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 6000; }));
     const HWND divide = remote::Find(w, "Button", remote::kDivideCaption).at(0);
     ASSERT_TRUE(remote::WaitUntilEnabled(divide));
     posted::Click(divide);
@@ -60,7 +60,7 @@ TEST(UserSession, CutsRestoresFromTheThirdPieceAndCloses)
     const HWND restoreButton = remote::Find(w, "Button", remote::kRestoreCaption).at(0);
     ASSERT_TRUE(remote::WaitUntilEnabled(restoreButton));
     posted::Click(restoreButton);
-    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Restaurado con \xE9xito"; }))
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(running, 1) == "Restaurado con éxito"; }))
         << remote::StatusText(running, 1);
     const std::string original = testfiles::Read(source);
     const std::string restored = testfiles::Read(outDir / "fuente.bin");

@@ -37,22 +37,22 @@ TEST(VrWebLabel, LimeUnderThePointerDarkGreenAway)
     for (toolkit::WebLabel* label : Labels()) {
         const HWND window = label->Handle();
         EXPECT_EQ(label->TextColor(), kDarkGreen);
-        SendMessageA(window, WM_MOUSEMOVE, 0, Centre(window));
+        SendMessageW(window, WM_MOUSEMOVE, 0, Centre(window));
         EXPECT_EQ(label->TextColor(), kLime);
-        SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+        SendMessageW(window, WM_MOUSELEAVE, 0, 0);
         EXPECT_EQ(label->TextColor(), kDarkGreen);
     }
 }
 
 TEST(VrWebLabel, ShowsTheHandPointerOverIt)
 {
-    const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HANDPOINTER));
+    const HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_HANDPOINTER));
     ASSERT_NE(hand, nullptr);
     for (toolkit::WebLabel* label : Labels()) {
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         const HWND window = label->Handle();
         EXPECT_TRUE(
-            SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+            SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
         EXPECT_EQ(GetCursor(), hand);
     }
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -79,10 +79,10 @@ TEST(VrWebLabel, OnlyALeftButtonReleaseOpensTheAddress)
             SCOPED_TRACE(c.name);
             gOpened.clear();
             const HWND window = label->Handle();
-            SendMessageA(window, WM_MOUSEMOVE, 0, Centre(window));
-            SendMessageA(window, c.down, c.held, Centre(window));
-            SendMessageA(window, c.up, 0, Centre(window));
-            SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+            SendMessageW(window, WM_MOUSEMOVE, 0, Centre(window));
+            SendMessageW(window, c.down, c.held, Centre(window));
+            SendMessageW(window, c.up, 0, Centre(window));
+            SendMessageW(window, WM_MOUSELEAVE, 0, 0);
             ASSERT_EQ(gOpened.size(), c.opens);
             if (c.opens) {
                 EXPECT_EQ(gOpened[0], kAuthorWebAddress);

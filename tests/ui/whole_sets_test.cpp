@@ -36,11 +36,9 @@ std::pair<std::string, std::string> ClickForTheErrorBox(toolkit::FlatButton& but
     std::string caption = "no box", text;
     driver::WhileModal([&] { driver::Click(button.Handle()); },
                        [&](HWND box) {
-                           char title[256] = "";
-                           GetWindowTextA(box, title, sizeof(title));
-                           caption = title;
+                           caption = driver::WindowText(box);
                            text = driver::StaticTexts(box);
-                           PostMessageA(box, WM_COMMAND, IDOK, 0);
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
                        });
     return {caption, text};
 }
@@ -65,7 +63,7 @@ TEST_F(PagesTest, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
     EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 3 partes");
     driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
 }
 
@@ -105,8 +103,7 @@ TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(caption, "Talvador");
-    EXPECT_EQ(text,
-              "\"2v.bin.cut\" es m\xE1s corta que \"1v.bin.cut\": el juego est\xE1 incompleto o mezcla dos cortes");
+    EXPECT_EQ(text, "\"2v.bin.cut\" es más corta que \"1v.bin.cut\": el juego está incompleto o mezcla dos cortes");
     EXPECT_EQ(driver::StatusText(1), "Error en archivos");
     EXPECT_EQ(testfiles::Read(JoinPath(p.outDir, "v.bin")), "an earlier v.bin");
     EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
@@ -124,7 +121,7 @@ TEST_F(PagesTest, ANumberedSetIsSurveyedAndRestoredFromAnyPiece)
     EXPECT_EQ(Form1->StaticText8->Caption(), "976 KB");
     EXPECT_EQ(Form1->StaticText10->Caption(), "\"peli.mkv\" dividido en 4 partes");
     driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con \xE9xito");
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "peli.mkv")) == testfiles::Read(JoinPath(split, "source.bin")));
 }
 
@@ -147,9 +144,7 @@ TEST_F(PagesTest, APieceUnlikeItsChecksumListIsNamedInTheErrorBox)
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
-    EXPECT_EQ(text, "La parte \"" + second +
-                        "\" est\xE1 da\xF1"
-                        "ada: no coincide con su suma SHA-256 en \"" +
+    EXPECT_EQ(text, "La parte \"" + second + "\" está dañada: no coincide con su suma SHA-256 en \"" +
                         JoinPath(p.pieceDir, "datos.bin.cut.sha256") + "\".");
     EXPECT_EQ(driver::StatusText(1), "Error en archivos");
     EXPECT_FALSE(testfiles::Exists(JoinPath(p.outDir, "datos.bin")));

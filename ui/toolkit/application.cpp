@@ -11,6 +11,7 @@
 #include "error_box.h"
 #include "form.h"
 #include "os_error.h"
+#include "wide_text.h"
 
 toolkit::Application Application;
 
@@ -18,27 +19,41 @@ namespace toolkit {
 
 namespace {
 
-const char kOwnerClass[] = "TalvadorApplication";
+const wchar_t kOwnerClass[] = L"TalvadorApplication";
 // Posted to the owner window for each piece of queued work.
 const UINT kRunQueuedMessage = WM_APP + 1;
 const UINT_PTR kTooltipSubclassId = 1;
 
-HFONT CreateWindowFont(const char* face)
+HFONT CreateWindowFont(const wchar_t* face)
 {
-    return CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
-// The face that the system actually chose for a font.
-std::string FaceOf(HFONT font)
+// The face that the system chose for a font, and the code page of its
+// characters; 0 for a TrueType face, which speaks Unicode.
+struct ChosenFace {
+    std::wstring face;
+    UINT codePage = 0;
+};
+
+ChosenFace FaceOf(HFONT font)
 {
     const HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font);
-    char face[LF_FACESIZE] = "";
-    GetTextFaceA(dc, sizeof(face), face);
+    wchar_t face[LF_FACESIZE] = L"";
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    ChosenFace chosen{face};
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    CHARSETINFO charset{};
+    if (!(metrics.tmPitchAndFamily & TMPF_TRUETYPE) &&
+        TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(metrics.tmCharSet)), &charset,
+                             TCI_SRCCHARSET))
+        chosen.codePage = charset.ciACP;
     SelectObject(dc, old);
     DeleteDC(dc);
-    return face;
+    return chosen;
 }
 
 }  // namespace
@@ -50,40 +65,62 @@ void Application::Initialize()
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    WNDCLASSA ownerClass{};
+    WNDCLASSW ownerClass{};
     ownerClass.lpfnWndProc = OwnerProc;
-    ownerClass.hInstance = GetModuleHandleA(nullptr);
+    ownerClass.hInstance = GetModuleHandleW(nullptr);
     ownerClass.lpszClassName = kOwnerClass;
-    RegisterClassA(&ownerClass);
+    RegisterClassW(&ownerClass);
     // Of no size, and placed at the screen's centre so that boxes it owns
     // come up there. It owns the forms too, so that the task bar shows one
     // button for the program, with the application's title.
-    owner_ = CreateWindowExA(0, kOwnerClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    owner_ = CreateWindowExW(0, kOwnerClass, Wide(title_).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), this);
+                             nullptr, GetModuleHandleW(nullptr), this);
     if (!owner_)
         throw OsError(GetLastError());
 
     // "MS Sans Serif" 8 points: 11 pixels high at 96 dots per inch. Where
     // the system lacks it, Tahoma keeps the captions within their places.
-    font_ = CreateWindowFont("MS Sans Serif");
-    if (FaceOf(font_) != "MS Sans Serif") {
+    font_ = CreateWindowFont(L"MS Sans Serif");
+    ChosenFace chosen = FaceOf(font_);
+    if (chosen.face != L"MS Sans Serif") {
         DeleteObject(font_);
-        font_ = CreateWindowFont("Tahoma");
+        font_ = CreateWindowFont(L"Tahoma");
+        chosen = FaceOf(font_);
     }
+    fontCodePage_ = chosen.codePage;
+    // "MS Sans Serif" is a bitmap font of one code page. A text with other
+    // characters (a name in another script; the program's own accents on a
+    // system of another code page) takes the dialogs' font of the same
+    // size: a TrueType face, which the system completes from its other
+    // fonts where it lacks a character.
+    wideFont_ = CreateWindowFont(L"MS Shell Dlg");
 
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+                               GetModuleHandleW(nullptr), nullptr);
     // A long hint stays on one line as far as the screen is wide.
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
     SetWindowSubclass(tooltip_, TooltipProc, kTooltipSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HFONT Application::FontFor(const std::string& text) const
+{
+    if (fontCodePage_ == 0)
+        return font_;
+    const std::wstring wide = Wide(text);
+    if (wide.empty())
+        return font_;
+    BOOL lacking = FALSE;
+    const int converted = WideCharToMultiByte(fontCodePage_, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                              static_cast<int>(wide.size()), nullptr, 0, nullptr, &lacking);
+    return converted > 0 && !lacking ? font_ : wideFont_;
 }
 
 void Application::SetTitle(const std::string& title)
 {
     title_ = title;
-    SetWindowTextA(owner_, title_.c_str());
+    SetWindowTextW(owner_, Wide(title_).c_str());
 }
 
 void Application::Run(Form& mainForm)
@@ -93,7 +130,7 @@ void Application::Run(Form& mainForm)
     mainForm.Show();
     MSG message;
     while (!terminated_) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0)
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
             break;
         Dispatch(message);
     }
@@ -102,7 +139,7 @@ void Application::Run(Form& mainForm)
 void Application::ProcessMessages()
 {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         // The quit request is already recorded; the loop ends once the
         // operation pumping here has returned to it.
         if (message.message == WM_QUIT) {
@@ -117,16 +154,16 @@ void Application::Dispatch(MSG& message)
 {
     // Tab moves the focus between the form's controls as in a dialog.
     if (mainForm_ && mainForm_->Handle() &&
-        (mainForm_->MoveFocusAroundTabStrip(message) || IsDialogMessageA(mainForm_->Handle(), &message)))
+        (mainForm_->MoveFocusAroundTabStrip(message) || IsDialogMessageW(mainForm_->Handle(), &message)))
         return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 void Application::Queue(std::function<void()> work)
 {
     queued_.push_back(std::move(work));
-    PostMessageA(owner_, kRunQueuedMessage, 0, 0);
+    PostMessageW(owner_, kRunQueuedMessage, 0, 0);
 }
 
 void Application::RunQueued()
@@ -152,12 +189,12 @@ void Application::Terminate()
 
 void Application::SetHintDelay(int milliseconds)
 {
-    SendMessageA(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(milliseconds, 0));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(milliseconds, 0));
 }
 
 int Application::HintDelay() const
 {
-    return static_cast<int>(SendMessageA(tooltip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
+    return static_cast<int>(SendMessageW(tooltip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
 }
 
 namespace {
@@ -165,13 +202,13 @@ namespace {
 // A window's tool: its place on its parent, so that it is the same tool
 // whether the window is enabled or not (the mouse messages of a disabled
 // window go to its parent); it covers nothing while the window is hidden.
-TTTOOLINFOA ToolOf(HWND window)
+TTTOOLINFOW ToolOf(HWND window)
 {
-    TTTOOLINFOA tool{};
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = GetParent(window);
     tool.uId = reinterpret_cast<UINT_PTR>(window);
-    if (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) {
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) {
         GetWindowRect(window, &tool.rect);
         MapWindowPoints(nullptr, tool.hwnd, reinterpret_cast<POINT*>(&tool.rect), 2);
     }
@@ -198,17 +235,19 @@ void Application::UpdateTooltip(HWND window, const std::string& text, bool show)
 {
     if (!window || !tooltip_ || !GetParent(window))
         return;
-    TTTOOLINFOA tool = ToolOf(window);
-    tool.lpszText = const_cast<char*>(text.c_str());
+    TTTOOLINFOW tool = ToolOf(window);
+    // The tooltip copies the text.
+    std::wstring wideText = Wide(text);
+    tool.lpszText = wideText.data();
     const bool registered = tooled_.count(window) != 0;
     if (!show) {
         if (registered)
-            SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         tooled_.erase(window);
     } else if (registered) {
-        SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         tooled_.insert(window);
     }
 }
@@ -217,8 +256,8 @@ void Application::FollowTooltip(HWND window)
 {
     if (!tooltip_ || !tooled_.count(window))
         return;
-    TTTOOLINFOA tool = ToolOf(window);
-    SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    TTTOOLINFOW tool = ToolOf(window);
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Application::RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -245,7 +284,7 @@ void Application::RelayMouse(HWND window, UINT message, WPARAM wParam, LPARAM lP
         MapWindowPoints(window, relayed.hwnd, &at, 1);
         relayed.lParam = MAKELPARAM(at.x, at.y);
     }
-    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 LRESULT CALLBACK Application::TooltipProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -270,7 +309,7 @@ void Application::ShowError(const std::exception& error)
     if (dynamic_cast<const OsError*>(&error) || (hasUserMessage && hasUserMessage(error)))
         text = error.what();
     else if (dynamic_cast<const std::bad_alloc*>(&error))
-        text = "No hay memoria suficiente para completar la operaci\xF3n.";
+        text = "No hay memoria suficiente para completar la operación.";
     else
         text = "Error interno del programa.";
     ShowErrorBox(owner_, title_, text);
@@ -285,11 +324,11 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
 {
     // The window keeps its application object from its creation on.
     if (message == WM_NCCREATE)
-        SetWindowLongPtrA(handle, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
-    auto* const application = reinterpret_cast<Application*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+        SetWindowLongPtrW(handle, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* const application = reinterpret_cast<Application*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
     if (!application)
-        return DefWindowProcA(handle, message, wParam, lParam);
+        return DefWindowProcW(handle, message, wParam, lParam);
     if (message == kRunQueuedMessage) {
         application->RunQueued();
         return 0;
@@ -301,7 +340,7 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
         EnableWindow(mainWindow, static_cast<BOOL>(wParam));
     // Restored from the task bar: the main form comes back with it.
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_RESTORE && mainWindow) {
-        const LRESULT result = DefWindowProcA(handle, message, wParam, lParam);
+        const LRESULT result = DefWindowProcW(handle, message, wParam, lParam);
         ShowWindow(mainWindow, SW_SHOW);
         SetActiveWindow(mainWindow);
         return result;
@@ -312,7 +351,7 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
         SetActiveWindow(mainWindow);
         return 0;
     }
-    return DefWindowProcA(handle, message, wParam, lParam);
+    return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace toolkit

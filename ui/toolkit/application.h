@@ -27,6 +27,7 @@ public:
 
     HWND OwnerWindow() const override { return owner_; }
     HFONT Font() const override { return font_; }
+    HFONT FontFor(const std::string& text) const override;
 
     // Shows the main form and dispatches events until Terminate.
     void Run(Form& mainForm);
@@ -77,6 +78,9 @@ private:
     // Where the last click was, on the screen, while the pointer rests there.
     std::optional<POINT> clickedAt_;
     HFONT font_ = nullptr;
+    // The code page of the window font's characters; 0 when it has them all.
+    UINT fontCodePage_ = 0;
+    HFONT wideFont_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
 };

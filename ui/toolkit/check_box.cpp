@@ -5,7 +5,7 @@ namespace toolkit {
 
 HWND CheckBox::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
-    return CreateStock("BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent, bounds, caption);
+    return CreateStock(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent, bounds, caption);
 }
 
 void CheckBox::SetChecked(bool checked)
@@ -13,14 +13,14 @@ void CheckBox::SetChecked(bool checked)
     if (checked == checked_)
         return;
     checked_ = checked;
-    SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     Fire(onClick);
 }
 
 bool CheckBox::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-        checked_ = SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        checked_ = SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
         Fire(onClick);
         result = 0;
         return true;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "os_error.h"
+#include "wide_text.h"
 
 namespace toolkit {
 
@@ -53,7 +54,17 @@ void Control::CreateWindowFor(WindowHost& host, Control* parent, const Bounds& b
         throw OsError(GetLastError());
     if (!handle_)
         Attach(handle);
-    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(host_->Font()), FALSE);
+    FitFont(caption);
+}
+
+void Control::FitFont(const std::string& text)
+{
+    const HFONT font = host_->FontFor(text);
+    if (font == font_)
+        return;
+    const bool redraw = font_ != nullptr;
+    font_ = font;
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), redraw);
 }
 
 void Control::SetCaption(const std::string& caption)
@@ -61,7 +72,8 @@ void Control::SetCaption(const std::string& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
-    SetWindowTextA(handle_, caption_.c_str());
+    FitFont(caption_);
+    SetWindowTextW(handle_, Wide(caption_).c_str());
 }
 
 void Control::SetHint(const std::string& hint)
@@ -118,16 +130,16 @@ bool Control::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
     return false;
 }
 
-void Control::RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background)
+void Control::RegisterWindowClass(const wchar_t* className, UINT style, HCURSOR cursor, HBRUSH background)
 {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.style = style;
     windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = cursor;
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = className;
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw OsError(GetLastError());
 }
 
@@ -150,19 +162,19 @@ void Control::Detach()
     handle_ = nullptr;
 }
 
-HWND Control::CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+HWND Control::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                               const std::string& caption)
 {
-    return CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top, bounds.width,
-                           bounds.height, parent, nullptr, GetModuleHandleA(nullptr), this);
+    return CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, bounds.left, bounds.top, bounds.width,
+                           bounds.height, parent, nullptr, GetModuleHandleW(nullptr), this);
 }
 
-HWND Control::CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+HWND Control::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                           const std::string& caption)
 {
     const HWND handle =
-        CreateWindowExA(exStyle, className, caption.c_str(), style, bounds.left, bounds.top, bounds.width,
-                        bounds.height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, bounds.left, bounds.top, bounds.width,
+                        bounds.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (handle) {
         Subclass(handle);
         if (!handle_)
@@ -174,7 +186,7 @@ HWND Control::CreateStock(const char* className, DWORD style, DWORD exStyle, HWN
 LRESULT CALLBACK Control::WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         if (auto* control = static_cast<Control*>(create->lpCreateParams))
             control->Attach(handle);
     }
@@ -229,7 +241,7 @@ LRESULT Control::Route(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, 
             RemoveWindowSubclass(handle, SubclassProc, kSubclassId);
     }
     return subclassed ? DefSubclassProc(handle, message, wParam, lParam)
-                      : DefWindowProcA(handle, message, wParam, lParam);
+                      : DefWindowProcW(handle, message, wParam, lParam);
 }
 
 bool Control::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -42,6 +42,7 @@ public:
     WindowHost& Host() const { return *host_; }
     const Bounds& BoundsRect() const { return bounds_; }
 
+    // Texts in UTF-8, as every text of the toolkit.
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
 
@@ -83,12 +84,12 @@ protected:
     void Attach(HWND handle);
     void Subclass(HWND handle);
     // Registers one of the toolkit's own window classes, all on one procedure.
-    static void RegisterWindowClass(const char* className, UINT style, HCURSOR cursor, HBRUSH background);
+    static void RegisterWindowClass(const wchar_t* className, UINT style, HCURSOR cursor, HBRUSH background);
     // Creates a window of one of the toolkit's own classes for this object.
-    HWND CreateOwnWindow(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+    HWND CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                          const std::string& caption);
     // Creates a stock control and subclasses it.
-    HWND CreateStock(const char* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
+    HWND CreateStock(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                      const std::string& caption);
     // Runs a slot with this control as the sender. A value changed by code
     // runs its change event just as a change by the user does.
@@ -99,6 +100,9 @@ protected:
     }
     // For controls that settle their own place or visibility on creation.
     void RecordBounds(const Bounds& bounds) { bounds_ = bounds; }
+    // Gives the window the host's font for `text`, the text it shows.
+    void FitFont(const std::string& text);
+    HFONT CurrentFont() const { return font_; }
     void SetVisibleFlag(bool visible) { visible_ = visible; }
 
     // Called when the window is about to be destroyed.
@@ -124,6 +128,7 @@ private:
     Control* parent_ = nullptr;
     Bounds bounds_;
     std::string caption_;
+    HFONT font_ = nullptr;
     std::string hint_;
     bool showHint_ = false;
     bool enabled_ = true;

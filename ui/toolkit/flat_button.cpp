@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 namespace {
@@ -20,11 +22,11 @@ HIMAGELIST PictureList(UINT bitmapId)
     if (auto found = lists.find(bitmapId); found != lists.end())
         return found->second;
     const HBITMAP strip =
-        static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, 0));
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, 0));
     if (!strip)
         return nullptr;
     BITMAP info;
-    GetObjectA(strip, sizeof(info), &info);
+    GetObjectW(strip, sizeof(info), &info);
     const HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, strip);
     const COLORREF transparent = GetPixel(dc, 0, info.bmHeight - 1);
@@ -41,7 +43,7 @@ HIMAGELIST PictureList(UINT bitmapId)
 
 HWND FlatButton::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
-    return CreateStock("BUTTON", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, parent, bounds, caption);
+    return CreateStock(L"BUTTON", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, parent, bounds, caption);
 }
 
 void FlatButton::SetPicture(UINT bitmapId)
@@ -137,10 +139,11 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
     if (enabled && (hot_ || pressed_))
         DrawEdge(dc, &area, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
 
-    const HGDIOBJ oldFont = SelectObject(dc, Host().Font());
-    const std::string& text = Caption();
+    const HGDIOBJ oldFont = SelectObject(dc, CurrentFont());
+    const std::wstring text = Wide(Caption());
+    const int length = static_cast<int>(text.size());
     SIZE textSize{0, 0};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &textSize);
+    GetTextExtentPoint32W(dc, text.c_str(), length, &textSize);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     const int gap = text.empty() ? 0 : kPictureGap;
@@ -154,13 +157,13 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
     SetBkMode(dc, TRANSPARENT);
     if (enabled) {
         SetTextColor(dc, RGB(0, 0, 0));
-        TextOutA(dc, textLeft, textTop, text.c_str(), static_cast<int>(text.size()));
+        TextOutW(dc, textLeft, textTop, text.c_str(), length);
     } else {
         // Embossed, as disabled captions are drawn.
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        TextOutA(dc, textLeft + 1, textTop + 1, text.c_str(), static_cast<int>(text.size()));
+        TextOutW(dc, textLeft + 1, textTop + 1, text.c_str(), length);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        TextOutA(dc, textLeft, textTop, text.c_str(), static_cast<int>(text.size()));
+        TextOutW(dc, textLeft, textTop, text.c_str(), length);
     }
     SelectObject(dc, oldFont);
 }

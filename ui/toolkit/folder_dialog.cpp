@@ -1,31 +1,44 @@
 // The folder dialog.
 #include "folder_dialog.h"
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 namespace {
 
-// The longest path the shell hands back, and its ending NUL.
-constexpr std::size_t kPathBufferLength = MAX_PATH + 1;
+// The display name the shell fills, with its ending NUL.
+constexpr std::size_t kDisplayNameLength = MAX_PATH + 1;
+
+// The folder's file-system path, of any length; empty for a folder that
+// has none.
+std::string PathOf(PCIDLIST_ABSOLUTE folder)
+{
+    wchar_t* name = nullptr;
+    if (FAILED(SHGetNameFromIDList(folder, SIGDN_FILESYSPATH, &name)) || !name)
+        return std::string();
+    const std::string path = Utf8(name, wcslen(name));
+    CoTaskMemFree(name);
+    return path;
+}
 
 }  // namespace
 
 bool FolderDialog::Execute()
 {
     path.clear();
-    char displayName[kPathBufferLength];  // filled by the shell, never read
-    char chosenPath[kPathBufferLength] = "";
-    BROWSEINFOA info;
+    wchar_t displayName[kDisplayNameLength];  // filled by the shell, never read
+    const std::wstring caption = Wide(title);
+    BROWSEINFOW info;
     ZeroMemory(&info, sizeof(info));
     info.hwndOwner = owner;
     info.pszDisplayName = displayName;
-    info.lpszTitle = title.c_str();
+    info.lpszTitle = caption.c_str();
     info.ulFlags = flags;
-    const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
+    const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     if (!chosen)
         return false;
-    if (SHGetPathFromIDListA(chosen, chosenPath))
-        path = chosenPath;
+    path = PathOf(chosen);
     CoTaskMemFree(chosen);
     return !path.empty();
 }

@@ -1,4 +1,4 @@
-// The shell's folder dialog (SHBrowseForFolderA), modal for its owner and
+// The shell's folder dialog (SHBrowseForFolder), modal for its owner and
 // the windows that follow it. It opens afresh each time: the tree at the
 // desktop, nothing preselected.
 #pragma once

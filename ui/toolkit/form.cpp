@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 namespace {
 
-const char kFormClass[] = "TalvadorForm";
+const wchar_t kFormClass[] = L"TalvadorForm";
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 const DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
@@ -38,8 +40,8 @@ HWND Form::CreateHandle(HWND parent, const Bounds& clientBounds, const std::stri
 
 void Form::SetIcon(HICON icon)
 {
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void Form::Show()
@@ -62,11 +64,11 @@ namespace {
 std::vector<std::string> TakeDroppedPaths(HDROP drop)
 {
     std::vector<std::string> paths;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
-        DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-        paths.push_back(path);
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(Utf8(path));
     }
     DragFinish(drop);
     return paths;
@@ -76,7 +78,7 @@ std::vector<std::string> TakeDroppedPaths(HDROP drop)
 
 void Form::Close()
 {
-    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
@@ -130,7 +132,7 @@ namespace {
 
 bool CanTakeFocus(HWND window)
 {
-    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     return (style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
 }
 
@@ -138,9 +140,9 @@ bool CanTakeFocus(HWND window)
 HWND TabStripOf(HWND form, HWND window)
 {
     for (HWND at = window; at && at != form; at = GetParent(at)) {
-        char className[32] = "";
-        GetClassNameA(at, className, sizeof className);
-        if (lstrcmpiA(className, WC_TABCONTROLA) == 0)
+        wchar_t className[32] = L"";
+        GetClassNameW(at, className, 32);
+        if (lstrcmpiW(className, WC_TABCONTROLW) == 0)
             return at;
     }
     return nullptr;
@@ -153,7 +155,7 @@ void CollectTabStops(HWND parent, std::vector<HWND>& stops)
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child) || !IsWindowEnabled(child))
             continue;
-        if (GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+        if (GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
             CollectTabStops(child, stops);
         else if (CanTakeFocus(child))
             stops.push_back(child);

@@ -5,7 +5,7 @@ namespace toolkit {
 
 HWND Label::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
-    return CreateStock("STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent, bounds, caption);
+    return CreateStock(L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent, bounds, caption);
 }
 
 bool Label::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT& result)

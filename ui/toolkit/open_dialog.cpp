@@ -6,33 +6,38 @@
 
 #include <vector>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 bool OpenDialog::Execute()
 {
     // The system wants NUL between the entries and two at the end.
-    std::string systemFilter = filter;
-    for (char& c : systemFilter)
-        if (c == '|')
-            c = '\0';
-    systemFilter.append(2, '\0');
+    std::wstring systemFilter = Wide(filter);
+    for (wchar_t& c : systemFilter)
+        if (c == L'|')
+            c = L'\0';
+    systemFilter.append(2, L'\0');
 
-    std::vector<char> path(MAX_PATH * 4, '\0');
-    fileName.copy(path.data(), path.size() - 1);
+    // Room for a path of any length the system allows.
+    std::vector<wchar_t> path(32768, L'\0');
+    const std::wstring given = Wide(fileName);
+    given.copy(path.data(), path.size() - 1);
+    const std::wstring folder = Wide(initialDir), caption = Wide(title);
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = systemFilter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameA(&dialog))
+    if (!GetOpenFileNameW(&dialog))
         return false;
-    fileName = path.data();
+    fileName = Utf8(path.data(), wcslen(path.data()));
     return true;
 }
 

@@ -3,18 +3,20 @@
 
 #include <windows.h>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 std::string SystemErrorMessage(unsigned long code)
 {
     std::string message = "Error " + std::to_string(code);
-    char* text = nullptr;
+    wchar_t* text = nullptr;
     // Language 0: the thread's, then the user's, then the system's.
     const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (length > 0) {
-        std::string systemText(text, length);
+        std::string systemText = Utf8(text, length);
         // The system ends its texts with a line break.
         while (!systemText.empty() &&
                (systemText.back() == '\r' || systemText.back() == '\n' || systemText.back() == ' '))

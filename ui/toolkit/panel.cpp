@@ -5,7 +5,7 @@ namespace toolkit {
 
 namespace {
 
-const char kPanelClass[] = "TalvadorPanel";
+const wchar_t kPanelClass[] = L"TalvadorPanel";
 
 }  // namespace
 

@@ -49,7 +49,7 @@ ProgressBar::~ProgressBar()
 
 HWND ProgressBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    return CreateStock(PROGRESS_CLASSA, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, parent, bounds, "");
+    return CreateStock(PROGRESS_CLASSW, WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, parent, bounds, "");
 }
 
 void ProgressBar::SetProgress(int position, int maximum)
@@ -66,7 +66,7 @@ void ProgressBar::SetProgress(int position, int maximum)
         catchingUp_ = true;
         return;
     }
-    SendMessageA(Handle(), kDrawLength, length, 0);
+    SendMessageW(Handle(), kDrawLength, length, 0);
 }
 
 int ProgressBar::LengthOf(int position, int maximum) const
@@ -195,7 +195,7 @@ bool ProgressBar::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         KillTimer(window, kCatchUpTimer);
         catchingUp_ = false;
         if (const int length = LengthOf(position_, max_); length != drawnLength_)
-            SendMessageA(window, kDrawLength, length, 0);
+            SendMessageW(window, kDrawLength, length, 0);
         result = 0;
         return true;
     case WM_PAINT: {

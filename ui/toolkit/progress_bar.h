@@ -3,9 +3,8 @@
 // look twice, empty and full, into bitmaps kept here; a step then paints the
 // strip of pixels it changes from one or the other, at most 30 times a
 // second. Told a new position, the control itself would redraw its whole
-// filling, which with a visual style under Wine is a stretched theme image
-// costing about a millisecond, and a run grows the bar by a pixel several
-// hundred times: redrawn at every pixel, even a strip cost a tenth of a cut.
+// filling, with a visual style a stretched theme image, at every pixel the
+// bar grows by: a cost of its own beside the cut's reading and writing.
 #pragma once
 
 #include "control.h"

@@ -13,19 +13,19 @@ HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
     const Bounds editBounds{bounds.left, bounds.top, bounds.width - arrowsWidth, bounds.height};
     const Bounds arrowsBounds{bounds.left + bounds.width - arrowsWidth, bounds.top, arrowsWidth, bounds.height};
-    const HWND edit = CreateStock("EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+    const HWND edit = CreateStock(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                                   WS_EX_CLIENTEDGE, parent, editBounds, std::to_string(value_));
     if (!edit)
         return nullptr;
-    upDown_ = CreateStock(UPDOWN_CLASSA, WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, 0, parent, arrowsBounds, "");
+    upDown_ = CreateStock(UPDOWN_CLASSW, WS_CHILD | WS_VISIBLE | UDS_NOTHOUSANDS, 0, parent, arrowsBounds, "");
     if (!upDown_)
         return nullptr;
-    SendMessageA(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+    SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     // Taking a buddy may move the arrows; put them back in their place.
     SetWindowPos(upDown_, nullptr, arrowsBounds.left, arrowsBounds.top, arrowsBounds.width, arrowsBounds.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);
-    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);
+    SendMessageW(upDown_, UDM_SETRANGE32, minimum_, maximum_);
+    SendMessageW(upDown_, UDM_SETPOS32, 0, value_);
     return edit;
 }
 
@@ -33,7 +33,7 @@ void SpinEdit::SetRange(int minimum, int maximum)
 {
     minimum_ = minimum;
     maximum_ = maximum;
-    SendMessageA(upDown_, UDM_SETRANGE32, minimum_, maximum_);
+    SendMessageW(upDown_, UDM_SETRANGE32, minimum_, maximum_);
     ChangeValue(value_);
 }
 
@@ -42,8 +42,8 @@ void SpinEdit::ChangeValue(int value)
     value = std::clamp(value, minimum_, maximum_);
     const bool changed = value != value_;
     value_ = value;
-    SetWindowTextA(Handle(), std::to_string(value_).c_str());
-    SendMessageA(upDown_, UDM_SETPOS32, 0, value_);
+    SetWindowTextW(Handle(), std::to_wstring(value_).c_str());
+    SendMessageW(upDown_, UDM_SETPOS32, 0, value_);
     if (changed)
         Fire(onChange);
 }

@@ -12,7 +12,7 @@ StaticText::~StaticText()
 HWND StaticText::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
     // SS_NOTIFY: the field receives the mouse, so that its tooltip can show.
-    return CreateStock("STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_SUNKEN | SS_NOTIFY, 0,
+    return CreateStock(L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_SUNKEN | SS_NOTIFY, 0,
                        parent, bounds, caption);
 }
 

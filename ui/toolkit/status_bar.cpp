@@ -3,11 +3,13 @@
 
 #include <commctrl.h>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 HWND StatusBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    return CreateStock(STATUSCLASSNAMEA, WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
+    return CreateStock(STATUSCLASSNAMEW, WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
                        parent, bounds, "");
 }
 
@@ -22,7 +24,7 @@ void StatusBar::SetPanelWidths(const std::vector<int>& widths)
     if (!rightEdges.empty())
         rightEdges.back() = -1;
     texts_.assign(widths.size(), std::string());
-    SendMessageA(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+    SendMessageW(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
 }
 
 void StatusBar::SetText(int panel, const std::string& text)
@@ -31,7 +33,11 @@ void StatusBar::SetText(int panel, const std::string& text)
     if (shown == text)
         return;
     shown = text;
-    SendMessageA(Handle(), SB_SETTEXTA, panel, reinterpret_cast<LPARAM>(shown.c_str()));
+    std::string all;
+    for (const std::string& each : texts_)
+        all += each;
+    FitFont(all);
+    SendMessageW(Handle(), SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(Wide(shown).c_str()));
 }
 
 }  // namespace toolkit

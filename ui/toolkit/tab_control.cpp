@@ -4,12 +4,13 @@
 #include <commctrl.h>
 
 #include "tab_page.h"
+#include "wide_text.h"
 
 namespace toolkit {
 
 HWND TabControl::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    return CreateStock(WC_TABCONTROLA,
+    return CreateStock(WC_TABCONTROLW,
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_HOTTRACK |
                            TCS_MULTILINE | TCS_SCROLLOPPOSITE,
                        WS_EX_CONTROLPARENT, parent, bounds, "");
@@ -17,14 +18,15 @@ HWND TabControl::CreateHandle(HWND parent, const Bounds& bounds, const std::stri
 
 RECT TabControl::AddPage(TabPage& page, const std::string& caption)
 {
-    TCITEMA item{};
+    std::wstring text = Wide(caption);
+    TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<char*>(caption.c_str());
-    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size(), reinterpret_cast<LPARAM>(&item));
+    item.pszText = text.data();
+    SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size(), reinterpret_cast<LPARAM>(&item));
     pages_.push_back(&page);
     RECT area;
     GetClientRect(Handle(), &area);
-    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     return area;
 }
 
@@ -32,7 +34,7 @@ void TabControl::SetPageIndex(int index)
 {
     if (index < 0 || index >= PageCount() || index == current_)
         return;
-    SendMessageA(Handle(), TCM_SETCURSEL, index, 0);
+    SendMessageW(Handle(), TCM_SETCURSEL, index, 0);
     ShowPage(index);
 }
 
@@ -54,7 +56,7 @@ void TabControl::ShowPage(int index)
 bool TabControl::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(TCN_SELCHANGE)) {
-        const int index = static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
+        const int index = static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0));
         if (index >= 0 && index != current_) {
             ShowPage(index);
             Fire(onChange);

@@ -7,7 +7,7 @@ namespace toolkit {
 
 namespace {
 
-const char kPageClass[] = "TalvadorTabPage";
+const wchar_t kPageClass[] = L"TalvadorTabPage";
 
 }  // namespace
 
@@ -33,7 +33,7 @@ HWND TabPage::CreateHandle(HWND parent, const Bounds&, const std::string& captio
 void TabPage::FocusFirstControl()
 {
     for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
             ::SetFocus(child);
             return;

@@ -9,13 +9,13 @@ namespace toolkit {
 
 HWND TrackBar::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    const HWND handle = CreateStock(TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
+    const HWND handle = CreateStock(TRACKBAR_CLASSW, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
                                     parent, bounds, "");
     if (handle) {
         // Both ends first, then one redraw.
-        SendMessageA(handle, TBM_SETRANGEMIN, FALSE, min_);
-        SendMessageA(handle, TBM_SETRANGEMAX, TRUE, max_);
-        SendMessageA(handle, TBM_SETPOS, TRUE, position_);
+        SendMessageW(handle, TBM_SETRANGEMIN, FALSE, min_);
+        SendMessageW(handle, TBM_SETRANGEMAX, TRUE, max_);
+        SendMessageW(handle, TBM_SETPOS, TRUE, position_);
     }
     return handle;
 }
@@ -25,34 +25,34 @@ void TrackBar::SetRange(int minimum, int maximum)
     min_ = minimum;
     max_ = std::max(minimum, maximum);
     // Both ends first, then one redraw.
-    SendMessageA(Handle(), TBM_SETRANGEMIN, FALSE, min_);
-    SendMessageA(Handle(), TBM_SETRANGEMAX, TRUE, max_);
+    SendMessageW(Handle(), TBM_SETRANGEMIN, FALSE, min_);
+    SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, max_);
     // The position is held within the new range.
-    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));
+    SendMessageW(Handle(), TBM_SETPOS, TRUE, std::clamp(position_, min_, max_));
     Sync();
 }
 
 void TrackBar::SetPosition(int position)
 {
-    SendMessageA(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));
+    SendMessageW(Handle(), TBM_SETPOS, TRUE, std::clamp(position, min_, max_));
     Sync();
 }
 
 void TrackBar::SetLineSize(int size)
 {
-    SendMessageA(Handle(), TBM_SETLINESIZE, 0, size);
+    SendMessageW(Handle(), TBM_SETLINESIZE, 0, size);
 }
 
 void TrackBar::SetPageSize(int size)
 {
-    SendMessageA(Handle(), TBM_SETPAGESIZE, 0, size);
+    SendMessageW(Handle(), TBM_SETPAGESIZE, 0, size);
 }
 
 void TrackBar::Sync()
 {
     // The control has the last word on the position, and the change event
     // runs only when that differs from the one last seen.
-    const int position = static_cast<int>(SendMessageA(Handle(), TBM_GETPOS, 0, 0));
+    const int position = static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0));
     if (position == position_)
         return;
     position_ = position;

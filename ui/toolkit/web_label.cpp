@@ -5,11 +5,13 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
+#include "wide_text.h"
+
 namespace toolkit {
 
 namespace {
 
-const char kWebLabelClass[] = "TalvadorWebLabel";
+const wchar_t kWebLabelClass[] = L"TalvadorWebLabel";
 
 }  // namespace
 
@@ -23,8 +25,8 @@ HWND WebLabel::CreateHandle(HWND parent, const Bounds& bounds, const std::string
 {
     RegisterWindowClass(kWebLabelClass, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr);
     // "Arial" 12 points, bold and underlined: 16 pixels at 96 dots per inch.
-    font_ = CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    font_ = CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
     return CreateOwnWindow(kWebLabelClass, WS_CHILD | WS_VISIBLE, 0, parent, bounds, caption);
 }
 
@@ -74,7 +76,8 @@ void WebLabel::Paint(HWND window)
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
-    const std::string& text = Caption();
+    const std::wstring text = Wide(Caption());
+    const int length = static_cast<int>(text.size());
     // The outline: the text in the outline colour one pixel off in every
     // direction, then the letters themselves on top.
     SetTextColor(dc, outlineColor);
@@ -84,11 +87,11 @@ void WebLabel::Paint(HWND window)
                 continue;
             RECT shifted = client;
             OffsetRect(&shifted, dx, dy);
-            DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
+            DrawTextW(dc, text.c_str(), length, &shifted, format);
         }
     }
     SetTextColor(dc, TextColor());
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, format);
+    DrawTextW(dc, text.c_str(), length, &client, format);
     SelectObject(dc, oldFont);
     EndPaint(window, &paint);
 }
@@ -98,7 +101,7 @@ WebLabel::Opener WebLabel::opener = WebLabel::OpenWithShell;
 void WebLabel::OpenWithShell(const std::string& address)
 {
     // The shell's answer is not shown: a failure stays silent.
-    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void WebLabel::Open() const

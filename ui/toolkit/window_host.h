@@ -18,6 +18,9 @@ class WindowHost {
 public:
     // The font of the windows and their controls.
     virtual HFONT Font() const = 0;
+    // The font that shows `text`: the window font, or one of the same size
+    // that has its characters.
+    virtual HFONT FontFor(const std::string& text) const = 0;
     // The hidden top-level window: owner of the forms, dialogs and boxes.
     virtual HWND OwnerWindow() const = 0;
 

@@ -1,0 +1,19 @@
+// Windows only: the engine holds names and texts in UTF-8, the system's wide
+// calls take them in UTF-16. The front ends on Windows convert through
+// these as the engine does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const wchar_t* wide, std::size_t length);
+std::string Utf8(const std::wstring& wide);
+
+// A path as the wide file calls take it, of any length: past MAX_PATH made
+// full and given the "\\?\" prefix.
+std::wstring SystemPath(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// The toolkit's callers speak UTF-8, whatever the system's ANSI code page;
+// the system's windows speak UTF-16 through the wide calls. Their texts are
+// converted here and nowhere else in the toolkit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const wchar_t* wide, std::size_t length);
+std::string Utf8(const std::wstring& wide);
+
+// The program's command line after its own name, split as the system
+// splits it, in UTF-8.
+std::vector<std::string> CommandLineArguments();
+
+}  // namespace toolkit
