@@ -45,6 +45,13 @@ void ExpectShown(const toolkit::StaticText& field, const std::string& text, cons
     }
 }
 
+// The file dialog leaves the process in the last folder it showed, which
+// could then not be removed: made after the test's folders, this takes it
+// back out first.
+struct LeaveFoldersAtTheEnd {
+    ~LeaveFoldersAtTheEnd() { SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str()); }
+};
+
 // Posted as the shell posts a drop, and handled.
 void Drop(const std::string& path)
 {
@@ -54,17 +61,25 @@ void Drop(const std::string& path)
 
 TEST_F(PagesTest, NamesInEveryScriptChosenCutAndRestored)
 {
+    // The folders' names are of other scripts too; each page keeps its
+    // folder from one name to the next.
+    const testfiles::TempDir pieceFolder("Папка 表"), outFolder("Έξοδος");
+    const LeaveFoldersAtTheEnd leave;
+    ResetCutPage();
+    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, pieceFolder.Dir());
+    EXPECT_EQ(driver::WindowText(Form1->StaticText1->Handle()), pieceFolder.Dir());
+    EXPECT_EQ(driver::CharactersNotShown(Form1->StaticText1->Handle(), pieceFolder.Dir()), "");
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, outFolder.Dir());
+    EXPECT_EQ(driver::WindowText(Form1->StaticText6->Handle()), outFolder.Dir());
+    EXPECT_EQ(driver::CharactersNotShown(Form1->StaticText6->Handle(), outFolder.Dir()), "");
+
     for (const ScriptName& each : kNames) {
         const std::string name = each.name;
         SCOPED_TRACE(name);
-        // The folders' names are of other scripts too.
-        const testfiles::TempDir pieceFolder("Папка 表"), outFolder("Έξοδος");
         const std::string source = WriteSource(pieceFolder.Dir(), name, 30000);
 
-        ResetCutPage();
-        ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, pieceFolder.Dir());
-        EXPECT_EQ(driver::WindowText(Form1->StaticText1->Handle()), pieceFolder.Dir());
-        EXPECT_EQ(driver::CharactersNotShown(Form1->StaticText1->Handle(), pieceFolder.Dir()), "");
+        driver::ClickTab(Form1->PageControl1->Handle(), 0);
         ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, source);
         ExpectShown(*Form1->StaticText2, name, source, each.drawable);
         ASSERT_TRUE(Form1->SpeedButton3->Enabled());
@@ -82,7 +97,6 @@ TEST_F(PagesTest, NamesInEveryScriptChosenCutAndRestored)
         EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
 
         driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, outFolder.Dir());
         const std::string piece = JoinPath(pieceFolder.Dir(), CutPieceName(name, 2));
         ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece);
         ExpectShown(*Form1->StaticText7, CutPieceName(name, 2), piece, each.drawable);
@@ -101,6 +115,7 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
         const std::string name = each.name;
         SCOPED_TRACE(name);
         const testfiles::TempDir folder("Папка 表");
+        const LeaveFoldersAtTheEnd leave;
         const std::string source = WriteSource(folder.Dir(), name, 3000);
         WriteSource(folder.Dir(), CutPieceName(name, 1), 1000);
         WriteSource(folder.Dir(), CutPieceName(name, 2), 500);
@@ -116,7 +131,6 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
         Drop(piece);
         ExpectShown(*Form1->StaticText7, CutPieceName(name, 1), piece, each.drawable);
         EXPECT_EQ(driver::WindowText(Form1->StaticText10->Handle()), "\"" + name + "\" dividido en 2 partes");
-        SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
     }
 }
 
@@ -124,6 +138,7 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
 TEST_F(PagesTest, NamesInEveryScriptInTheErrorBox)
 {
     const testfiles::TempDir folder("Папка 表");
+    const LeaveFoldersAtTheEnd leave;
     const std::string gone = WriteSource(folder.Dir(), "表ソ予 Видео.avi", 100);
     ResetCutPage();
     ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, folder.Dir());
@@ -141,7 +156,6 @@ TEST_F(PagesTest, NamesInEveryScriptInTheErrorBox)
     EXPECT_NE(box.find("\"" + gone + "\""), std::string::npos) << box;
     EXPECT_EQ(notShown, "");
     driver::Click(Form1->SpeedButton4->Handle());
-    SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
 }
 
 }  // namespace
