@@ -2,7 +2,6 @@
 #include "console.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <atomic>
 
@@ -70,17 +69,7 @@ void WriteAll(HANDLE handle, const std::string& bytes)
 
 std::vector<std::string> Arguments(int, char*[])
 {
-    // The narrow argv holds the names in the ANSI code page, with "?" for
-    // what it lacks: the wide command line holds them all.
-    int count = 0;
-    wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> utf8;
-    if (!arguments)
-        return utf8;
-    for (int i = 1; i < count; ++i)
-        utf8.push_back(platform::Utf8(arguments[i], wcslen(arguments[i])));
-    LocalFree(arguments);
-    return utf8;
+    return platform::CommandLineArguments();
 }
 
 void Start() {}

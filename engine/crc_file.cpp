@@ -5,6 +5,7 @@
 
 #include "conversions.h"
 #include "naming.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -20,15 +21,10 @@ CrcFile ParseCrcFile(const std::string& text)
     CrcFile file;
     std::string name, nameUtf8;
     bool haveSize = false, haveCrc = false;
-    std::size_t from = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (std::int64_t number = 1; from < text.size(); ++number) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(from, end - from);
-        from = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    const std::vector<std::string> fileLines = TextLines(text);
+    for (std::size_t index = 0; index < fileLines.size(); ++index) {
+        const std::string& line = fileLines[index];
+        const std::int64_t number = static_cast<std::int64_t>(index) + 1;
         if (line.empty())
             continue;
         const std::size_t equals = line.find('=');

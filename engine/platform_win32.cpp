@@ -4,6 +4,7 @@
 #include "platform.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +47,19 @@ std::string Utf8(const wchar_t* wide, std::size_t length)
 std::string Utf8(const std::wstring& wide)
 {
     return Utf8(wide.data(), wide.size());
+}
+
+std::vector<std::string> CommandLineArguments()
+{
+    int count = 0;
+    wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    if (!arguments)
+        return utf8;
+    for (int i = 1; i < count; ++i)
+        utf8.push_back(Utf8(arguments[i], wcslen(arguments[i])));
+    LocalFree(arguments);
+    return utf8;
 }
 
 // Paths this long and longer go to the system in the "\\?\" form, which

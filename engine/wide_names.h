@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,5 +16,10 @@ std::string Utf8(const std::wstring& wide);
 // A path as the wide file calls take it, of any length: past MAX_PATH made
 // full and given the "\\?\" prefix.
 std::wstring SystemPath(const std::string& path);
+
+// The program's command line after its own name, split as the system
+// splits it: the narrow argv would hold the names in the ANSI code page,
+// with "?" for what it lacks.
+std::vector<std::string> CommandLineArguments();
 
 }  // namespace platform

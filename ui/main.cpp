@@ -6,7 +6,7 @@
 
 #include "Unit1.h"
 #include "toolkit/application.h"
-#include "toolkit/wide_text.h"
+#include "wide_names.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application.SetTitle("Talvador");
         TForm1 form;
         Form1 = &form;
-        form.OpenCommandLine(toolkit::CommandLineArguments());
+        form.OpenCommandLine(platform::CommandLineArguments());
         Application.Run(form);
         Form1 = nullptr;
     } catch (const std::exception& error) {

@@ -2,7 +2,6 @@
 #include "wide_text.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 namespace toolkit {
 
@@ -30,19 +29,6 @@ std::string Utf8(const wchar_t* wide, std::size_t length)
 std::string Utf8(const std::wstring& wide)
 {
     return Utf8(wide.data(), wide.size());
-}
-
-std::vector<std::string> CommandLineArguments()
-{
-    int count = 0;
-    wchar_t** const arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> utf8;
-    if (!arguments)
-        return utf8;
-    for (int i = 1; i < count; ++i)
-        utf8.push_back(Utf8(arguments[i], wcslen(arguments[i])));
-    LocalFree(arguments);
-    return utf8;
 }
 
 }  // namespace toolkit

@@ -5,16 +5,11 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace toolkit {
 
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const wchar_t* wide, std::size_t length);
 std::string Utf8(const std::wstring& wide);
-
-// The program's command line after its own name, split as the system
-// splits it, in UTF-8.
-std::vector<std::string> CommandLineArguments();
 
 }  // namespace toolkit
