@@ -76,19 +76,19 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
         HWND owner = nullptr;
         bool formEnabledMeanwhile = true;
         std::string result;
-        // The shell sometimes misses a folder made just before and keeps its
-        // start selection: then the dialog is opened again, a few times.
-        for (int attempt = 0; attempt < 3 && (attempt == 0 || result != c.result); ++attempt) {
+        // A dialog whose tree missed the folder is cancelled and opened again.
+        bool answered = false;
+        for (int attempt = 0; attempt < driver::kFolderDialogTries && !answered; ++attempt) {
             driver::WhileModal(
                 [&] { result = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS); },
                 [&](HWND dialog) {
                     owner = GetWindow(dialog, GW_OWNER);
                     formEnabledMeanwhile = IsWindowEnabled(Form1->Handle()) != 0;
-                    if (c.select)
-                        driver::SelectFolder(dialog, c.select);
-                    PostMessageW(dialog, WM_COMMAND, c.select ? IDOK : IDCANCEL, 0);
+                    answered = !c.select || driver::SelectFolder(dialog, c.select);
+                    PostMessageW(dialog, WM_COMMAND, c.select && answered ? IDOK : IDCANCEL, 0);
                 });
         }
+        EXPECT_TRUE(answered);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(owner, Application.OwnerWindow());
         EXPECT_FALSE(formEnabledMeanwhile);

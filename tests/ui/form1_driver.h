@@ -227,11 +227,13 @@ inline void CloseABox()
     Application.ProcessMessages();
 }
 
-// Selects `dir` in the shell's folder dialog. The shell sometimes misses a
-// folder made just before: it is asked again until the tree shows the
-// folder selected. A drive's root shows under another name, and is asked
-// for once.
-inline void SelectFolder(HWND dialog, const std::string& dir)
+// Selects `dir` in the shell's folder dialog; false when its tree has not
+// shown the folder selected within ten seconds. The shell sometimes misses a
+// folder made just before, and asked again it then shows it. Under load a
+// dialog's tree can also miss a folder for good (it reads a folder's
+// children once): the caller then opens the dialog again. A drive's root
+// shows under another name, and is asked for once.
+inline bool SelectFolder(HWND dialog, const std::string& dir)
 {
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
     const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
@@ -249,9 +251,12 @@ inline void SelectFolder(HWND dialog, const std::string& dir)
         return item.hItem && SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) &&
                leaf == toolkit::Utf8(text, wcslen(text));
     };
-    // The shell under a loaded machine can take seconds to show a new folder.
-    PumpUntil(shown, 30000);
+    return PumpUntil(shown);
 }
+
+// How many times a folder dialog is opened for one folder before a test
+// gives up on it.
+constexpr int kFolderDialogTries = 5;
 
 // The texts of a window's STATIC children, joined by "\n".
 std::string StaticTexts(HWND window);

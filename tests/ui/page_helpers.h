@@ -30,13 +30,17 @@ inline std::string WriteSource(const std::string& dir, const std::string& name, 
 // --- the dialogs, answered from a timer inside their own loops -------------
 
 // The dialog's choice is then in `shown`'s caption (a directory) or hint (a file).
+// A dialog whose tree missed the folder is cancelled and opened again.
 inline void ChooseDirectory(toolkit::FlatButton& button, const toolkit::StaticText& shown, const std::string& dir)
 {
-    driver::WhileModal([&] { driver::Click(button.Handle()); },
-                       [&](HWND dialog) {
-                           driver::SelectFolder(dialog, dir);
-                           PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                       });
+    bool selected = false;
+    for (int attempt = 0; attempt < driver::kFolderDialogTries && !selected; ++attempt)
+        driver::WhileModal([&] { driver::Click(button.Handle()); },
+                           [&](HWND dialog) {
+                               selected = driver::SelectFolder(dialog, dir);
+                               PostMessageW(dialog, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
+                           });
+    EXPECT_TRUE(selected) << dir;
     EXPECT_EQ(shown.Caption(), dir);
 }
 

@@ -30,14 +30,16 @@ extern std::string gProgram;
 
 // Waits for a state with a generous bound, so that a broken program fails
 // the test instead of hanging it.
-inline bool WaitFor(const std::function<bool()>& reached, int milliseconds = 60000)
+inline bool WaitFor(const std::function<bool()>& reached, ULONGLONG milliseconds = 60000)
 {
-    for (int waited = 0; waited < milliseconds; waited += 20) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
         if (reached())
             return true;
+        if (GetTickCount64() - start >= milliseconds)
+            return false;
         Sleep(20);
     }
-    return reached();
 }
 
 // Waits until a window of the program is enabled: a button once the state
@@ -288,26 +290,40 @@ inline std::string SelectedFolder(const Running& running, HWND dialog)
     return platform::Utf8(read, wcslen(read));
 }
 
+// How many times a folder dialog is opened for one folder before a test
+// gives up on it.
+constexpr int kFolderDialogTries = 5;
+
 // The folder dialog opened by `button`: the folder selected with a path
 // inside the program, then OK; the choice shows in `shown`. The shell
 // sometimes misses a folder made just before: it is asked again until the
-// dialog's tree shows the folder selected.
+// dialog's tree shows the folder selected. Under load a dialog's tree can
+// also miss a folder for good (it reads a folder's children once): after
+// ten seconds the dialog is cancelled and opened again.
 inline bool ChooseFolder(const Running& running, HWND button, HWND shown, const std::string& dir)
 {
-    posted::Click(button);
-    const HWND dialog = WaitForDialog(running);
-    if (!dialog)
-        return false;
     const std::wstring wide = platform::Wide(dir);
-    Buffer path(running.process.hProcess, (wide.size() + 1) * sizeof(wchar_t));
-    path.Write(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
-    const bool selected = WaitFor([&] {
-        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, path.Address());
-        return SelectedFolder(running, dialog) == leaf;
-    });
-    PostMessageW(dialog, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
-    return selected && WaitFor([&] { return TextOf(shown) == dir; });
+    for (int attempt = 0; attempt < kFolderDialogTries; ++attempt) {
+        posted::Click(button);
+        const HWND dialog = WaitForDialog(running);
+        if (!dialog)
+            return false;
+        Buffer path(running.process.hProcess, (wide.size() + 1) * sizeof(wchar_t));
+        path.Write(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+        const bool selected = WaitFor(
+            [&] {
+                SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, path.Address());
+                return SelectedFolder(running, dialog) == leaf;
+            },
+            10000);
+        PostMessageW(dialog, WM_COMMAND, selected ? IDOK : IDCANCEL, 0);
+        if (selected)
+            return WaitFor([&] { return TextOf(shown) == dir; });
+        if (!WaitFor([&] { return !IsWindow(dialog); }))
+            return false;
+    }
+    return false;
 }
 
 // The file dialog opened by `button`: the path typed into its name box,
