@@ -1,6 +1,7 @@
 // The cut engine.
 #include "cut.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -33,20 +34,6 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
         return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
                " a " + IntToStr(kMostPieces) + ")";
     return std::nullopt;
-}
-
-// Up to `count` bytes, in as many reads as it takes: fewer only at the end
-// of the file.
-std::size_t ReadFully(platform::ByteFile& file, char* buffer, std::size_t count)
-{
-    std::size_t got = 0;
-    while (got < count) {
-        const std::size_t r = file.Read(buffer + got, count - got);
-        if (r == 0)
-            break;
-        got += r;
-    }
-    return got;
 }
 
 // The pieces of one cut on disk: the ones it has made, and the earlier
@@ -109,9 +96,7 @@ private:
         const std::string firstName = ExtractFileName(first);
         for (const std::string& name : platform::DirectoryEntryNames(request_.outputDirectory)) {
             const std::string lower = LowerAscii(name);
-            bool isPiece = false;
-            for (const std::string& piece : stale)
-                isPiece = isPiece || lower == piece;
+            const bool isPiece = std::find(stale.begin(), stale.end(), lower) != stale.end();
             // The new piece 1 itself, under any spelling where names ignore case.
             const bool isFirst = platform::kNamesIgnoreCase ? lower == LowerAscii(firstName) : name == firstName;
             const std::string path = JoinPath(request_.outputDirectory, name);
@@ -158,7 +143,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = pieces.Create(n);
         for (;;) {
-            const std::size_t r = ReadFully(source, buffer.data(), B);
+            const std::size_t r = source.Read(buffer.data(), B);
             // A leading block is whole; the last piece takes what is left
             // and ends with an empty read.
             const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);

@@ -82,13 +82,21 @@ std::int64_t ByteFile::Size() const
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
-    for (;;) {
-        const ssize_t got = ::read(AsFd(handle_), buffer, count);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
+    // A read may return fewer bytes than asked before the end (a signal, a
+    // network or FUSE file system): the caller gets a short count only there.
+    char* bytes = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(AsFd(handle_), bytes + total, count - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
             RaiseErrno("Error al leer", path_);
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
     }
+    return total;
 }
 
 void ByteFile::Write(const void* buffer, std::size_t count)

@@ -153,10 +153,19 @@ std::int64_t ByteFile::Size() const
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
-    DWORD got = 0;
-    if (!ReadFile(AsHandle(handle_), buffer, Count32(count), &got, nullptr))
-        RaiseLastError("Error al leer", path_);
-    return got;
+    // ReadFile may return fewer bytes than asked before the end (a pipe, a
+    // network share): the caller gets a short count only there.
+    char* bytes = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        DWORD got = 0;
+        if (!ReadFile(AsHandle(handle_), bytes + total, Count32(count - total), &got, nullptr))
+            RaiseLastError("Error al leer", path_);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
 }
 
 void ByteFile::Write(const void* buffer, std::size_t count)

@@ -124,8 +124,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         }
         const SetChecks checks = FindSetChecks(pattern, ExtractFileDir(request.chosenPath), restoredName, set);
         RefuseAnotherSet(checks);
-        Sha256 pieceHash, wholeHash;
-        std::uint32_t crc = 0;
+        SetReading reading(checks);
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
@@ -157,7 +156,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
-            const bool pieceListed = i < checks.pieceDigests.size() && checks.pieceDigests[i];
+            reading.StartPiece(i);
             std::int64_t dataBytes = 0;
             std::size_t bytesRead;
             do {
@@ -165,12 +164,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                     throw Stopped();
                 bytesRead = piece->Read(buffer.data(), buffer.size());
                 // Checked as they are joined: the bytes read are the bytes written.
-                if (pieceListed)
-                    pieceHash.Update(buffer.data(), bytesRead);
-                if (checks.wholeDigest)
-                    wholeHash.Update(buffer.data(), bytesRead);
-                if (checks.crc32)
-                    crc = Crc32(crc, buffer.data(), bytesRead);
+                reading.Take(buffer.data(), bytesRead);
                 output->Write(buffer.data(), bytesRead);
                 // From wherever the bar stands: a page change may have set it back.
                 monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytesRead));
@@ -180,7 +174,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             piece->Close();
             piece.reset();
             CheckPieceYield(found, headerSize, dataBytes);
-            if (pieceListed && pieceHash.Finish() != *checks.pieceDigests[i])
+            if (reading.PieceMatches() == false)
                 throw SetCheckError(Failure::Damaged, DamagedPieceMessage(found.path, checks.listPath), found.path);
             restoredBytes += dataBytes;
             monitor.PumpEvents();
@@ -190,10 +184,11 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                                     IntToStr(*statedSize) + " bytes, pero las partes contienen " +
                                     IntToStr(restoredBytes) + ".",
                                 set.pieces.front().path);
-        if (checks.wholeDigest && wholeHash.Finish() != *checks.wholeDigest)
+        if (reading.WholeMatches() == false)
             throw SetCheckError(Failure::Damaged, DamagedFileMessage(restoredName, checks.listPath), checks.listPath);
-        if (!checks.crcPath.empty() && (restoredBytes != checks.crcSize || (checks.crc32 && crc != *checks.crc32)))
-            throw SetCheckError(Failure::Damaged, CrcMismatchMessage(checks.crcPath, restoredBytes, crc, checks),
+        if (reading.CrcMatches() == false)
+            throw SetCheckError(Failure::Damaged,
+                                CrcMismatchMessage(checks.crcPath, restoredBytes, reading.Crc(), checks),
                                 checks.crcPath);
         output->Close();
         output.reset();

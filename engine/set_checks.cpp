@@ -1,6 +1,7 @@
 // Finding and reading what a set carries to check it.
 #include "set_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "checksum_list.h"
@@ -43,14 +44,7 @@ std::string ReadCheckFile(const std::string& path, const char* what)
                                     " (" + IntToStr(kLargestCheckFile) + " bytes como mucho).",
                                 path);
         std::string text(static_cast<std::size_t>(size), '\0');
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const std::size_t r = file.Read(text.data() + got, text.size() - got);
-            if (r == 0)
-                break;
-            got += r;
-        }
-        text.resize(got);
+        text.resize(file.Read(text.data(), text.size()));
         file.Close();
         return text;
     } catch (const FileError& error) {
@@ -174,31 +168,70 @@ bool SetVerdict::AllMatch() const
     return whole.value_or(true) && crc.value_or(true);
 }
 
+SetReading::SetReading(const SetChecks& checks) : checks_(checks)
+{
+    if (std::any_of(checks.pieceDigests.begin(), checks.pieceDigests.end(),
+                    [](const std::optional<Sha256Digest>& digest) { return digest.has_value(); }))
+        pieceHash_.emplace();
+    if (checks.wholeDigest)
+        wholeHash_.emplace();
+}
+
+void SetReading::StartPiece(std::size_t index)
+{
+    piece_ = index;
+    pieceListed_ = index < checks_.pieceDigests.size() && checks_.pieceDigests[index];
+}
+
+void SetReading::Take(const void* data, std::size_t size)
+{
+    if (pieceListed_)
+        pieceHash_->Update(data, size);
+    if (wholeHash_)
+        wholeHash_->Update(data, size);
+    if (checks_.crc32)
+        crc_ = Crc32(crc_, data, size);
+    size_ += static_cast<std::int64_t>(size);
+}
+
+std::optional<bool> SetReading::PieceMatches()
+{
+    if (!pieceListed_)
+        return std::nullopt;
+    return pieceHash_->Finish() == *checks_.pieceDigests[piece_];
+}
+
+std::optional<bool> SetReading::WholeMatches()
+{
+    if (!wholeHash_)
+        return std::nullopt;
+    return wholeHash_->Finish() == *checks_.wholeDigest;
+}
+
+std::optional<bool> SetReading::CrcMatches() const
+{
+    if (checks_.crcPath.empty())
+        return std::nullopt;
+    return size_ == checks_.crcSize && (!checks_.crc32 || crc_ == *checks_.crc32);
+}
+
 SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks)
 {
     SetVerdict verdict;
-    Sha256 pieceHash, wholeHash;
+    SetReading reading(checks);
     std::vector<char> buffer(1 << 17);
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
-        const bool listed = i < checks.pieceDigests.size() && checks.pieceDigests[i];
+        reading.StartPiece(i);
         platform::ByteFile piece = platform::ByteFile::OpenForReading(scan.pieces[i].path);
-        for (std::size_t r; (r = piece.Read(buffer.data(), buffer.size())) > 0;) {
-            if (listed)
-                pieceHash.Update(buffer.data(), r);
-            if (checks.wholeDigest)
-                wholeHash.Update(buffer.data(), r);
-            if (!checks.crcPath.empty())
-                verdict.crcValue = Crc32(verdict.crcValue, buffer.data(), r);
-            verdict.size += static_cast<std::int64_t>(r);
-        }
+        for (std::size_t r; (r = piece.Read(buffer.data(), buffer.size())) > 0;)
+            reading.Take(buffer.data(), r);
         piece.Close();
-        verdict.pieces.push_back(listed ? std::optional<bool>(pieceHash.Finish() == *checks.pieceDigests[i])
-                                        : std::nullopt);
+        verdict.pieces.push_back(reading.PieceMatches());
     }
-    if (checks.wholeDigest)
-        verdict.whole = wholeHash.Finish() == *checks.wholeDigest;
-    if (!checks.crcPath.empty())
-        verdict.crc = verdict.size == checks.crcSize && (!checks.crc32 || verdict.crcValue == *checks.crc32);
+    verdict.whole = reading.WholeMatches();
+    verdict.crc = reading.CrcMatches();
+    verdict.size = reading.Size();
+    verdict.crcValue = reading.Crc();
     return verdict;
 }
 

@@ -70,6 +70,40 @@ SetChecks FindSetChecks(const PieceSetPattern& pattern, const std::string& piece
 // missing or the set has a piece the list does not name.
 void RefuseAnotherSet(const SetChecks& checks);
 
+// The checks of one pass over a set's data, piece after piece, as a
+// restore joins them or an examination reads them: the SHA-256 of each
+// listed piece, the whole file's SHA-256 and CRC-32, each only when the set
+// carries it.
+class SetReading {
+public:
+    explicit SetReading(const SetChecks& checks);
+    SetReading(const SetReading&) = delete;
+    SetReading& operator=(const SetReading&) = delete;
+
+    // The data of piece `index` (0 for the first) follows.
+    void StartPiece(std::size_t index);
+    void Take(const void* data, std::size_t size);
+    // After the piece's last byte: whether it matches its digest; nothing
+    // when the list does not name it.
+    std::optional<bool> PieceMatches();
+    // After the last piece: the whole file against the list's digest, and
+    // its size and CRC-32 against the .crc file; nothing where the set
+    // carries no such check.
+    std::optional<bool> WholeMatches();
+    std::optional<bool> CrcMatches() const;
+
+    std::int64_t Size() const { return size_; }
+    std::uint32_t Crc() const { return crc_; }
+
+private:
+    const SetChecks& checks_;
+    std::optional<Sha256> pieceHash_, wholeHash_;
+    bool pieceListed_ = false;
+    std::size_t piece_ = 0;
+    std::int64_t size_ = 0;
+    std::uint32_t crc_ = 0;
+};
+
 // What reading every piece once finds, as a restore would join them.
 struct SetVerdict {
     std::vector<std::optional<bool>> pieces;  // each piece against its digest, when listed
