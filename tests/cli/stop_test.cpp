@@ -44,6 +44,32 @@ std::uintmax_t SizeOf(const std::string& path)
     return error ? 0 : size;
 }
 
+// The pieces of a long restore: 1 GiB each.
+constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
+
+// `count` own pieces of "big.bin", sparse but for a first kilobyte of their
+// own. Returns those kilobytes.
+std::vector<std::string> WriteLargeSet(const testfiles::TempDir& dir, int count)
+{
+    std::vector<std::string> starts;
+    for (int n = 1; n <= count; ++n) {
+        starts.push_back(testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
+        testfiles::Write(dir / CutPieceName("big.bin", n), starts.back());
+        std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
+    }
+    return starts;
+}
+
+// The bytes of the files in `folder`; a file listed may be gone by the time
+// it is measured.
+std::uintmax_t BytesIn(const std::filesystem::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        bytes += SizeOf(entry.path().string());
+    return bytes;
+}
+
 // The signals that stop the program here.
 std::vector<int> StopSignals()
 {
@@ -98,29 +124,16 @@ TEST(Stop, DuringALongCut)
 // are left as they were.
 TEST(Stop, DuringALongRestore)
 {
-    constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
     for (const int signal : StopSignals()) {
         SCOPED_TRACE(signal);
         const testfiles::TempDir dir;
-        std::vector<std::string> starts;
-        for (int n = 1; n <= 3; ++n) {
-            starts.push_back(testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
-            testfiles::Write(dir / CutPieceName("big.bin", n), starts.back());
-            std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
-        }
+        const std::vector<std::string> starts = WriteLargeSet(dir, 3);
         const std::filesystem::path out(dir / "out");
         std::filesystem::create_directory(out);
-        // A file listed here may be gone by the time it is measured.
-        const auto outputBytes = [&] {
-            std::uintmax_t bytes = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(out))
-                bytes += SizeOf(entry.path().string());
-            return bytes;
-        };
 
         Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
         ASSERT_TRUE(restore.Started());
-        ASSERT_TRUE(cli_test::WaitFor([&] { return outputBytes() > 0; })) << "the restore never began";
+        ASSERT_TRUE(cli_test::WaitFor([&] { return BytesIn(out) > 0; })) << "the restore never began";
         restore.Interrupt(signal);
         const Result result = restore.Wait();
 
@@ -141,23 +154,13 @@ TEST(Stop, DuringALongRestore)
 // program ends, and no temporary file is left.
 TEST(Stop, TheConsoleClosedDuringARestoreLeavesNoTemporaryFile)
 {
-    constexpr std::uintmax_t kPieceSize = std::uintmax_t{1} << 30;
     const testfiles::TempDir dir;
-    for (int n = 1; n <= 2; ++n) {
-        testfiles::Write(dir / CutPieceName("big.bin", n), testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
-        std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
-    }
+    WriteLargeSet(dir, 2);
     const std::filesystem::path out(dir / "out");
     std::filesystem::create_directory(out);
-    const auto outputBytes = [&] {
-        std::uintmax_t bytes = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(out))
-            bytes += SizeOf(entry.path().string());
-        return bytes;
-    };
     Process restore({"restaurar", "1big.bin.cut", "-o", "out"}, dir.Dir());
     ASSERT_TRUE(restore.Started());
-    ASSERT_TRUE(cli_test::WaitFor([&] { return outputBytes() > 0; })) << "the restore never began";
+    ASSERT_TRUE(cli_test::WaitFor([&] { return BytesIn(out) > 0; })) << "the restore never began";
     restore.CloseConsole();
     restore.Wait();
     EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
