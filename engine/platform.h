@@ -50,6 +50,8 @@ public:
     ByteFile& operator=(const ByteFile&) = delete;
     ~ByteFile() { CloseQuietly(); }  // quietly: a way out that is already failing
 
+    // Refuses, before it can wait on anything, a name that holds no regular
+    // file (a FIFO, a device, a directory).
     static ByteFile OpenForReading(const std::string& path);
     // Creates the file empty, replacing a file of the same name; a name
     // that does not exist yet is created without the emptying.
@@ -84,6 +86,18 @@ private:
 
 // A file of that name exists and is not a directory.
 bool IsPresentFile(const std::string& path);
+
+// What a name holds, its links followed: nothing (a dangling link too), a
+// regular file, a directory, or something else (a FIFO, a device, a socket),
+// which the engine never opens for data.
+enum class FileKind { Missing, Regular, Directory, Other };
+FileKind KindOf(const std::string& path);
+
+// Whether two names in one folder name the same file by the system's own
+// rule: byte for byte where names tell case apart (POSIX); with Windows'
+// own case folding there (CompareStringOrdinal), so that "CANCIÓN.MP3" is
+// "Canción.mp3".
+bool NamesMatch(const std::string& a, const std::string& b);
 
 // A directory of that name exists.
 bool IsDirectory(const std::string& path);

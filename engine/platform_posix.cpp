@@ -38,6 +38,16 @@ int AsFd(std::intptr_t handle)
     return static_cast<int>(handle);
 }
 
+// What a name that is no regular file holds, said.
+std::string NotRegularReason(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "es una tubería (FIFO), no un archivo";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "es un dispositivo, no un archivo";
+    return "no es un archivo normal";
+}
+
 }  // namespace
 
 void ByteFile::CloseQuietly() noexcept
@@ -49,14 +59,23 @@ void ByteFile::CloseQuietly() noexcept
 
 ByteFile ByteFile::OpenForReading(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a FIFO (whose open waits for a writer)
+    // or a device is refused here rather than read; a regular file then
+    // reads as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         RaiseErrno("No se puede abrir el archivo", path);
     ByteFile file(fd, path);
-    // Linux opens directories for reading; Windows does not, nor does the engine.
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+    if (::fstat(fd, &info) != 0)
+        RaiseErrno("No se puede abrir el archivo", path);
+    // Linux opens directories for reading; Windows does not, nor does the engine.
+    if (S_ISDIR(info.st_mode))
         RaiseErrno("No se puede abrir el archivo", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw FileError("No se puede abrir el archivo \"" + path + "\": " + NotRegularReason(info.st_mode), path);
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        RaiseErrno("No se puede abrir el archivo", path);
     return file;
 }
 
@@ -133,6 +152,21 @@ bool IsPresentFile(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+FileKind KindOf(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return FileKind::Missing;
+    if (S_ISREG(info.st_mode))
+        return FileKind::Regular;
+    return S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
+}
+
+bool NamesMatch(const std::string& a, const std::string& b)
+{
+    return a == b;
 }
 
 bool IsDirectory(const std::string& path)

@@ -121,7 +121,11 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede abrir el archivo", path);
-    return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
+    ByteFile file(reinterpret_cast<std::intptr_t>(h), path);
+    // A pipe or a device ("CON", "\\.\pipe\...") is never read as data.
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        throw FileError("No se puede abrir el archivo \"" + path + "\": no es un archivo en disco", path);
+    return file;
 }
 
 ByteFile ByteFile::Create(const std::string& path)
@@ -204,6 +208,23 @@ bool IsPresentFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileKind KindOf(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FileKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FileKind::Directory;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? FileKind::Other : FileKind::Regular;
+}
+
+bool NamesMatch(const std::string& a, const std::string& b)
+{
+    const std::wstring wideA = Wide(a), wideB = Wide(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsDirectory(const std::string& path)

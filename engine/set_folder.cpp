@@ -1,0 +1,44 @@
+// The folder reader.
+#include "set_folder.h"
+
+#include <utility>
+
+#include "limits.h"
+#include "naming.h"
+#include "platform.h"
+#include "set_checks.h"
+
+SetFolder::SetFolder(std::string directory)
+    : directory_(std::move(directory)), names_(platform::DirectoryEntryNames(directory_)),
+      exact_(names_.begin(), names_.end())
+{
+}
+
+std::optional<std::string> SetFolder::FindName(const std::string& name) const
+{
+    if (exact_.count(name) > 0)
+        return name;
+    if (platform::kNamesIgnoreCase)
+        for (const std::string& entry : names_)
+            if (platform::NamesMatch(entry, name))
+                return entry;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetFolder::Find(const std::string& name) const
+{
+    if (const std::optional<std::string> found = FindName(name))
+        return JoinPath(directory_, *found);
+    return std::nullopt;
+}
+
+std::vector<std::string> SetFolder::OwnSetFiles(const std::string& sourceName) const
+{
+    std::vector<std::string> files;
+    for (std::int32_t n = 1; n <= kMostPieces; ++n)
+        if (const std::optional<std::string> piece = Find(CutPieceName(sourceName, n)))
+            files.push_back(*piece);
+    if (const std::optional<std::string> list = Find(ChecksumListName(sourceName)))
+        files.push_back(*list);
+    return files;
+}

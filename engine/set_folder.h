@@ -1,0 +1,37 @@
+// The folder that holds a set, listed once: every question about a set's
+// files (piece n, its checksum list or .crc file, the other pieces of a
+// name) is answered from that one listing, with the system's own rule for
+// the case of letters (platform::NamesMatch).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class SetFolder {
+public:
+    // Lists `directory` once; raises FileError when it cannot be listed.
+    explicit SetFolder(std::string directory);
+
+    const std::string& Directory() const { return directory_; }
+    // Every name in the folder, as the system spells it.
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // The name as the folder spells it for the file that the system would
+    // open under `name`: the exact spelling first, else, where names ignore
+    // case (Windows), one that differs from it only in case; nothing when
+    // there is none. Whatever the name holds: a file, a directory, a link.
+    std::optional<std::string> FindName(const std::string& name) const;
+    // The same entry's full path.
+    std::optional<std::string> Find(const std::string& name) const;
+
+    // The own set of a source named `sourceName` as it lies here: the paths
+    // of the entries named as its pieces 1 to 9 and its checksum list.
+    std::vector<std::string> OwnSetFiles(const std::string& sourceName) const;
+
+private:
+    std::string directory_;
+    std::vector<std::string> names_;
+    std::unordered_set<std::string> exact_;
+};

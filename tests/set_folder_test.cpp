@@ -1,0 +1,66 @@
+// The folder reader: names found by the system's own rule for case, and the
+// files of an own set.
+#include "set_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "errors.h"
+#include "naming.h"
+#include "platform.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::TempDir;
+
+TEST(SetFolder, FindsNamesAsTheFileSystemMatchesThem)
+{
+    TempDir dir;
+    for (const char* name : {"1video.avi.cut", "2VIDEO.AVI.cut", "1CANCIÓN.MP3.cut", "Exacto.bin", "exacto.BIN"})
+        testfiles::Write(dir / name, "x");
+    const SetFolder folder(dir.Dir());
+    struct Case {
+        const char* asked;
+        const char* posix;    // found natively, where case tells names apart ("" for none)
+        const char* windows;  // found on Windows, with its own case folding
+    };
+    const Case cases[] = {
+        {"1video.avi.cut", "1video.avi.cut", "1video.avi.cut"},
+        {"2video.avi.cut", "", "2VIDEO.AVI.cut"},
+        {"1Canción.mp3.cut", "", "1CANCIÓN.MP3.cut"},
+        {"exacto.BIN", "exacto.BIN", "exacto.BIN"},  // the exact spelling first
+        {"3video.avi.cut", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = platform::kNamesIgnoreCase ? c.windows : c.posix;
+        EXPECT_EQ(folder.FindName(c.asked).value_or(""), expected) << c.asked;
+        if (!expected.empty())
+            EXPECT_EQ(folder.Find(c.asked).value_or(""), dir / expected);
+    }
+}
+
+TEST(SetFolder, OwnSetFilesAreThePiecesAndTheListOfThatName)
+{
+    TempDir dir;
+    for (const char* name : {"1v.bin.cut", "3v.bin.cut", "9v.bin.cut", "v.bin.cut.sha256", "10v.bin.cut", "1w.bin.cut",
+                             "4V.BIN.cut", "v.bin"})
+        testfiles::Write(dir / name, "x");
+    std::vector<std::string> files = SetFolder(dir.Dir()).OwnSetFiles("v.bin");
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = {dir / "1v.bin.cut", dir / "3v.bin.cut", dir / "9v.bin.cut",
+                                         dir / "v.bin.cut.sha256"};
+    if (platform::kNamesIgnoreCase)
+        expected.push_back(dir / "4V.BIN.cut");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+}
+
+TEST(SetFolder, AFolderThatCannotBeListedRaises)
+{
+    TempDir dir;
+    EXPECT_THROW(SetFolder(dir / "gone"), FileError);
+}
+
+}  // namespace
