@@ -44,6 +44,20 @@ std::vector<std::string> NamesIn(const std::string& dir)
     return names;
 }
 
+// v.bin of `size` bytes, cut in `set` into `count` pieces of 100-byte
+// blocks, with its checksum list when asked; returns its bytes.
+std::string CutVBin(const TempDir& set, std::size_t size, std::int32_t count, bool list)
+{
+    const std::string source = testfiles::Pattern(size, 9);
+    testfiles::Write(set / "v.bin", source);
+    CutRequest cut(set / "v.bin", set.Dir(), 100, count);
+    cut.writeChecksumList = list;
+    RecordingMonitor recorder;
+    recorder.recordCalls = false;
+    EXPECT_TRUE(::Cut(cut, recorder).Done());
+    return source;
+}
+
 class Restore : public testing::Test {
 protected:
     void SetUp() override { StopRequested = false; }
@@ -541,13 +555,9 @@ TEST_F(Restore, AnOwnSetIsCheckedAgainstItsChecksumList)
     for (const ListRow& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir set, into;
-        const std::string source = testfiles::Pattern(3000, 9);
-        testfiles::Write(set / "v.bin", source);
-        CutRequest cut(set / "v.bin", set.Dir(), 100, 3);
-        cut.writeChecksumList = true;
+        const std::string source = CutVBin(set, 3000, 3, true);
         RecordingMonitor recorder;
         recorder.recordCalls = false;
-        ASSERT_TRUE(::Cut(cut, recorder).Done());
         row.change(set);
         testfiles::Write(into / "v.bin", "an earlier v.bin");
         const Outcome result = ::Restore({set / "1v.bin.cut", into.Dir()}, recorder);
@@ -572,13 +582,9 @@ TEST_F(Restore, AnOwnSetHasNineUniformPiecesAtMost)
     for (const bool list : {false, true}) {
         SCOPED_TRACE(list ? "with its list" : "without a list");
         TempDir set, into;
-        const std::string source = testfiles::Pattern(900, 3);
-        testfiles::Write(set / "v.bin", source);
-        CutRequest cut(set / "v.bin", set.Dir(), 100, 9);
-        cut.writeChecksumList = list;
+        const std::string source = CutVBin(set, 900, 9, list);
         RecordingMonitor recorder;
         recorder.recordCalls = false;
-        ASSERT_TRUE(::Cut(cut, recorder).Done());
         testfiles::Write(set / "10v.bin.cut", testfiles::Pattern(100, 4));
         const Outcome result = ::Restore({set / "9v.bin.cut", into.Dir()}, recorder);
         ASSERT_TRUE(result.Done()) << result.message;
