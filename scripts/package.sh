@@ -61,11 +61,13 @@ cp -p "$programs"/* "$portable/"
 
 # --- Debian ----------------------------------------------------------------
 native=$BUILD_DIR/package-native
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Debian's flags with all the hardening, as the source's root gives them
+# (they map that folder's name away).
+buildflags() { (cd "$TALVADOR_ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 configure "$native" -DTALVADOR_SANITIZE=OFF -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF \
-    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_C_FLAGS="$(buildflags CFLAGS) $(buildflags CPPFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(buildflags CXXFLAGS) $(buildflags CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(buildflags LDFLAGS)" \
     -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG
 build "$native" --target talvador-cli
 

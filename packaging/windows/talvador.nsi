@@ -220,6 +220,10 @@ Section Uninstall
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Whatever else the folder holds is the user's, and keeps it.
   RMDir "$INSTDIR"
+  ${If} $AllUsers = 0
+    ; The user's programs folder, if the install made it and it is empty.
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
 
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   SetShellVarContext current
@@ -230,6 +234,9 @@ Section Uninstall
 
   !insertmacro DeleteVerb "${CLASSES}\*" "${CUT_VERB}"
   !insertmacro PieceExtensions DeleteRestoreVerb
-  DeleteRegKey /ifempty SHCTX "${CLASSES}\SystemFileAssociations"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ; The keys above, if the install made them and they hold nothing else.
+  DeleteRegKey /ifempty SHCTX "${CLASSES}\SystemFileAssociations"
+  DeleteRegKey /ifempty SHCTX "${CLASSES}"
+  DeleteRegKey /ifempty SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd

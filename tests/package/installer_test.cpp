@@ -17,6 +17,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 #include <map>
@@ -78,7 +79,7 @@ bool TokenElevated(HANDLE token)
 // as Wine starts programs) or with the limited token linked to it, which is
 // how Windows starts a program for a standard user or an administrator who
 // has not elevated it. Its exit code, or -1.
-long Run(const std::string& commandLine, bool elevated)
+long RunAs(const std::string& commandLine, bool elevated)
 {
     HANDLE own = nullptr, primary = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY, &own))
@@ -113,6 +114,19 @@ long Run(const std::string& commandLine, bool elevated)
     return ended ? static_cast<long>(code) : -1;
 }
 
+// Whether a process of that program's name runs.
+bool ProcessRunning(const wchar_t* name)
+{
+    const HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(processes, &entry); more && !found; more = Process32NextW(processes, &entry))
+        found = lstrcmpiW(entry.szExeFile, name) == 0;
+    CloseHandle(processes);
+    return found;
+}
+
 // --- What the prefix holds ------------------------------------------------
 
 using Entries = std::map<std::string, std::string>;
@@ -141,6 +155,9 @@ void AddRegistryKey(HKEY root, const std::string& rootName, const std::wstring& 
         DWORD length = 256;
         if (RegEnumKeyExW(key, index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
+        // Wine's own settings, which it changes as it runs.
+        if (path == L"Software" && lstrcmpiW(child, L"Wine") == 0)
+            continue;
         children.emplace_back(child, length);
     }
     RegCloseKey(key);
@@ -148,9 +165,10 @@ void AddRegistryKey(HKEY root, const std::string& rootName, const std::wstring& 
         AddRegistryKey(root, rootName, path.empty() ? child : path + L"\\" + child, entries);
 }
 
-// Every key and value of the user's hive and of the machine's software,
-// and every file and folder of drive C: but the temporary folders, where
-// this test and Windows itself keep their own files.
+// Every key and value of the user's hive and of the machine's software
+// (Wine's own settings apart), and every file and folder of drive C: but
+// the temporary folders, where this test and Windows itself keep their own
+// files.
 Entries Snapshot()
 {
     Entries entries;
@@ -317,9 +335,11 @@ protected:
         const Mode& mode = GetParam();
         root_ = mode.elevated ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
         other_ = mode.elevated ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+        // The user's own programs folder (FOLDERID_UserProgramFiles, which
+        // Wine does not know).
         folder_ = mode.folder     ? mode.folder
                   : mode.elevated ? KnownFolder(FOLDERID_ProgramFilesX86) + "\\Talvador"
-                                  : KnownFolder(FOLDERID_UserProgramFiles) + "\\Talvador";
+                                  : KnownFolder(FOLDERID_LocalAppData) + "\\Programs\\Talvador";
         if (folder_.rfind("\\Talvador") != folder_.size() - 9 || folder_.size() < 12)
             FAIL() << "no programs folder: " << folder_;
         startMenu_ = KnownFolder(mode.elevated ? FOLDERID_CommonPrograms : FOLDERID_Programs) + "\\Talvador.lnk";
@@ -331,12 +351,12 @@ protected:
         std::string line = "\"" + gSetup + "\" /S";
         if (GetParam().folder)
             line += std::string(" /D=") + GetParam().folder;
-        return Run(line, GetParam().elevated);
+        return RunAs(line, GetParam().elevated);
     }
 
     // The registry values, files and shortcuts of an install, and nothing
-    // else added or changed since `before`.
-    void ExpectInstalled(const Entries& before) const
+    // else added or changed since `before`; what the prefix then holds.
+    Entries ExpectInstalled(const Entries& before) const
     {
         const std::string program = "\"" + folder_ + "\\talvador.exe\"";
         struct Value {
@@ -374,8 +394,9 @@ protected:
         for (const char* name : kInstalledFiles) {
             const std::string installed = testfiles::Read(folder_ + "\\" + name);
             EXPECT_FALSE(installed.empty()) << name;
-            if (std::string(name) != "desinstalar.exe")
+            if (std::string(name) != "desinstalar.exe") {
                 EXPECT_TRUE(installed == testfiles::Read(gPortable + "\\" + name)) << name;
+            }
             bytes += installed.size();
         }
         const long size = RegistryNumber(root_, kUninstallKey, "EstimatedSize");
@@ -392,8 +413,9 @@ protected:
                                          "file " + Lower(startMenu_), "file " + Lower(sendTo_)};
         for (const char* extension : kPieceExtensions)
             ours.push_back(rootName + RestoreVerbKey(extension));
+        const Entries installed = Snapshot();
         std::set<std::string> others;
-        for (const std::string& change : Changes(before, Snapshot())) {
+        for (const std::string& change : Changes(before, installed)) {
             bool isOurs = false;
             // The entry, what is under it, or a key or folder made on its way.
             for (const std::string& prefix : ours)
@@ -402,6 +424,7 @@ protected:
                 others.insert(change);
         }
         EXPECT_TRUE(others.empty()) << "changed besides the install:\n" << Listed(others);
+        return installed;
     }
 
     HKEY root_ = nullptr, other_ = nullptr;
@@ -410,10 +433,12 @@ protected:
 
 TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
 {
+    // A folder given with /D= lies in a folder of the administrator's.
+    if (GetParam().folder)
+        std::filesystem::create_directories(testfiles::FsPath(folder_).parent_path());
     const Entries before = Snapshot();
     ASSERT_EQ(Install(), 0);
-    ExpectInstalled(before);
-    const Entries installed = Snapshot();
+    const Entries installed = ExpectInstalled(before);
 
     // Explorer's verbs on the user's files: the cut on any file, a piece
     // too; the restore on the pieces that open a set.
@@ -445,15 +470,16 @@ TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
 
     // Installed again over itself: the same install, nothing more.
     ASSERT_EQ(Install(), 0);
-    EXPECT_TRUE(Changes(installed, Snapshot()).empty()) << Listed(Changes(installed, Snapshot()));
+    const std::set<std::string> reinstalled = Changes(installed, Snapshot());
+    EXPECT_TRUE(reinstalled.empty()) << Listed(reinstalled);
 
     // The uninstaller as Apps runs it silently; it goes on from a copy of
-    // itself, so the test waits until the registry no longer names it.
+    // itself (Au_.exe, started before it ends), which the test waits for.
     const std::string uninstall = RegistryText(root_, kUninstallKey, "QuietUninstallString");
-    ASSERT_EQ(Run(uninstall, GetParam().elevated), 0) << uninstall;
-    EXPECT_TRUE(remote::WaitFor([&] { return Changes(before, Snapshot()).empty(); }))
-        << "left behind:\n"
-        << Listed(Changes(before, Snapshot()));
+    ASSERT_EQ(RunAs(uninstall, GetParam().elevated), 0) << uninstall;
+    EXPECT_TRUE(remote::WaitFor([] { return !ProcessRunning(L"Au_.exe"); }));
+    const std::set<std::string> left = Changes(before, Snapshot());
+    EXPECT_TRUE(left.empty()) << "left behind:\n" << Listed(left);
     // The user's files stay.
     for (const Case& c : cases)
         EXPECT_TRUE(testfiles::Exists(folder / c.name)) << c.name;

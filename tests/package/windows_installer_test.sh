@@ -40,6 +40,11 @@ grep -q $'^MIT License\r$' "$portable/LICENCIA.txt" || fail "LICENCIA.txt is not
 
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
+# The user's Desktop, Documents... are links to the Unix home: folders of
+# the prefix instead, so that the test sees and touches nothing outside it.
+find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
+    rm "$link" && mkdir "$link"
+done
 # Without a window manager, closing a window otherwise waits 2 s.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 "$wineserver" -p
