@@ -29,7 +29,8 @@ ManifestDPIAware true
 
 !define PRODUCT "Talvador"
 !define PUBLISHER "Talvador developers"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Talvador"
+!define UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_PARENT}\Talvador"
 !define UNINSTALLER "desinstalar.exe"
 !define CLASSES "Software\Classes"
 !define CUT_VERB "Talvador.Cortar"
@@ -129,6 +130,32 @@ Var AllUsers
   !insertmacro DeleteVerb "${CLASSES}\SystemFileAssociations\${EXTENSION}" "${RESTORE_VERB}"
 !macroend
 
+; The folders above the install that Windows may lack until a program makes
+; them, each a bit of the uninstall key's CreatedParents: those that an
+; install made are removed with it when they are left empty, and no other.
+!define MADE_CLASSES 1
+!define MADE_ASSOCIATIONS 2
+!define MADE_UNINSTALL 4
+!define MADE_PROGRAMS 8
+Var Made
+
+; Sets BIT in $Made when the registry key KEY is not there yet.
+!macro NoteMissingKey KEY BIT
+  ClearErrors
+  EnumRegKey $0 SHCTX "${KEY}" 0
+  ${If} ${Errors}
+    IntOp $Made $Made | ${BIT}
+  ${EndIf}
+!macroend
+
+; Removes KEY when an install made it (BIT) and it is empty.
+!macro RemoveMadeKey KEY BIT
+  IntOp $0 $Made & ${BIT}
+  ${If} $0 <> 0
+    DeleteRegKey /ifempty SHCTX "${KEY}"
+  ${EndIf}
+!macroend
+
 Function .onInit
   !insertmacro IsElevated $AllUsers
   ${If} $AllUsers = 1
@@ -151,6 +178,17 @@ Function .onInit
 FunctionEnd
 
 Section
+  ; What an earlier install made stays noted; what this one makes is added.
+  ReadRegDWORD $Made SHCTX "${UNINSTALL_KEY}" "CreatedParents"
+  IntOp $Made $Made + 0
+  !insertmacro NoteMissingKey "${CLASSES}" ${MADE_CLASSES}
+  !insertmacro NoteMissingKey "${CLASSES}\SystemFileAssociations" ${MADE_ASSOCIATIONS}
+  !insertmacro NoteMissingKey "${UNINSTALL_PARENT}" ${MADE_UNINSTALL}
+  ${If} $AllUsers = 0
+  ${AndIfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
+    IntOp $Made $Made | ${MADE_PROGRAMS}
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\talvador.exe"
   File "${PROGRAMS}\talvador-cli.exe"
@@ -179,6 +217,7 @@ Section
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "CreatedParents" $Made
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
@@ -218,10 +257,12 @@ Section Uninstall
   Delete "$INSTDIR\LEEME.txt"
   Delete "$INSTDIR\LICENCIA.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
+  ReadRegDWORD $Made SHCTX "${UNINSTALL_KEY}" "CreatedParents"
+  IntOp $Made $Made + 0
   ; Whatever else the folder holds is the user's, and keeps it.
   RMDir "$INSTDIR"
-  ${If} $AllUsers = 0
-    ; The user's programs folder, if the install made it and it is empty.
+  IntOp $0 $Made & ${MADE_PROGRAMS}
+  ${If} $0 <> 0
     RMDir "$LOCALAPPDATA\Programs"
   ${EndIf}
 
@@ -235,8 +276,7 @@ Section Uninstall
   !insertmacro DeleteVerb "${CLASSES}\*" "${CUT_VERB}"
   !insertmacro PieceExtensions DeleteRestoreVerb
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-  ; The keys above, if the install made them and they hold nothing else.
-  DeleteRegKey /ifempty SHCTX "${CLASSES}\SystemFileAssociations"
-  DeleteRegKey /ifempty SHCTX "${CLASSES}"
-  DeleteRegKey /ifempty SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+  !insertmacro RemoveMadeKey "${CLASSES}\SystemFileAssociations" ${MADE_ASSOCIATIONS}
+  !insertmacro RemoveMadeKey "${CLASSES}" ${MADE_CLASSES}
+  !insertmacro RemoveMadeKey "${UNINSTALL_PARENT}" ${MADE_UNINSTALL}
 SectionEnd

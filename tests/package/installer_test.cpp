@@ -474,10 +474,11 @@ TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
     EXPECT_TRUE(reinstalled.empty()) << Listed(reinstalled);
 
     // The uninstaller as Apps runs it silently; it goes on from a copy of
-    // itself (Au_.exe, started before it ends), which the test waits for.
+    // itself (%TEMP%\~nsuN.tmp\Un.exe, started before it ends), which the
+    // test waits for.
     const std::string uninstall = RegistryText(root_, kUninstallKey, "QuietUninstallString");
     ASSERT_EQ(RunAs(uninstall, GetParam().elevated), 0) << uninstall;
-    EXPECT_TRUE(remote::WaitFor([] { return !ProcessRunning(L"Au_.exe"); }));
+    EXPECT_TRUE(remote::WaitFor([] { return !ProcessRunning(L"Un.exe"); }));
     const std::set<std::string> left = Changes(before, Snapshot());
     EXPECT_TRUE(left.empty()) << "left behind:\n" << Listed(left);
     // The user's files stay.
