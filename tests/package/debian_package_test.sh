@@ -35,6 +35,15 @@ DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >apt.out 2>&1 || fail 
 # The release build: optimised, stripped, no sanitizer's runtime.
 ldd /usr/bin/talvador-cli | grep -E 'lib(a|ub|l|t)san' && fail "the installed program is a sanitizer build"
 readelf -S /usr/bin/talvador-cli | grep -qE '\.symtab|\.debug_' && fail "the installed program is not stripped"
+# Every library it loads comes from a package that it declares.
+depends=", $(dpkg-deb -f "$deb" Depends),"
+for library in $(ldd /usr/bin/talvador-cli | awk '$3 ~ /^\// {print $3}'); do
+    # (dpkg knows a library by the path its package gives, with or without
+    # /usr in front, the link or the file.)
+    real=$(realpath "$library")
+    owner=$(dpkg -S "$library" "/usr$library" "$real" "${real#/usr}" 2>/dev/null | head -1 | cut -d: -f1)
+    [[ -n $owner && $depends == *", $owner "* ]] || fail "$library (of '$owner') is not in Depends:$depends"
+done
 
 [ "$(man -w talvador-cli)" = /usr/share/man/man1/talvador-cli.1.gz ] || fail "man -w: $(man -w talvador-cli 2>&1)"
 MANWIDTH=80 man --warnings talvador-cli >man.out 2>man.err || fail "man: $(cat man.err)"

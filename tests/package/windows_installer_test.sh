@@ -38,6 +38,17 @@ portable=$work/zip/talvador-$version
 grep -q $'^Talvador '"$version"$'\r$' "$portable/LEEME.txt" || fail "LEEME.txt does not begin with the version in CR LF lines"
 grep -q $'^MIT License\r$' "$portable/LICENCIA.txt" || fail "LICENCIA.txt is not the MIT licence in CR LF lines"
 
+# Each program is one file that needs only Windows' own DLLs.
+system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \
+oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll "
+for program in talvador.exe talvador-cli.exe; do
+    dlls=$(i686-w64-mingw32-objdump -p "$portable/$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+    [ -n "$dlls" ] || fail "$program imports nothing, or objdump could not read it"
+    for dll in $dlls; do
+        [[ $system_dlls == *" $dll "* ]] || fail "$program needs $dll, which Windows does not have"
+    done
+done
+
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
 # The user's Desktop, Documents... are links to the Unix home: folders of
