@@ -42,6 +42,15 @@ dpkg -s fonts-wine >/dev/null 2>&1 || need+=(fonts-wine)
 dpkg -s fonts-wqy-microhei >/dev/null 2>&1 || need+=(fonts-wqy-microhei)
 [ -d /usr/share/i18n/locales ] && command -v localedef >/dev/null || need+=(locales)
 [ -x /usr/bin/import ] && /usr/bin/import -version >/dev/null 2>&1 || need+=(imagemagick)
+# The release files (scripts/package.sh) and their tests: the installer's
+# compiler, the zip, the package's tools and its checker, the manual's
+# reader and the completion's functions.
+command -v makensis >/dev/null || need+=(nsis)
+command -v zip >/dev/null || need+=(zip)
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v lintian >/dev/null || need+=(lintian)
+command -v man >/dev/null || need+=(man-db)
+[ -f /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
 
 for extra in "$@"; do
     case $extra in

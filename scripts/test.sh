@@ -7,6 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 build_all
+# The release files, which their tests install as users do.
+"$TALVADOR_ROOT/scripts/package.sh"
 
 # The tests' own files go under the build tree, the small disks that the
 # fault tests mount included; whatever an interrupted run left mounted there

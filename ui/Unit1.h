@@ -88,8 +88,10 @@ public:
 
     // A file or folder named on the program's command line: a piece of a
     // set opens the restore page, anything else the cut page, where it is
-    // chosen once the window is up, as the page's dialogs choose.
+    // chosen once the window is up, as the page's dialogs choose. After
+    // kCutSwitch (in any letter case) the file opens the cut page, a piece too.
     void OpenCommandLine(const std::vector<std::string>& arguments);
+    static constexpr const char* kCutSwitch = "/cortar";
 
     // True while a cut or a restore runs; a second one is then refused.
     bool OperationRunning() const { return operationRunning_; }

@@ -35,14 +35,18 @@ void TForm1::FormDropFiles(toolkit::Control&, const std::vector<std::string>& Fi
 
 void TForm1::OpenCommandLine(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty())
+    // "/cortar FILE" chooses FILE on the cut page whatever its name: Explorer's
+    // "Cortar con Talvador" on a file that is itself a piece.
+    const bool cut = !arguments.empty() && LowerAscii(arguments.front()) == kCutSwitch;
+    const std::size_t files = arguments.size() - (cut ? 1 : 0);
+    if (files == 0)
         return;
-    if (arguments.size() > 1) {
+    if (files > 1) {
         MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
-    const std::string path = arguments.front();
-    const int page = !platform::IsDirectory(path) && HasPieceSetExtension(path) ? 1 : 0;
+    const std::string path = arguments.back();
+    const int page = !cut && !platform::IsDirectory(path) && HasPieceSetExtension(path) ? 1 : 0;
     PageControl1->SetPageIndex(page);
     // Once the window is up, so that an error box shows over it.
     Application.Queue([this, path, page] {

@@ -80,6 +80,31 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
     CloseAndExpectExitCodeZero(running);
 }
 
+// After "/cortar" (Explorer's "Cortar con Talvador") a file opens the cut
+// page whatever its name, a piece of a set too.
+TEST(CommandLine, TheCutSwitchChoosesAPieceOnTheCutPage)
+{
+    const testfiles::TempDir folder("cortar con espacio");
+    const std::string dir = folder.Dir();
+    struct Case {
+        const char* cutSwitch;
+        const char* name;
+    };
+    for (const Case& c : {Case{"/cortar", "1video.avi.cut"}, Case{"/CORTAR", "peli.mkv.001"},
+                          Case{"/Cortar", "peli.avi.0"}, Case{"/cortar", "datos.bin"}}) {
+        SCOPED_TRACE(std::string(c.cutSwitch) + " " + c.name);
+        const std::string file = Write(dir + "\\" + c.name, 3000);
+        remote::Running running;
+        remote::Start(remote::gProgram, running, std::string(c.cutSwitch) + " \"" + file + "\"");
+        ASSERT_NE(running.window, nullptr);
+        EXPECT_TRUE(remote::WaitFor([&] { return Field(running, kCutPage, 128, 96) == c.name; }))
+            << Field(running, kCutPage, 128, 96);
+        EXPECT_EQ(CurrentPage(running), 0);
+        EXPECT_EQ(Field(running, kRestorePage, 128, 96), "");
+        CloseAndExpectExitCodeZero(running);
+    }
+}
+
 TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)
 {
     const testfiles::TempDir folder("nada con espacio");

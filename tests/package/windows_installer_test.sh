@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows release files that scripts/package.sh made: the zip's
+# contents, then the installer run under Wine in a prefix made for this
+# run alone (installer_test drives it from inside), whose server is ended
+# at the end. The installer is a 32-bit program: where Wine runs 64-bit
+# programs only, the test is skipped.
+#   windows_installer_test.sh PACKAGE-FOLDER VERSION INSTALLER-TEST WINE ARCH
+set -uo pipefail
+package=$1 version=$2 test_program=$3 wine=$4 arch=$5
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+if [ "$arch" != i686 ]; then
+    echo "SKIPPED: the installer is a 32-bit program, and this Wine runs 64-bit programs only"
+    exit 77
+fi
+setup=$package/talvador-$version-setup.exe
+zip=$package/talvador-$version-win32.zip
+for file in "$setup" "$zip"; do
+    [ -f "$file" ] || fail "no $file: scripts/package.sh makes it"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/installer-test.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+# No Mono or Gecko prompts, and no menu entries of the host's desktop for
+# the shortcuts that the installer makes.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+wineserver=$(dirname "$wine")/wineserver
+trap '"$wineserver" -k 2>/dev/null; rm -rf "$work"' EXIT
+
+# The zip unpacks as one folder holding the two programs and the two texts.
+unzip -q "$zip" -d "$work/zip" || fail "unzip $zip"
+expected=$(printf '%s\n' "talvador-$version/LEEME.txt" "talvador-$version/LICENCIA.txt" \
+    "talvador-$version/talvador-cli.exe" "talvador-$version/talvador.exe")
+listed=$(cd "$work/zip" && find . -mindepth 1 -type f -printf '%P\n' | LC_ALL=C sort)
+[ "$listed" = "$expected" ] || fail "the zip holds:
+$listed"
+portable=$work/zip/talvador-$version
+grep -q $'^Talvador '"$version"$'\r$' "$portable/LEEME.txt" || fail "LEEME.txt does not begin with the version in CR LF lines"
+grep -q $'^MIT License\r$' "$portable/LICENCIA.txt" || fail "LICENCIA.txt is not the MIT licence in CR LF lines"
+
+# Each program is one file that needs only Windows' own DLLs.
+system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \
+oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll "
+for program in talvador.exe talvador-cli.exe; do
+    dlls=$(i686-w64-mingw32-objdump -p "$portable/$program" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+    [ -n "$dlls" ] || fail "$program imports nothing, or objdump could not read it"
+    for dll in $dlls; do
+        [[ $system_dlls == *" $dll "* ]] || fail "$program needs $dll, which Windows does not have"
+    done
+done
+
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w
+# The user's Desktop, Documents... are links to the Unix home: folders of
+# the prefix instead, so that the test sees and touches nothing outside it.
+find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
+    rm "$link" && mkdir "$link"
+done
+# Without a window manager, closing a window otherwise waits 2 s.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+"$wineserver" -p
+"$wine" "$test_program" "$setup" "$portable" "$version"
