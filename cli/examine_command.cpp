@@ -1,8 +1,9 @@
 // examinar: what the restore page would show of the set, then each piece on
-// disk and where the set ends, so that a gap or a shape no cut writes shows
-// before a restore refuses it; and, where the set carries a checksum list or
-// a .crc file, each piece and the whole file checked against it, nothing
-// written.
+// disk and where the set ends, so that a gap or a shape no writer gives a
+// set shows before a restore refuses it; and, where the set carries a
+// checksum list or a .crc file, each piece and the whole file checked
+// against it, nothing written. The set is refused for the reasons, and in
+// the order, that the restore refuses it.
 #include <cstdint>
 #include <optional>
 
@@ -14,7 +15,6 @@
 #include "piece_set.h"
 #include "report.h"
 #include "set_checks.h"
-#include "set_shape.h"
 #include "size_texts.h"
 
 namespace {
@@ -26,49 +26,10 @@ const char* Verdict(bool matches, bool feminine)
     return feminine ? "dañada" : "dañado";
 }
 
-// An engine's sentence as a complaint line.
-void ComplainOf(const std::string& message)
-{
-    Complain(console::Text().Reason(message, ""));
-}
-
-// What the set carries, checked: nothing when it carries nothing; the
-// complaint when what it carries cannot be read.
-struct Checked {
-    SetChecks checks;
-    std::optional<SetVerdict> verdict;
-    std::string problem;
-};
-
-Checked CheckSet(const PieceSetPattern& pattern, const NamedSet& set)
-{
-    Checked checked;
-    try {
-        checked.checks = FindSetChecks(pattern, ExtractFileDir(set.chosenPath), set.restoredName, set.scan);
-        if (checked.checks.Any())
-            checked.verdict = VerifySet(set.scan, checked.checks);
-    } catch (const SetCheckError& error) {
-        checked.problem = error.what();
-    } catch (const FileError& error) {
-        checked.problem = error.what();
-    }
-    return checked;
-}
-
-// The first thing that keeps the checked set from restoring the original,
+// The first piece or whole file that does not match what the set carries,
 // said; false when there is one.
-bool SayWhatFails(const Checked& checked, const NamedSet& set)
+bool SayWhatFails(const SetVerdict& verdict, const SetChecks& checks, const NamedSet& set)
 {
-    const SetChecks& checks = checked.checks;
-    try {
-        RefuseAnotherSet(checks);
-    } catch (const SetCheckError& error) {
-        ComplainOf(error.what());
-        return false;
-    }
-    if (!checked.verdict)
-        return true;
-    const SetVerdict& verdict = *checked.verdict;
     for (std::size_t i = 0; i < set.scan.pieces.size(); ++i)
         if (verdict.pieces[i] && !*verdict.pieces[i]) {
             ComplainOf(DamagedPieceMessage(set.scan.pieces[i].path, checks.listPath));
@@ -102,52 +63,44 @@ int ExamineCommand(const Invocation& invocation)
             .System(set.restoredName)
             .Own("\" dividido en " + IntToStr(static_cast<std::int64_t>(scan.pieces.size())) + " partes"));
 
-    const PieceSetPattern pattern = PieceSetPatternOf(ExtractFileName(set.chosenPath));
-    const Checked checked = CheckSet(pattern, set);
-    const SetChecks& checks = checked.checks;
-    if (checks.Any())
+    const SetReview review = ReviewSet(scan);
+    const SetChecks& checks = review.checks;
+    // The pieces are read against what the set carries even when the set is
+    // refused for a missing or unlisted piece: the rest may still be sound.
+    std::optional<SetVerdict> verdict;
+    if (checks.Any()) {
+        try {
+            verdict = VerifySet(scan, checks);
+        } catch (const FileError& error) {
+            ComplainOf(error.what());
+            return kExitFailed;
+        }
         Say(console::Text()
                 .Own("Comprobado con: ")
                 .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath)));
+    }
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
         console::Text line;
         line.Own("Parte " + IntToStr(static_cast<std::int64_t>(i) + 1) + ": ")
             .System(ExtractFileName(scan.pieces[i].path))
             .Own(" (" + IntToStr(scan.pieces[i].size) + " bytes)");
-        if (checked.verdict && checked.verdict->pieces[i])
-            line.Own(std::string(": ") + Verdict(*checked.verdict->pieces[i], true));
+        if (verdict && verdict->pieces[i])
+            line.Own(std::string(": ") + Verdict(*verdict->pieces[i], true));
         Say(line);
     }
     for (const std::string& missing : checks.listedMissing)
         Say(console::Text().Own("Parte de la lista que falta: ").System(ExtractFileName(missing)));
     for (const std::string& extra : checks.unlisted)
         Say(console::Text().Own("Parte que no está en la lista: ").System(ExtractFileName(extra)));
-    Say(console::Text().Own("Primera parte que falta: ").System(ExtractFileName(scan.firstMissing)));
-    if (checked.verdict && (checked.verdict->whole || checked.verdict->crc))
-        Say(console::Text().Own(
-            std::string("Archivo restaurado: ") +
-            Verdict(checked.verdict->whole.value_or(true) && checked.verdict->crc.value_or(true), false)));
+    if (!scan.firstMissing.empty())
+        Say(console::Text().Own("Primera parte que falta: ").System(ExtractFileName(scan.firstMissing)));
+    if (verdict && (verdict->whole || verdict->crc))
+        Say(console::Text().Own(std::string("Archivo restaurado: ") +
+                                Verdict(verdict->whole.value_or(true) && verdict->crc.value_or(true), false)));
 
-    if (scan.pieces.empty()) {
-        ComplainOfMissingFirstPiece(set);
+    if (review.refusal) {
+        ComplainOf(review.refusal->message);
         return kExitFailed;
     }
-    if (scan.laterPiece) {
-        ComplainAbout(*scan.laterPiece, console::Text()
-                                            .Own("esta parte queda tras la que falta, ")
-                                            .System(ExtractFileName(scan.firstMissing))
-                                            .Own(": el archivo no se puede restaurar completo"));
-        return kExitFailed;
-    }
-    if (pattern.family == PieceFamily::Own) {
-        if (const std::optional<ShapeBreak> broken = OwnSetShapeBreak(scan.pieces)) {
-            ComplainOf(broken->message);
-            return kExitFailed;
-        }
-    }
-    if (!checked.problem.empty()) {
-        ComplainOf(checked.problem);
-        return kExitFailed;
-    }
-    return SayWhatFails(checked, set) ? kExitDone : kExitFailed;
+    return !verdict || SayWhatFails(*verdict, checks, set) ? kExitDone : kExitFailed;
 }

@@ -13,20 +13,27 @@ NamedSet FindNamedSet(const std::string& piece)
     if (!CheckInputFile(piece))
         return set;
     set.chosenPath = console::AbsolutePath(piece);
-    const std::string chosenName = ExtractFileName(set.chosenPath);
-    set.restoredName = RestoredFileName(chosenName);
     try {
-        set.scan = ScanPieceSet(chosenName, set.chosenPath);
+        set.scan = ScanPieceSet(set.chosenPath);
     } catch (const FileError& error) {
-        // A piece of the set that is present but cannot be measured.
-        ComplainOfFileError(piece, error.Code());
+        // A piece of the set that is present but cannot be measured, or
+        // that is no file to read (a FIFO, a device).
+        // The piece named is named as it was given.
+        const std::string& failed = error.Path().empty() || error.Path() == set.chosenPath ? piece : error.Path();
+        if (error.Code() != 0)
+            ComplainOfFileError(failed, error.Code());
+        else
+            ComplainOf(error.what());
         return set;
     }
+    set.restoredName = set.scan.restoredName;
+    if (!set.scan.restoredNameNote.empty())
+        ComplainOf(set.scan.restoredNameNote);
     set.ok = true;
     return set;
 }
 
-void ComplainOfMissingFirstPiece(const NamedSet& set)
+void ComplainOf(const std::string& message)
 {
-    ComplainAbout(set.scan.firstMissing, console::Text().Own("falta la primera pieza del juego"));
+    Complain(console::Text().Reason(message, ""));
 }

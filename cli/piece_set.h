@@ -12,8 +12,9 @@ struct NamedSet {
     PieceSetScan scan;         // its pieces on disk
 };
 
-// Checks the piece (it exists and is no directory), then finds its set.
+// Checks the piece (it exists and is no directory), then finds its set;
+// says why the name a .crc file gives is not taken, when it is not.
 NamedSet FindNamedSet(const std::string& piece);
 
-// Says that the set's first piece is missing.
-void ComplainOfMissingFirstPiece(const NamedSet& set);
+// An engine's sentence, which names its files, as a complaint line.
+void ComplainOf(const std::string& message);

@@ -25,10 +25,6 @@ int RestoreCommand(const Invocation& invocation)
     const NamedSet set = FindNamedSet(invocation.operand);
     if (!set.ok)
         return kExitFailed;
-    if (set.scan.pieces.empty()) {
-        ComplainOfMissingFirstPiece(set);
-        return kExitFailed;
-    }
     if (set.restoredName.empty()) {
         ComplainAbout(invocation.operand, console::Text().Own("no da nombre a ningún archivo restaurado"));
         return kExitFailed;

@@ -29,7 +29,7 @@ PieceFamily FamilyOf(const std::string& extension)
 {
     if (LowerAscii(extension) == kOwnExtension)
         return PieceFamily::Own;
-    if (!extension.empty() && NumberedPieceNumber(extension.substr(1)) > 0)
+    if (!extension.empty() && NumberedPieceNumber(extension.substr(1)) >= 0)
         return PieceFamily::Numbered;
     switch (extension.size()) {
     case 5: return PieceFamily::SandM;
@@ -47,9 +47,9 @@ const char* const kPieceSetFileFilter = "Archivos cortados|*.cut;*.0;*.kk0;*.000
                                         "Archivos S&M(*.0001)|*.0001|"
                                         "Archivos divididos (*.001)|*.001";
 
-std::int64_t NumberedPieceNumber(const std::string& digits)
+std::int64_t NumberedPieceNumber(const std::string& digits, std::size_t width)
 {
-    if (digits.size() < 3 || digits.size() > 18 || (digits.size() > 3 && digits[0] == '0'))
+    if (digits.size() < width || digits.size() > 18 || (digits.size() > width && digits[0] == '0'))
         return -1;
     std::int64_t number = 0;
     for (const char c : digits) {
@@ -57,7 +57,74 @@ std::int64_t NumberedPieceNumber(const std::string& digits)
             return -1;
         number = number * 10 + (c - '0');
     }
-    return number > 0 ? number : -1;
+    return number;
+}
+
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ')
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string("<>:\"/\\|?*").find(c) != std::string::npos)
+            return false;
+    // Windows opens a device under these names, whatever follows a dot.
+    std::string stem = LowerAscii(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (stem == device)
+            return false;
+    return !(stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '1' &&
+             stem[3] <= '9');
+}
+
+bool IsValidUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u)
+                return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        const std::uint32_t least = length == 3 ? 0x800u : 0x10000u;
+        if ((length > 2 && code < least) || code > 0x10FFFFu || (code >= 0xD800u && code <= 0xDFFFu))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool IsPieceName(const std::string& name)
+{
+    const std::string extension = ExtractFileExt(name);
+    if (LowerAscii(extension) == kOwnExtension)
+        return name.size() > 5 && name[0] >= '1' && name[0] <= '9';
+    std::string number = extension.empty() ? std::string() : extension.substr(1);
+    if (LowerAscii(number).rfind("kk", 0) == 0)
+        number = number.substr(2);
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string ExtractFileName(const std::string& path)
@@ -131,7 +198,8 @@ std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n)
         return IntToStr(n) + pattern.baseName + pattern.ownExtension;
     if (pattern.family == PieceFamily::Numbered) {
         const std::string digits = IntToStr(n);
-        return pattern.baseName + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+        const std::size_t width = static_cast<std::size_t>(pattern.digits);
+        return pattern.baseName + std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
     }
     return pattern.baseName + IntToStr(n);
 }

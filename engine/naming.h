@@ -17,7 +17,8 @@ std::string JoinPath(const std::string& directory, const std::string& name);
 // The families of piece sets: this program's own (".cut"), the three
 // foreign splitters recognised by the chosen piece's extension, and the
 // plain numbered slices that most splitters write (".001", ".002", ...:
-// HJSplit, 7-Zip, Total Commander, split -d, a 7-Zip archive's volumes).
+// HJSplit, 7-Zip, Total Commander, a 7-Zip archive's volumes; ".000",
+// ".001", ... from GNU split -d, also with two or four digits).
 enum class PieceFamily { Own, Hacha, Kfk, SandM, Numbered };
 
 // What identifies a set: its family, the part of every piece name that does
@@ -30,6 +31,10 @@ struct PieceSetPattern {
     std::string baseName;
     std::int32_t firstNumber;
     std::string ownExtension = ".cut";
+    // A numbered set's numbers are zero-filled to this many digits (3 for
+    // ".001", 2 and 4 for split -d's ".00" and ".0000"); a number that needs
+    // more is written with them (".1000" after ".999").
+    std::int32_t digits = 3;
 };
 
 // Piece k of an own set cut from `sourceName`: "2video.avi.cut".
@@ -40,18 +45,34 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName);
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
 
 // The number of a numbered set's piece from its name's tail after the base
-// name: ".001" to ".999" are 1 to 999 (".000" is none: some tools write an
-// information file under that name), then ".1000", ".1001", ... without a
-// leading zero. -1 when the tail is no such number.
-std::int64_t NumberedPieceNumber(const std::string& digits);
+// name, for numbers zero-filled to `width` digits: with 3, "000" to "999"
+// are 0 to 999, then "1000", "1001", ... without a leading zero. -1 when
+// the tail is no such number.
+std::int64_t NumberedPieceNumber(const std::string& digits, std::size_t width = 3);
+
+// Whether a name is a piece of any family: an own piece (a piece number of
+// one digit, a name, ".cut"), or a name whose extension is a piece number
+// (".0", ".7", ".001", ".0001") or KFK's (".kk0", ".kk12").
+bool IsPieceName(const std::string& name);
 // The name of the file that the chosen piece's set restores.
 std::string RestoredFileName(const std::string& chosenName);
 
 // Whether a path names a piece that a restore starts from: the first piece
 // of the foreign families (".0", ".kk0", ".0001", in any letter case as the
 // file filter matches them), any own piece (".cut") and any numbered piece
-// (".001", ".017", ".1000").
+// (".000", ".001", ".017", ".1000").
 bool HasPieceSetExtension(const std::string& path);
+
+// Whether a name given from outside (a .crc file's) can be written as it is
+// in the chosen folder on any system: not empty, no folder separator, not
+// "." or "..", no character that Windows forbids in a name, no device name
+// of Windows (CON, NUL, COM1, LPT1... with or without an extension), no
+// final dot or space.
+bool IsPlainFileName(const std::string& name);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates).
+bool IsValidUtf8(const std::string& text);
 
 // The text with its ASCII letters in lower case: names compared as Windows
 // compares them, as far as the engine's own names go.

@@ -23,6 +23,8 @@ enum class Failure {
     SourceUnderOutputName,
     // The system refused a file operation.
     FileOperation,
+    // The file chosen to restore from is no piece of any family.
+    NotAPiece,
     // The pieces on disk cannot make the whole file: a gap, a set of a shape
     // no cut writes, a size a header states and the pieces do not hold, a
     // piece that changed while it was read.

@@ -1,132 +1,175 @@
-// The scan of a piece set on disk.
+// The scan of a piece set in its folder.
 #include "piece_set_scan.h"
 
+#include <limits>
 #include <utility>
 
 #include "conversions.h"
 #include "errors.h"
 #include "limits.h"
 #include "platform.h"
+#include "set_checks.h"
+#include "set_folder.h"
+#include "set_shape.h"
 
 namespace {
 
-// A piece number as PieceNameAt writes it: decimal digits, no leading zero.
-bool IsPieceNumber(const std::string& digits)
+bool AllDigits(const std::string& text)
 {
-    if (digits.empty() || (digits.size() > 1 && digits[0] == '0'))
-        return false;
-    for (const char c : digits)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// a > b for piece numbers of any length.
+// a > b for piece numbers written in decimal without leading zeros, of any
+// length.
 bool IsPast(const std::string& a, const std::string& b)
 {
     return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
-std::optional<std::string> FirstPieceBehind(const PieceSetPattern& pattern, const std::string& piecesDirectory,
+// The entry of the folder named `name` when it holds a regular file.
+std::optional<std::string> RegularFile(const SetFolder& folder, const std::string& name)
+{
+    const std::optional<std::string> path = folder.Find(name);
+    if (path && platform::KindOf(*path) == platform::FileKind::Regular)
+        return path;
+    return std::nullopt;
+}
+
+// The pattern of the chosen piece's set. Beyond the rules of names alone,
+// the folder decides one thing: an extension of two, four or more digits is
+// a numbered set's (GNU split -d, -a 2 or -a 4) when the set's slice 0 lies
+// beside it, or, with two digits, its slice 1 (split's --numeric-suffixes=1);
+// otherwise the name's own family stands.
+PieceSetPattern PatternIn(const SetFolder& folder, const std::string& chosenName)
+{
+    const PieceSetPattern byName = PieceSetPatternOf(chosenName);
+    const std::string extension = ExtractFileExt(chosenName);
+    const std::string digits = extension.empty() ? std::string() : extension.substr(1);
+    if (byName.family == PieceFamily::Numbered || !AllDigits(digits) || digits.size() < 2)
+        return byName;
+    PieceSetPattern numbered{PieceFamily::Numbered, chosenName.substr(0, chosenName.size() - digits.size()), 1};
+    numbered.digits = static_cast<std::int32_t>(digits.size());
+    if (RegularFile(folder, PieceNameAt(numbered, 0)) ||
+        (digits.size() == 2 && RegularFile(folder, PieceNameAt(numbered, 1))))
+        return numbered;
+    return byName;
+}
+
+// The run of pieces from `first` up to the first number missing.
+struct Run {
+    std::vector<FoundPiece> pieces;
+    std::int64_t next = 0;  // the first number not present
+    std::optional<std::string> notAFile;
+};
+
+Run RunFrom(const SetFolder& folder, const PieceSetPattern& pattern, std::int64_t first)
+{
+    Run run;
+    const std::int64_t last =
+        pattern.family == PieceFamily::Own ? kMostPieces : std::numeric_limits<std::int64_t>::max() - 1;
+    for (run.next = first; run.next <= last; ++run.next) {
+        const std::optional<std::string> path = folder.Find(PieceNameAt(pattern, run.next));
+        if (!path)
+            break;
+        const platform::FileKind kind = platform::KindOf(*path);
+        if (kind == platform::FileKind::Directory || kind == platform::FileKind::Missing) {
+            run.notAFile = path;
+            break;
+        }
+        // A FIFO or a device is refused here, never waited on.
+        platform::ByteFile piece = platform::ByteFile::OpenForReading(*path);
+        run.pieces.push_back({*path, piece.Size()});
+        piece.Close();
+    }
+    return run;
+}
+
+// The first piece present behind the number `missing`: for an own set any
+// number up to kMostPieces (a cut makes no more); for another family any
+// name of the folder that is the base name followed by a later piece number.
+std::optional<std::string> FirstPieceBehind(const SetFolder& folder, const PieceSetPattern& pattern,
                                             std::int64_t missing)
 {
+    const auto present = [](const std::string& path) {
+        const platform::FileKind kind = platform::KindOf(path);
+        return kind == platform::FileKind::Regular || kind == platform::FileKind::Other;
+    };
     if (pattern.family == PieceFamily::Own) {
-        PieceLookup lookup(pattern, piecesDirectory);
         for (std::int64_t n = missing + 1; n <= kMostPieces; ++n)
-            if (std::optional<std::string> path = lookup.Find(n))
+            if (const std::optional<std::string> path = folder.Find(PieceNameAt(pattern, n)); path && present(*path))
                 return path;
         return std::nullopt;
     }
-    // Every name whose tail past the base name's length is a later number
-    // is a candidate; the system's own lookup of base name + number then
-    // decides, so that a name differing only in case counts where the system
-    // ignores case (as it does for the pieces before the gap), and a
-    // directory never counts.
     const std::string& base = pattern.baseName;
     const std::string missingNumber = IntToStr(missing);
-    std::optional<std::string> first;  // the number in decimal, no leading zeros
-    std::string firstTail;             // as the name writes it
-    for (const std::string& name : platform::DirectoryEntryNames(piecesDirectory)) {
-        if (name.size() <= base.size())
+    std::optional<std::string> first;  // its number in decimal, no leading zeros
+    std::string firstName;
+    for (const std::string& name : folder.Names()) {
+        if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
             continue;
         const std::string tail = name.substr(base.size());
-        std::string number = tail;
+        std::string number;
         if (pattern.family == PieceFamily::Numbered) {
-            const std::int64_t value = NumberedPieceNumber(tail);
-            number = value > 0 ? IntToStr(value) : std::string();
+            const std::int64_t value = NumberedPieceNumber(tail, static_cast<std::size_t>(pattern.digits));
+            number = value >= 0 ? IntToStr(value) : std::string();
+        } else if (AllDigits(tail) && (tail.size() == 1 || tail[0] != '0')) {
+            number = tail;
         }
-        if (!IsPieceNumber(number) || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
+        if (number.empty() || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
             continue;
-        if (platform::IsPresentFile(JoinPath(piecesDirectory, base + tail))) {
+        if (present(JoinPath(folder.Directory(), name))) {
             first = number;
-            firstTail = tail;
+            firstName = name;
         }
     }
     if (!first)
         return std::nullopt;
-    return JoinPath(piecesDirectory, base + firstTail);
+    return JoinPath(folder.Directory(), firstName);
+}
+
+// Whether a numbered set's ".000" is its first slice. The .crc file's size
+// decides when it matches the pieces with it or without it; else the shape
+// that every writer gives a set (all slices but the last of one size, the
+// last no larger): a ".000" of the slices' size is one, a ".000" that would
+// break the shape is not, and a ".000" larger than the only other slice is
+// either.
+ZeroPiece DecideZero(const FoundPiece& zero, const std::vector<FoundPiece>& fromOne, const std::optional<CrcFile>& crc)
+{
+    const std::int64_t withoutZero = TotalBytes(fromOne);
+    if (crc && crc->size == withoutZero + zero.size)
+        return ZeroPiece::Slice;
+    if (crc && crc->size == withoutZero && !fromOne.empty())
+        return ZeroPiece::Other;
+    std::vector<FoundPiece> withZero{zero};
+    withZero.insert(withZero.end(), fromOne.begin(), fromOne.end());
+    const bool zeroFits = !SetShapeBreak(withZero, PieceFamily::Numbered);
+    const bool oneFits = !fromOne.empty() && !SetShapeBreak(fromOne, PieceFamily::Numbered);
+    if (zeroFits && oneFits)
+        return zero.size == fromOne.front().size ? ZeroPiece::Slice : ZeroPiece::Unknown;
+    return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
+}
+
+// The name that a .crc file gives the restored file, when it can be taken;
+// otherwise the note of why not.
+void TakeCrcName(PieceSetScan& scan)
+{
+    const std::string& name = scan.crc->fileName;
+    if (name.empty() || name == scan.restoredName)
+        return;
+    const std::string crcName = ExtractFileName(*scan.crcPath);
+    if (!IsValidUtf8(name)) {
+        scan.restoredNameNote =
+            Quoted(crcName) + " da un nombre que no está en UTF-8: se restaura como " + Quoted(scan.restoredName);
+    } else if (!IsPlainFileName(name)) {
+        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
+                                ", que no es un nombre de archivo válido: se restaura como " +
+                                Quoted(scan.restoredName);
+    } else {
+        scan.restoredName = name;
+    }
 }
 
 }  // namespace
-
-PieceLookup::PieceLookup(PieceSetPattern pattern, std::string piecesDirectory)
-    : pattern_(std::move(pattern)), directory_(std::move(piecesDirectory))
-{
-}
-
-std::string PieceLookup::PathOf(std::int64_t n) const
-{
-    return JoinPath(directory_, PieceNameAt(pattern_, n));
-}
-
-std::optional<std::string> PieceLookup::Find(std::int64_t n)
-{
-    const std::string path = PathOf(n);
-    if (platform::IsPresentFile(path))
-        return path;
-    if (pattern_.family != PieceFamily::Own)
-        return std::nullopt;
-    if (!names_) {
-        try {
-            names_ = platform::DirectoryEntryNames(directory_);
-        } catch (const FileError&) {
-            names_.emplace();  // no folder to list: nothing in it either
-        }
-    }
-    const std::string wanted = LowerAscii(PieceNameAt(pattern_, n));
-    for (const std::string& name : *names_) {
-        const std::string candidate = JoinPath(directory_, name);
-        if (LowerAscii(name) == wanted && platform::IsPresentFile(candidate))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-std::vector<FoundPiece> ConsecutivePieces(const PieceSetPattern& pattern, const std::string& piecesDirectory)
-{
-    std::vector<FoundPiece> pieces;
-    PieceLookup lookup(pattern, piecesDirectory);
-    for (std::int64_t n = pattern.firstNumber;; ++n) {
-        const std::optional<std::string> path = lookup.Find(n);
-        if (!path)
-            return pieces;
-        platform::ByteFile piece = platform::ByteFile::OpenForReading(*path);
-        pieces.push_back({*path, piece.Size()});
-        piece.Close();
-    }
-}
-
-PieceSetScan ScanPieceSet(const std::string& chosenName, const std::string& chosenPath)
-{
-    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-    const std::string piecesDirectory = ExtractFileDir(chosenPath);
-    PieceSetScan scan;
-    scan.pieces = ConsecutivePieces(pattern, piecesDirectory);
-    const std::int64_t missing = pattern.firstNumber + static_cast<std::int64_t>(scan.pieces.size());
-    scan.firstMissing = JoinPath(piecesDirectory, PieceNameAt(pattern, missing));
-    scan.laterPiece = FirstPieceBehind(pattern, piecesDirectory, missing);
-    return scan;
-}
 
 std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces)
 {
@@ -134,4 +177,54 @@ std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces)
     for (const FoundPiece& piece : pieces)
         total += piece.size;
     return total;
+}
+
+PieceSetScan ScanPieceSet(const std::string& chosenPath)
+{
+    const SetFolder folder = SetFolder::ListedOrEmpty(ExtractFileDir(chosenPath));
+    const std::string chosenName = ExtractFileName(chosenPath);
+    PieceSetScan scan;
+    scan.chosenPath = chosenPath;
+    scan.pattern = PatternIn(folder, chosenName);
+    const bool numbered = scan.pattern.family == PieceFamily::Numbered;
+    // A numbered set's name is its pieces' without the number and its dot.
+    scan.restoredName =
+        numbered ? scan.pattern.baseName.substr(0, scan.pattern.baseName.size() - 1) : RestoredFileName(chosenName);
+
+    if (scan.pattern.family == PieceFamily::Own)
+        scan.listPath = folder.Find(ChecksumListName(scan.restoredName));
+    if (numbered) {
+        scan.crcPath = folder.Find(scan.restoredName + ".crc");
+        if (scan.crcPath) {
+            try {
+                scan.crc = ParseCrcFile(ReadCheckFile(*scan.crcPath, CheckFile::Crc));
+                TakeCrcName(scan);
+            } catch (const SetCheckError& error) {
+                scan.crcProblem = error.what();
+            } catch (const CrcFileError& error) {
+                scan.crcProblem = Quoted(*scan.crcPath) + " no es un archivo .crc válido: " + error.what() + ".";
+            }
+        }
+    }
+
+    Run run = RunFrom(folder, scan.pattern, scan.pattern.firstNumber);
+    if (numbered) {
+        if (const std::optional<std::string> zeroPath = RegularFile(folder, PieceNameAt(scan.pattern, 0))) {
+            platform::ByteFile file = platform::ByteFile::OpenForReading(*zeroPath);
+            const FoundPiece zero{*zeroPath, file.Size()};
+            file.Close();
+            scan.zeroPath = zero.path;
+            scan.zero = DecideZero(zero, run.pieces, scan.crc);
+            if (scan.zero != ZeroPiece::Other) {
+                scan.pattern.firstNumber = 0;
+                run.pieces.insert(run.pieces.begin(), zero);
+            }
+        }
+    }
+    scan.pieces = std::move(run.pieces);
+    scan.notAFile = std::move(run.notAFile);
+    if (scan.pattern.family != PieceFamily::Own || run.next <= kMostPieces)
+        scan.firstMissing = JoinPath(folder.Directory(), PieceNameAt(scan.pattern, run.next));
+    scan.laterPiece = FirstPieceBehind(folder, scan.pattern, run.next);
+    return scan;
 }

@@ -1,5 +1,7 @@
-// Which pieces of a set lie on disk: the run of pieces from the set's first
-// number, and any piece left behind the first missing one.
+// A set as it lies in its folder, from one listing of the folder: the run of
+// pieces from the set's first number, where it ends, any piece left behind
+// the gap, what it carries to check it, and the name of the file it
+// restores.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "crc_file.h"
 #include "naming.h"
 
 // A present piece and its size in bytes when it was measured.
@@ -15,50 +18,55 @@ struct FoundPiece {
     std::int64_t size;
 };
 
-// Where piece n of a set lies, when it is present: a file of its name that
-// is not a directory. An own piece's name is matched as Windows matches
-// names, whatever the letter case (1VIDEO.AVI.CUT beside 2video.avi.cut);
-// where the file system tells case apart, a name exactly as built is taken
-// first, else one that differs from it only in case. Foreign pieces are
-// matched by the system's own lookup.
-class PieceLookup {
-public:
-    PieceLookup(PieceSetPattern pattern, std::string piecesDirectory);
-
-    // The piece's path as it is written on disk, or nothing.
-    std::optional<std::string> Find(std::int64_t n);
-    // Where piece n would be, named by the rules.
-    std::string PathOf(std::int64_t n) const;
-
-private:
-    PieceSetPattern pattern_;
-    std::string directory_;
-    // The directory's names, listed once when first needed.
-    std::optional<std::vector<std::string>> names_;
-};
-
-// The pieces present in `piecesDirectory` from the pattern's first number up
-// to the first missing one, each opened and measured. A piece that is
-// present but cannot be opened or measured raises FileError.
-std::vector<FoundPiece> ConsecutivePieces(const PieceSetPattern& pattern, const std::string& piecesDirectory);
-
 // The pieces' sizes added up, in 64 bits: a set may pass 2 GB even when no
 // piece does.
 std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces);
 
-// A set as it lies on disk.
+// What a numbered set's ".000" (".0000", ".00") is, when there is one: its
+// first slice (GNU split -d numbers from 0), or a small file of another kind
+// beside slices that start at 1 (some splitters write a description under
+// that name), or, where neither the sizes nor a .crc file can tell, unknown.
+enum class ZeroPiece { None, Slice, Other, Unknown };
+
 struct PieceSetScan {
-    std::vector<FoundPiece> pieces;  // ConsecutivePieces
-    std::string firstMissing;        // the path of the first number not present
-    // The path of the first piece present behind firstMissing: its presence
-    // proves that the pieces before the gap are not the whole file.
+    std::string chosenPath;
+    PieceSetPattern pattern;
+    // The name of the file that the set restores: the chosen piece's name by
+    // the family's rule, or the name a numbered set's .crc file gives when
+    // it is a plain file name (restoredNameNote says why it was not taken).
+    std::string restoredName;
+    std::string restoredNameNote;
+
+    // The run of pieces from the set's first number up to the first one
+    // missing; an own set has at most kMostPieces.
+    std::vector<FoundPiece> pieces;
+    // The path of the first number not present; empty when an own set has
+    // all nine.
+    std::string firstMissing;
+    // A name of the set at the first missing number that holds no regular
+    // file (a directory, a dangling link): the set ends there, and cannot be
+    // proven whole.
+    std::optional<std::string> notAFile;
+    // The first piece present behind firstMissing: its presence proves that
+    // the pieces before the gap are not the whole file.
     std::optional<std::string> laterPiece;
+
+    ZeroPiece zero = ZeroPiece::None;
+    std::string zeroPath;  // the ".000" itself, when there is one
+
+    // The names beside the pieces that would check them, as the folder
+    // spells them, whatever they hold: an own set's checksum list, a
+    // numbered set's .crc file.
+    std::optional<std::string> listPath;
+    std::optional<std::string> crcPath;
+    // The .crc file as read, or why it could not be (it is then not used to
+    // decide anything, and the checks refuse it).
+    std::optional<CrcFile> crc;
+    std::string crcProblem;
 };
 
-// The pieces of the set of the chosen piece (`chosenName` its file name as
-// the survey recorded it, `chosenPath` its full path), and the first piece
-// behind the gap: for an own set any number up to kMostPieces (a cut makes
-// no more); for a foreign set any name in the pieces' directory that is the
-// base name followed by a piece number past the first missing one. The
-// chosen piece itself counts when it lies behind the gap.
-PieceSetScan ScanPieceSet(const std::string& chosenName, const std::string& chosenPath);
+// The set of the piece at `chosenPath` (a full path), from one listing of
+// its folder. A piece that is present but cannot be opened or measured (a
+// FIFO or device among them, which is never opened for data) raises
+// FileError; a folder that cannot be listed holds no piece.
+PieceSetScan ScanPieceSet(const std::string& chosenPath);

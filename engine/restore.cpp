@@ -14,7 +14,6 @@
 #include "piece_set_scan.h"
 #include "platform.h"
 #include "set_checks.h"
-#include "set_shape.h"
 
 namespace {
 
@@ -78,6 +77,16 @@ std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
     }
 }
 
+// Where the first piece's header states the file's size (as hoz writes
+// it), the later pieces are raw slices when, read whole, they make that
+// size: a slice whose data happens to begin with five "?" is then data, not
+// a header.
+bool RawPiecesMakeStatedSize(const std::vector<FoundPiece>& pieces, const ForeignHeader& first, std::int64_t statedSize)
+{
+    const std::int64_t firstData = std::max<std::int64_t>(pieces.front().size - first.dataOffset, 0);
+    return firstData + TotalBytes(pieces) - pieces.front().size == statedSize;
+}
+
 }  // namespace
 
 void ShowRestoreFailed(ProgressMonitor& monitor)
@@ -101,29 +110,16 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     std::optional<platform::ByteFile> piece;
     Outcome outcome;
     try {
-        const std::string chosenName = ExtractFileName(request.chosenPath);
-        const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
+        const PieceSetScan set = ScanPieceSet(request.chosenPath);
+        const SetReview review = ReviewSet(set);
+        if (review.refusal)
+            throw SetCheckError(review.refusal->kind, review.refusal->message, review.refusal->file);
+        const SetChecks& checks = review.checks;
         // The three foreign splitters' pieces may carry a header.
-        const bool foreign = pattern.family == PieceFamily::Hacha || pattern.family == PieceFamily::Kfk ||
-                             pattern.family == PieceFamily::SandM;
-        const std::string restoredName = RestoredFileName(chosenName);
+        const PieceFamily family = set.pattern.family;
+        const bool foreign = family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
+        const std::string& restoredName = set.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
-
-        const PieceSetScan set = ScanPieceSet(chosenName, request.chosenPath);
-        if (set.laterPiece)
-            throw IncompleteSet("Falta la parte " + Quoted(set.firstMissing) + ", pero existe la parte posterior " +
-                                    Quoted(*set.laterPiece) + ": el archivo no se puede restaurar completo.",
-                                set.firstMissing);
-        // A set without its first piece restores nothing; an empty file
-        // would only replace whatever had that name.
-        if (set.pieces.empty())
-            throw FileError("Falta la primera parte " + Quoted(set.firstMissing), set.firstMissing);
-        if (pattern.family == PieceFamily::Own) {
-            if (const std::optional<ShapeBreak> broken = OwnSetShapeBreak(set.pieces))
-                throw IncompleteSet(broken->message, broken->piece);
-        }
-        const SetChecks checks = FindSetChecks(pattern, ExtractFileDir(request.chosenPath), restoredName, set);
-        RefuseAnotherSet(checks);
         SetReading reading(checks);
 
         platform::CheckReplaceable(outputPath);
@@ -135,6 +131,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         std::vector<char> buffer(static_cast<std::size_t>(request.blockSize));
         std::int64_t restoredBytes = 0;
         std::optional<std::int64_t> statedSize;
+        // Whether the later pieces are raw slices, read without looking for
+        // a header, whatever their first bytes are.
+        bool laterPiecesRaw = false;
         for (std::size_t i = 0;; ++i) {
             monitor.ShowFreeMemory(monitor.SampleFreeMemory());
             monitor.PumpEvents();
@@ -149,10 +148,12 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
 
             piece = OpenFoundPiece(found);
             std::int64_t headerSize = 0;
-            if (foreign) {
+            if (foreign && !laterPiecesRaw) {
                 const ForeignHeader header = ReadForeignHeader(*piece, i == 0, buffer.data(), buffer.size());
-                if (i == 0)
+                if (i == 0) {
                     statedSize = StatedFileSize(header);
+                    laterPiecesRaw = statedSize && RawPiecesMakeStatedSize(set.pieces, header, *statedSize);
+                }
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }

@@ -11,75 +11,59 @@
 #include "limits.h"
 #include "naming.h"
 #include "platform.h"
+#include "set_shape.h"
 
 namespace {
 
-// A file of the folder named `name` but for the case of its letters, as an
-// own piece is found.
-std::optional<std::string> FindBeside(const std::string& directory, const std::string& name)
+const char* WhatItIs(CheckFile kind)
 {
-    const std::string path = JoinPath(directory, name);
-    if (platform::IsPresentFile(path))
-        return path;
-    try {
-        for (const std::string& entry : platform::DirectoryEntryNames(directory))
-            if (LowerAscii(entry) == LowerAscii(name) && platform::IsPresentFile(JoinPath(directory, entry)))
-                return JoinPath(directory, entry);
-    } catch (const FileError&) {
-        // No folder to list: nothing in it either.
+    return kind == CheckFile::List ? "una lista de sumas" : "un archivo .crc";
+}
+
+// Why a name beside the set holds nothing to read as a check file.
+std::optional<std::string> NotReadable(const std::string& path)
+{
+    switch (platform::KindOf(path)) {
+    case platform::FileKind::Regular: return std::nullopt;
+    case platform::FileKind::Directory: return "es un directorio";
+    case platform::FileKind::Missing: return "es un enlace a un archivo que no existe";
+    case platform::FileKind::Other: return "es una tubería o un dispositivo";
     }
     return std::nullopt;
 }
 
-// The whole of a small file from outside: a larger one is refused before
-// it is read.
-std::string ReadCheckFile(const std::string& path, const char* what)
-{
-    try {
-        platform::ByteFile file = platform::ByteFile::OpenForReading(path);
-        const std::int64_t size = file.Size();
-        if (size > kLargestCheckFile)
-            throw SetCheckError(Failure::ChecksumFile,
-                                Quoted(path) + " tiene " + IntToStr(size) + " bytes: es demasiado grande para " + what +
-                                    " (" + IntToStr(kLargestCheckFile) + " bytes como mucho).",
-                                path);
-        std::string text(static_cast<std::size_t>(size), '\0');
-        text.resize(file.Read(text.data(), text.size()));
-        file.Close();
-        return text;
-    } catch (const FileError& error) {
-        throw SetCheckError(Failure::ChecksumFile, error.what(), path);
-    }
-}
-
-bool SameName(const std::string& listed, const std::string& onDisk)
-{
-    return LowerAscii(listed) == LowerAscii(onDisk);
-}
-
-void ReadChecksumList(SetChecks& checks, const PieceSetPattern& pattern, const std::string& restoredName,
-                      const PieceSetScan& scan)
+void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
 {
     std::vector<ChecksumLine> lines;
     try {
-        lines = ParseChecksumList(ReadCheckFile(checks.listPath, "una lista de sumas"));
+        lines = ParseChecksumList(ReadCheckFile(checks.listPath, CheckFile::List));
     } catch (const ChecksumListError& error) {
         throw SetCheckError(Failure::ChecksumFile,
                             Quoted(checks.listPath) + " no es una lista de sumas SHA-256: " + error.what() + ".",
                             checks.listPath);
     }
     // The list's digest of each piece number; names that are neither a
-    // piece of the set nor its file are no concern of this set.
+    // piece of the set nor its file are no concern of this set. A name
+    // listed twice with two digests cannot be checked: sha256sum -c fails
+    // one of the two lines whatever the file holds.
     std::vector<std::optional<Sha256Digest>> listed(kMostPieces + 1);
     bool anyPiece = false;
+    const auto take = [&checks](std::optional<Sha256Digest>& slot, const ChecksumLine& line) {
+        if (slot && *slot != line.digest)
+            throw SetCheckError(Failure::ChecksumFile,
+                                Quoted(checks.listPath) + " da dos sumas distintas para " + Quoted(line.name) +
+                                    ": no se puede saber cuál es la buena.",
+                                checks.listPath);
+        slot = line.digest;
+    };
     for (const ChecksumLine& line : lines) {
-        if (SameName(line.name, restoredName)) {
-            checks.wholeDigest = line.digest;
+        if (platform::NamesMatch(line.name, scan.restoredName)) {
+            take(checks.wholeDigest, line);
             continue;
         }
         for (std::int64_t n = 1; n <= kMostPieces; ++n)
-            if (SameName(line.name, PieceNameAt(pattern, n))) {
-                listed[static_cast<std::size_t>(n)] = line.digest;
+            if (platform::NamesMatch(line.name, PieceNameAt(scan.pattern, n))) {
+                take(listed[static_cast<std::size_t>(n)], line);
                 anyPiece = true;
             }
     }
@@ -92,24 +76,11 @@ void ReadChecksumList(SetChecks& checks, const PieceSetPattern& pattern, const s
         const std::size_t at = static_cast<std::size_t>(n - 1);
         const bool present = at < scan.pieces.size();
         if (listed[static_cast<std::size_t>(n)] && !present)
-            checks.listedMissing.push_back(JoinPath(ExtractFileDir(checks.listPath), PieceNameAt(pattern, n)));
+            checks.listedMissing.push_back(JoinPath(ExtractFileDir(checks.listPath), PieceNameAt(scan.pattern, n)));
         if (present && anyPiece && !listed[static_cast<std::size_t>(n)])
             checks.unlisted.push_back(scan.pieces[at].path);
         if (present)
             checks.pieceDigests[at] = listed[static_cast<std::size_t>(n)];
-    }
-}
-
-void ReadCrcFile(SetChecks& checks)
-{
-    try {
-        const CrcFile file = ParseCrcFile(ReadCheckFile(checks.crcPath, "un archivo .crc"));
-        checks.crcSize = file.size;
-        checks.crc32 = file.crc32;
-    } catch (const CrcFileError& error) {
-        throw SetCheckError(Failure::ChecksumFile,
-                            Quoted(checks.crcPath) + " no es un archivo .crc válido: " + error.what() + ".",
-                            checks.crcPath);
     }
 }
 
@@ -127,20 +98,41 @@ std::string ChecksumListName(const std::string& fileName)
     return fileName + ".cut.sha256";
 }
 
-SetChecks FindSetChecks(const PieceSetPattern& pattern, const std::string& piecesDirectory,
-                        const std::string& restoredName, const PieceSetScan& scan)
+std::string ReadCheckFile(const std::string& path, CheckFile kind)
+{
+    if (const std::optional<std::string> why = NotReadable(path))
+        throw SetCheckError(Failure::ChecksumFile,
+                            Quoted(path) + " no se puede leer como " + WhatItIs(kind) + ": " + *why + ".", path);
+    try {
+        platform::ByteFile file = platform::ByteFile::OpenForReading(path);
+        const std::int64_t size = file.Size();
+        if (size > kLargestCheckFile)
+            throw SetCheckError(Failure::ChecksumFile,
+                                Quoted(path) + " tiene " + IntToStr(size) + " bytes: es demasiado grande para " +
+                                    WhatItIs(kind) + " (" + IntToStr(kLargestCheckFile) + " bytes como mucho).",
+                                path);
+        std::string text(static_cast<std::size_t>(size), '\0');
+        text.resize(file.Read(text.data(), text.size()));
+        file.Close();
+        return text;
+    } catch (const FileError& error) {
+        throw SetCheckError(Failure::ChecksumFile, error.what(), path);
+    }
+}
+
+SetChecks FindSetChecks(const PieceSetScan& scan)
 {
     SetChecks checks;
-    if (pattern.family == PieceFamily::Own) {
-        if (const std::optional<std::string> list = FindBeside(piecesDirectory, ChecksumListName(restoredName))) {
-            checks.listPath = *list;
-            ReadChecksumList(checks, pattern, restoredName, scan);
-        }
-    } else if (pattern.family == PieceFamily::Numbered) {
-        if (const std::optional<std::string> crc = FindBeside(piecesDirectory, restoredName + ".crc")) {
-            checks.crcPath = *crc;
-            ReadCrcFile(checks);
-        }
+    if (scan.listPath) {
+        checks.listPath = *scan.listPath;
+        ReadChecksumList(checks, scan);
+    }
+    if (scan.crcPath) {
+        checks.crcPath = *scan.crcPath;
+        if (!scan.crc)
+            throw SetCheckError(Failure::ChecksumFile, scan.crcProblem, checks.crcPath);
+        checks.crcSize = scan.crc->size;
+        checks.crc32 = scan.crc->crc32;
     }
     return checks;
 }
@@ -158,6 +150,53 @@ void RefuseAnotherSet(const SetChecks& checks)
                             "La parte " + Quoted(checks.unlisted.front()) + " no está en " + Quoted(checks.listPath) +
                                 ": el juego mezcla dos cortes o la lista es de otro.",
                             checks.unlisted.front());
+}
+
+SetReview ReviewSet(const PieceSetScan& scan)
+{
+    SetReview review;
+    const auto refuse = [&review](Failure kind, const std::string& message, const std::string& file) {
+        review.refusal = SetRefusal{kind, message, file};
+        return review;
+    };
+    const std::string chosenName = ExtractFileName(scan.chosenPath);
+    if (!IsPieceName(chosenName))
+        return refuse(Failure::NotAPiece,
+                      Quoted(scan.chosenPath) +
+                          " no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, .0001, .001 "
+                          "ni en otro número de parte.",
+                      scan.chosenPath);
+    if (scan.zero == ZeroPiece::Unknown)
+        return refuse(Failure::IncompleteSet,
+                      "No se puede saber si " + Quoted(scan.zeroPath) +
+                          " es la primera parte del juego o un archivo de otro tipo: ni los tamaños de las partes "
+                          "ni un archivo .crc lo deciden.",
+                      scan.zeroPath);
+    if (scan.laterPiece)
+        return refuse(Failure::IncompleteSet,
+                      "Falta la parte " + Quoted(scan.firstMissing) + ", pero existe la parte posterior " +
+                          Quoted(*scan.laterPiece) + ": el archivo no se puede restaurar completo.",
+                      scan.firstMissing);
+    if (scan.pieces.empty())
+        return refuse(Failure::IncompleteSet, "Falta la primera parte " + Quoted(scan.firstMissing) + ".",
+                      scan.firstMissing);
+    if (scan.notAFile)
+        return refuse(Failure::IncompleteSet,
+                      Quoted(*scan.notAFile) +
+                          " no es un archivo sino un directorio o un enlace roto: el juego no se puede restaurar "
+                          "completo.",
+                      *scan.notAFile);
+    try {
+        review.checks = FindSetChecks(scan);
+        RefuseAnotherSet(review.checks);
+    } catch (const SetCheckError& error) {
+        return refuse(error.Kind(), error.what(), error.File());
+    }
+    const PieceFamily family = scan.pattern.family;
+    if (family == PieceFamily::Own || family == PieceFamily::Numbered)
+        if (const std::optional<ShapeBreak> broken = SetShapeBreak(scan.pieces, family))
+            return refuse(Failure::IncompleteSet, broken->message, broken->piece);
+    return review;
 }
 
 bool SetVerdict::AllMatch() const

@@ -59,16 +59,47 @@ private:
 // The checksum list's name for a source or restored file of this name.
 std::string ChecksumListName(const std::string& fileName);
 
-// Looks for what the set of `pattern` (scanned as `scan`, restoring to
-// `restoredName`) carries beside its pieces and reads it. Raises
+// The kinds of small files beside a set that check it.
+enum class CheckFile { List, Crc };
+
+// The whole of a checksum list or .crc file. Raises SetCheckError
+// (ChecksumFile) when the name holds no regular file (a directory, a
+// dangling link, a FIFO), when it cannot be read, or when it is larger
+// than kLargestCheckFile.
+std::string ReadCheckFile(const std::string& path, CheckFile kind);
+
+// Reads what the scanned set carries beside its pieces. Raises
 // SetCheckError when the list or .crc file cannot be read or is no such
-// file, or names nothing of the set.
-SetChecks FindSetChecks(const PieceSetPattern& pattern, const std::string& piecesDirectory,
-                        const std::string& restoredName, const PieceSetScan& scan);
+// file, names one piece twice with two digests, or names nothing of the
+// set.
+SetChecks FindSetChecks(const PieceSetScan& scan);
 
 // Raises SetCheckError (IncompleteSet) when the list names a piece that is
 // missing or the set has a piece the list does not name.
 void RefuseAnotherSet(const SetChecks& checks);
+
+// Why a set cannot restore its file, as far as it can be known before its
+// data is read.
+struct SetRefusal {
+    Failure kind;
+    std::string message;  // a sentence that names the file
+    std::string file;
+};
+
+// Everything known of a set before its data is read: what it carries to
+// check it, and the first reason, if any, why it restores nothing. In this
+// order: a chosen file that is no piece of any family; a numbered set whose
+// ".000" may or may not be a slice; a piece left behind a missing one; a
+// missing first piece; a name of the set that holds no file; a list or
+// .crc file that cannot be read or is no such file; a piece the list names
+// and that is missing, or one there that it does not name; a shape that no
+// writer gives a set (own and numbered sets). The restore and the
+// examination both decide by it.
+struct SetReview {
+    SetChecks checks;
+    std::optional<SetRefusal> refusal;
+};
+SetReview ReviewSet(const PieceSetScan& scan);
 
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "errors.h"
 #include "limits.h"
 #include "naming.h"
 #include "platform.h"
@@ -12,6 +13,20 @@ SetFolder::SetFolder(std::string directory)
     : directory_(std::move(directory)), names_(platform::DirectoryEntryNames(directory_)),
       exact_(names_.begin(), names_.end())
 {
+}
+
+SetFolder::SetFolder(std::string directory, std::vector<std::string> names)
+    : directory_(std::move(directory)), names_(std::move(names)), exact_(names_.begin(), names_.end())
+{
+}
+
+SetFolder SetFolder::ListedOrEmpty(std::string directory)
+{
+    try {
+        return SetFolder(directory);
+    } catch (const FileError&) {
+        return SetFolder(std::move(directory), {});
+    }
 }
 
 std::optional<std::string> SetFolder::FindName(const std::string& name) const

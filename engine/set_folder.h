@@ -13,6 +13,9 @@ class SetFolder {
 public:
     // Lists `directory` once; raises FileError when it cannot be listed.
     explicit SetFolder(std::string directory);
+    // The same, but a folder that cannot be listed (gone, or never there)
+    // holds nothing.
+    static SetFolder ListedOrEmpty(std::string directory);
 
     const std::string& Directory() const { return directory_; }
     // Every name in the folder, as the system spells it.
@@ -31,6 +34,8 @@ public:
     std::vector<std::string> OwnSetFiles(const std::string& sourceName) const;
 
 private:
+    SetFolder(std::string directory, std::vector<std::string> names);
+
     std::string directory_;
     std::vector<std::string> names_;
     std::unordered_set<std::string> exact_;

@@ -1,8 +1,7 @@
-// The shape of an own set.
+// The shape of a set.
 #include "set_shape.h"
 
 #include "errors.h"
-#include "naming.h"
 
 namespace {
 
@@ -15,12 +14,13 @@ ShapeBreak Break(const FoundPiece& piece, const std::string& why)
 
 }  // namespace
 
-std::optional<ShapeBreak> OwnSetShapeBreak(const std::vector<FoundPiece>& pieces)
+std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
 {
     if (pieces.empty())
         return std::nullopt;
+    const bool own = family == PieceFamily::Own;
     const FoundPiece& first = pieces.front();
-    if (pieces.size() == 1)
+    if (own && pieces.size() == 1)
         return Break(first, " es la única parte: el juego está incompleto (un corte hace al menos dos partes)");
     if (first.size == 0)
         return Break(first, std::string(" está vacía") + kMixedOrIncomplete);
@@ -28,9 +28,11 @@ std::optional<ShapeBreak> OwnSetShapeBreak(const std::vector<FoundPiece>& pieces
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const FoundPiece& piece = pieces[i];
         const bool last = i + 1 == pieces.size();
-        if (piece.size < first.size)
+        if (last && !own && piece.size == 0)
+            return Break(piece, std::string(" está vacía") + kMixedOrIncomplete);
+        if (last ? own && piece.size < first.size : piece.size < first.size)
             return Break(piece, " es más corta" + measure);
-        if (!last && piece.size > first.size)
+        if (last ? !own && piece.size > first.size : piece.size > first.size)
             return Break(piece, " es más larga" + measure);
     }
     return std::nullopt;

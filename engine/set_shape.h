@@ -1,11 +1,13 @@
-// The shape of every own set that a cut writes, so that a restore can refuse
-// one that no cut wrote: a set left incomplete, or the pieces of two cuts.
+// The shape of every set that its writers give it, so that a restore can
+// refuse one that no writer wrote: a set left incomplete, or the pieces of
+// two cuts.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "naming.h"
 #include "piece_set_scan.h"
 
 // Where a set breaks the shape, and why.
@@ -14,8 +16,10 @@ struct ShapeBreak {
     std::string message;  // names it and the piece it is measured against, quoted
 };
 
-// A cut writes at least two pieces; every piece but the last holds the same
-// whole number of blocks, at least one byte; the last holds the rest, never
-// less than the others. Returns where `pieces` (an own set's, in order,
-// from piece 1) break that, or nothing.
-std::optional<ShapeBreak> OwnSetShapeBreak(const std::vector<FoundPiece>& pieces);
+// Every piece but the last holds the same number of bytes, at least one. A
+// cut writes at least two pieces, and its last holds the rest, never less
+// than the others (its block rule); a numbered set's writers (split, 7-Zip,
+// HJSplit, Total Commander) write one slice or more, the last no larger
+// than the others and not empty. Returns where `pieces` (in order, from the set's first)
+// break the shape of `family` (own or numbered), or nothing.
+std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family);

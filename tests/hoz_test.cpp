@@ -65,7 +65,7 @@ TEST(HozSets, WholeSetsRestoreByteForByteAndIncompleteOnesNothing)
         monitor.recordCalls = false;
         const Outcome result = Restore({pieces / "source.bin.0", out.Dir()}, monitor);
         if (row.missing.empty()) {
-            EXPECT_EQ(ScanPieceSet("source.bin.0", pieces / "source.bin.0").pieces.size(), 13u);
+            EXPECT_EQ(ScanPieceSet(pieces / "source.bin.0").pieces.size(), 13u);
             ASSERT_TRUE(result.Done());
             const std::string restored = testfiles::Read(out / "source.bin");
             EXPECT_EQ(restored.size(), source.size());

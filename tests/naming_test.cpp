@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 #include <utility>
 
 #include "naming.h"
@@ -66,7 +67,7 @@ TEST(PieceSetExtension, TheExtensionsThatTheFileFilterOffers)
         {"peli.mkv.001", true},
         {"peli.mkv.017", true},
         {"peli.mkv.1000", true},
-        {"peli.mkv.000", false},
+        {"peli.mkv.000", true},
         {"peli.mkv.0100", false},
         {"video.cut.avi", false},
         {"video.avi.cutx", false},
@@ -192,8 +193,10 @@ TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
         {"x.999", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
         {"x.1000", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
         {"x.12345", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
-        // Not numbered: kept by the other families' rules.
-        {"x.000", PieceFamily::Kfk, "x.00", 0, {"x.000", "x.001", "x.0010"}, "x"},
+        // GNU split -d numbers from .000: a numbered piece too, whose set the
+        // folder decides to start at 0 or at 1.
+        {"x.000", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
+        // Not numbered by their names alone: kept by the other families' rules.
         {"x.0100", PieceFamily::SandM, "x.010", 0, {"x.0100", "x.0101", "x.01010"}, "x"},
         {"x.00010", PieceFamily::Hacha, "x.0001", 0, {"x.00010", "x.00011", "x.000110"}, "x.000"},
     };
@@ -217,11 +220,60 @@ TEST(PieceNaming, NumberedPiecesPastTheThreeDigits)
     EXPECT_EQ(PieceNameAt(pattern, 999), "v.999");
     EXPECT_EQ(PieceNameAt(pattern, 1000), "v.1000");
     EXPECT_EQ(PieceNameAt(pattern, 12345), "v.12345");
-    const std::pair<const char*, std::int64_t> tails[] = {{"001", 1},  {"999", 999}, {"1000", 1000},
-                                                          {"000", -1}, {"0100", -1}, {"01", -1},
-                                                          {"1", -1},   {"12a", -1},  {"", -1}};
+    const std::pair<const char*, std::int64_t> tails[] = {{"001", 1}, {"999", 999}, {"1000", 1000},
+                                                          {"000", 0}, {"0100", -1}, {"01", -1},
+                                                          {"1", -1},  {"12a", -1},  {"", -1}};
     for (const auto& [tail, number] : tails)
         EXPECT_EQ(NumberedPieceNumber(tail), number) << tail;
+    // split -d -a 2 and -a 4.
+    const std::tuple<const char*, std::size_t, std::int64_t> widths[] = {
+        {"00", 2, 0},   {"07", 2, 7},    {"99", 2, 99},  {"100", 2, 100},    {"007", 2, -1},
+        {"0000", 4, 0}, {"0010", 4, 10}, {"010", 4, -1}, {"10000", 4, 10000}};
+    for (const auto& [tail, width, number] : widths)
+        EXPECT_EQ(NumberedPieceNumber(tail, width), number) << tail << " " << width;
+}
+
+TEST(PieceNaming, PieceNamesOfAnyFamily)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"1video.avi.cut", true},
+        {"9V.CUT", true},
+        {"video.avi.cut", false},
+        {"0v.cut", false},
+        {"1.cut", false},
+        {"v.0", true},
+        {"v.12", true},
+        {"v.kk0", true},
+        {"v.KK3", true},
+        {"v.0001", true},
+        {"v.000", true},
+        {"v.00", true},
+        {"f.bin", false},
+        {"f.kk", false},
+        {"f", false},
+        {"f.", false},
+        {"f.1a", false},
+        {"f.-1", false},
+    };
+    for (const auto& [name, piece] : rows)
+        EXPECT_EQ(IsPieceName(name), piece) << name;
+}
+
+TEST(PieceNaming, NamesFromOutsideThatCanBeWrittenAsTheyAre)
+{
+    const std::pair<const char*, bool> rows[] = {
+        {"fotos.zip", true}, {"Canción.mp3", true}, {"a b", true},       {".hidden", true}, {"", false},
+        {".", false},        {"..", false},         {"../x", false},     {"a/b", false},    {"a\\b", false},
+        {"C:x", false},      {"a?", false},         {"a*", false},       {"a<b", false},    {"a|b", false},
+        {"a\"b", false},     {"tab\there", false},  {"dot.", false},     {"space ", false}, {"CON", false},
+        {"con.txt", false},  {"Nul", false},        {"COM1.zip", false}, {"lpt9", false},   {"COM10", true},
+        {"console", true},   {"LPT0", true},        {"CONOUT$", false},
+    };
+    for (const auto& [name, plain] : rows)
+        EXPECT_EQ(IsPlainFileName(name), plain) << name;
+    EXPECT_TRUE(IsValidUtf8("Canción \xF0\x9F\x8E\xB5"));
+    for (const char* bad : {"\xE9", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x80\xAF"})
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
 TEST(PieceNaming, CutPieceNamesAndTheFileFilter)

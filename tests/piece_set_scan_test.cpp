@@ -102,7 +102,7 @@ TEST(PieceSetScan, RunGapAndFirstLaterPiece)
             testfiles::Write(dir / name, name);
         for (const char* name : row.directories)
             std::filesystem::create_directory(std::filesystem::path(dir / name));
-        const PieceSetScan scan = ScanPieceSet(row.chosen, dir / row.chosen);
+        const PieceSetScan scan = ScanPieceSet(dir / row.chosen);
         std::vector<std::string> paths;
         for (const FoundPiece& piece : scan.pieces) {
             paths.push_back(piece.path);
@@ -122,9 +122,9 @@ TEST(PieceSetScan, ALaterPieceDifferingInCaseCountsWhereTheSystemIgnoresCase)
     const TempDir dir;
     testfiles::Write(dir / "v.0", "zero");
     testfiles::Write(dir / "V.2", "two");
-    const PieceSetScan scan = ScanPieceSet("v.0", dir / "v.0");
+    const PieceSetScan scan = ScanPieceSet(dir / "v.0");
 #ifdef _WIN32
-    EXPECT_EQ(scan.laterPiece, dir / "v.2");  // the name the set asks for, which the system finds
+    EXPECT_EQ(scan.laterPiece, dir / "V.2");  // the name as the folder spells it
 #else
     EXPECT_EQ(scan.laterPiece, std::nullopt);
 #endif
@@ -137,7 +137,7 @@ TEST(PieceSetScan, APieceThatCannotBeOpenedRaises)
     testfiles::Write(dir / "2v.cut", "two");
     testfiles::Unopenable held(dir / "2v.cut");
     ASSERT_TRUE(held.Ok());
-    EXPECT_THROW(ScanPieceSet("1v.cut", dir / "1v.cut"), FileError);
+    EXPECT_THROW(ScanPieceSet(dir / "1v.cut"), FileError);
 }
 
 }  // namespace

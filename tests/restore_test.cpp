@@ -424,12 +424,15 @@ TEST_F(Restore, AnOwnSetOfAShapeNoCutWritesIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(Restore, AnOwnSetWrittenInCapitalsIsRestoredFromAnyPiece)
 {
-    // As other tools and old file systems write names; where names tell
-    // case apart, pieces are found whatever their case.
+    // As other tools and old file systems write names. Where names tell case
+    // apart, a piece whose name differs in case is another file's, and is
+    // never joined.
     const std::string a = testfiles::Pattern(700, 1), b = testfiles::Pattern(700, 2), c = testfiles::Pattern(900, 3);
     Piece("1VIDEO.AVI.CUT", a);
     Piece("2VIDEO.AVI.CUT", b);
-    Piece(platform::kNamesIgnoreCase ? "3VIDEO.AVI.CUT" : "3video.avi.Cut", c);
+    Piece("3VIDEO.AVI.CUT", c);
+    if (!platform::kNamesIgnoreCase)
+        Piece("4video.avi.CUT", testfiles::Pattern(100, 4));
     for (const char* chosen : {"1VIDEO.AVI.CUT", "2VIDEO.AVI.CUT"}) {
         SCOPED_TRACE(chosen);
         RecordingMonitor recorder;
@@ -528,9 +531,9 @@ TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
     testfiles::Write(out / "m", "precious");
     const Outcome result = ::Restore({pieces / "2m.cut", out.Dir()}, monitor);
     EXPECT_TRUE(result.Failed());
-    EXPECT_EQ(result.failure, Failure::FileOperation);
+    EXPECT_EQ(result.failure, Failure::IncompleteSet);
     EXPECT_EQ(result.file, pieces / "1m.cut");
-    EXPECT_EQ(result.message, "Falta la primera parte \"" + (pieces / "1m.cut") + "\"");
+    EXPECT_EQ(result.message, "Falta la primera parte \"" + (pieces / "1m.cut") + "\".");
     EXPECT_EQ(Restored("m"), "precious");
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"m"});
     EXPECT_EQ(monitor.panels[1], "Error en archivos");

@@ -36,8 +36,9 @@ TEST(SetFolder, FindsNamesAsTheFileSystemMatchesThem)
     for (const Case& c : cases) {
         const std::string expected = platform::kNamesIgnoreCase ? c.windows : c.posix;
         EXPECT_EQ(folder.FindName(c.asked).value_or(""), expected) << c.asked;
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_EQ(folder.Find(c.asked).value_or(""), dir / expected);
+        }
     }
 }
 

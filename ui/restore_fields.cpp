@@ -14,12 +14,13 @@ void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)
     fields.StaticText7.white = fields.StaticText8.white = fields.StaticText9.white = fields.StaticText10.white = true;
     fields.StaticText7.hint = chosenPath;
 
-    const PieceSetPattern pattern = PieceSetPatternOf(fields.StaticText7.caption);
-    const std::vector<FoundPiece> pieces = ConsecutivePieces(pattern, ExtractFileDir(chosenPath));
-    const std::int64_t total = TotalBytes(pieces);
-    const std::int64_t count = static_cast<std::int64_t>(pieces.size());
+    // The name the restore will write: the set's, as its folder shows it
+    // (a numbered set's .crc file may give it).
+    const PieceSetScan scan = ScanPieceSet(chosenPath);
+    const std::int64_t total = TotalBytes(scan.pieces);
+    const std::int64_t count = static_cast<std::int64_t>(scan.pieces.size());
 
-    fields.StaticText9.caption = RestoredFileName(fields.StaticText7.caption);
+    fields.StaticText9.caption = scan.restoredName;
     fields.StaticText8.caption = SetSizeKbText(total);
     fields.StaticText8.hint = SetSizeMbText(total);
     fields.StaticText10.caption = "\"" + fields.StaticText9.caption + "\" dividido en " + IntToStr(count) + " partes";

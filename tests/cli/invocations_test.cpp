@@ -120,7 +120,9 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
         // A set without its first piece restores nothing.
         {{"restaurar", "5video.avi.cut"},
          1,
-         Complaint(dir.Dir() + kSep + "1video.avi.cut: falta la primera pieza del juego")},
+         Complaint("Error en archivos: Falta la parte \"" + dir.Dir() + kSep +
+                   "1video.avi.cut\", pero existe la parte posterior \"" + dir.Dir() + kSep +
+                   "5video.avi.cut\": el archivo no se puede restaurar completo.")},
     };
     const auto before = Snapshot(dir.Dir());
     for (const Refusal& row : rows) {
@@ -198,7 +200,9 @@ TEST_F(Invocations, FilesThatCannotBeOpened)
             ASSERT_TRUE(held.Ok());
             const Result result = RunCli(row.arguments, dir.Dir());
             EXPECT_EQ(result.exitCode, 1);
-            const std::string named = "talvador-cli: " + row.arguments[1] + ": ";
+            // The file that cannot be opened, as given or as found in the set.
+            const std::string named =
+                "talvador-cli: " + (row.held == row.arguments[1] ? row.arguments[1] : dir / row.held) + ": ";
             EXPECT_EQ(result.err.rfind(named, 0), 0u) << result.err;
             EXPECT_GT(result.err.size(), named.size() + 1) << "no reason given";
             EXPECT_EQ(result.out, "");

@@ -288,9 +288,10 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                            "Parte 1: 1video.avi.cut (1000000 bytes)\n"
                            "Parte 2: 2video.avi.cut (1000000 bytes)\n"
                            "Primera parte que falta: 3video.avi.cut\n");
-    EXPECT_EQ(gap.err, Complaint(In(dir.Dir(), "4video.avi.cut") +
-                                 ": esta parte queda tras la que falta, 3video.avi.cut: el archivo no se puede "
-                                 "restaurar completo"));
+    // The same verdict as the restore's, in the same words.
+    EXPECT_EQ(gap.err, Complaint("Falta la parte \"" + In(dir.Dir(), "3video.avi.cut") +
+                                 "\", pero existe la parte posterior \"" + In(dir.Dir(), "4video.avi.cut") +
+                                 "\": el archivo no se puede restaurar completo."));
 
     // The restore refuses the set, naming both pieces, and writes nothing.
     const testfiles::TempDir out;
@@ -311,7 +312,9 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                          "Tamaño restaurado: 0 KB (0 MB)\n"
                          "Partes a utilizar para restaurar: \"video.avi\" dividido en 0 partes\n"
                          "Primera parte que falta: 1video.avi.cut\n");
-    EXPECT_EQ(empty.err, Complaint(In(dir.Dir(), "1video.avi.cut") + ": falta la primera pieza del juego"));
+    EXPECT_EQ(empty.err, Complaint("Falta la parte \"" + In(dir.Dir(), "1video.avi.cut") +
+                                   "\", pero existe la parte posterior \"" + In(dir.Dir(), "2video.avi.cut") +
+                                   "\": el archivo no se puede restaurar completo."));
 }
 
 // A name in any script, given on the command line, cut, examined and

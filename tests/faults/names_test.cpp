@@ -71,7 +71,11 @@ TEST_F(Names, EveryScriptAndSeveralDotsInForeignSets)
         const PieceSetPattern pattern = PieceSetPatternOf(row.chosen);
         std::string joined;
         for (int n = pattern.firstNumber; n < pattern.firstNumber + 11; ++n) {
-            const std::string bytes = testfiles::Pattern(50 + n, n);
+            // A numbered set has the shape its writers give it: slices of one
+            // size, a shorter last one.
+            const bool numbered = pattern.family == PieceFamily::Numbered;
+            const std::size_t size = numbered ? (n < pattern.firstNumber + 10 ? 60 : 25) : 50 + n;
+            const std::string bytes = testfiles::Pattern(size, n);
             Write(JoinPath(dir.Dir(), PieceNameAt(pattern, n)), bytes);
             joined += bytes;
         }
