@@ -96,14 +96,17 @@ public:
     {
         const SetFolder folder(directory_);
         const std::vector<std::string> earlier = folder.OwnSetFiles(sourceName_);
-        for (const std::string& path : earlier) {
+        for (const std::string& path : earlier)
             if (platform::IdentityOf(path) == source_)
                 throw SourceUnderOutputName(Quoted(path) + " es el propio archivo que se corta, con otro nombre: " +
                                                 "el corte no lo reemplaza ni lo borra.",
                                             path);
-            if (Takes(path) || HoldsData(path))
+        // A name too long for the folder's file system shows here too.
+        for (const std::string& path : Names())
+            platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
+        for (const std::string& path : earlier)
+            if (!Takes(path) && HoldsData(path))
                 platform::CheckReplaceable(path);
-        }
         return earlier;
     }
 
@@ -144,7 +147,8 @@ public:
         };
         const auto give = [&](const std::string& path) {
             const std::optional<std::string> replaced = earlierAt(path);
-            platform::MoveReplacing(TakeTemporary(path), path);
+            platform::MoveReplacing(TemporaryFor(path), path);
+            Named(path);
             given.push_back(path);
             if (replaced)
                 gone.push_back(*replaced);
@@ -171,11 +175,11 @@ public:
                 try {
                     platform::DeleteFileAt(path);
                 } catch (const FileError& left) {
-                    message += " " + std::string(left.what()) + ".";
+                    message += ". " + std::string(left.what());
                 }
             }
             if (!gone.empty())
-                message += " Del juego anterior ya se habían reemplazado o borrado: " + QuotedList(gone) + ".";
+                message += ". Del juego anterior ya se habían reemplazado o borrado: " + QuotedList(gone) + ".";
             const auto* fileError = dynamic_cast<const FileError*>(&error);
             throw FileError(message, fileError ? fileError->Path() : "", fileError ? fileError->Code() : 0,
                             fileError ? fileError->SystemText() : "");
@@ -208,14 +212,24 @@ private:
     std::string PiecePath(std::int32_t n) const { return JoinPath(directory_, CutPieceName(sourceName_, n)); }
     std::string ListPath() const { return JoinPath(directory_, ChecksumListName(sourceName_)); }
 
+    // The files that the new set writes: its pieces, and its list when it has one.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (std::int32_t n = 1; n <= pieceCount_; ++n)
+            names.push_back(PiecePath(n));
+        if (withList_)
+            names.push_back(ListPath());
+        return names;
+    }
+
     // Whether `path` is named as a file that the new set writes.
     bool Takes(const std::string& path) const
     {
-        const std::string name = ExtractFileName(path);
-        for (std::int32_t n = 1; n <= pieceCount_; ++n)
-            if (platform::NamesMatch(name, CutPieceName(sourceName_, n)))
-                return true;
-        return withList_ && platform::NamesMatch(name, ChecksumListName(sourceName_));
+        const std::vector<std::string> names = Names();
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return platform::NamesMatch(ExtractFileName(path), ExtractFileName(name));
+        });
     }
 
     platform::ByteFile CreateFor(const std::string& path)
@@ -226,14 +240,20 @@ private:
         return file;
     }
 
-    // The temporary file written for `path`, no longer the set's to discard.
-    std::string TakeTemporary(const std::string& path)
+    // The temporary file written for `path`.
+    std::string TemporaryFor(const std::string& path) const
     {
-        const auto found = std::find_if(temporaries_.begin(), temporaries_.end(),
-                                        [&](const auto& made) { return made.first == path; });
-        const std::string temporary = found->second;
-        temporaries_.erase(found);
-        return temporary;
+        return std::find_if(temporaries_.begin(), temporaries_.end(),
+                            [&](const auto& made) { return made.first == path; })
+            ->second;
+    }
+
+    // The temporary file written for `path` has taken that name: it is no
+    // longer the set's to discard.
+    void Named(const std::string& path)
+    {
+        temporaries_.erase(std::find_if(temporaries_.begin(), temporaries_.end(),
+                                        [&](const auto& made) { return made.first == path; }));
     }
 
     const std::string directory_;
