@@ -7,9 +7,14 @@
 //   engine_bench copy SOURCE TARGET BLOCK       read/write loop, nothing else
 //   engine_bench copy-pump SOURCE TARGET BLOCK  the same plus an event pump per block (Windows)
 //   engine_bench copy-pump-window SOURCE TARGET BLOCK   the same with a window shown (Windows)
+//   engine_bench copy-pump-window-hash SOURCE TARGET BLOCK   the same hashing every block twice with
+//                                                      SHA-256, as a cut with its checksum list does (a
+//                                                      piece's digest and the whole's)
+//   engine_bench cut-list SOURCE OUTDIR BLOCK   the cut into 3 pieces with its checksum list
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,7 @@
 #endif
 
 #include "cut.h"
+#include "hashes.h"
 #include "naming.h"
 #include "platform.h"
 #include "restore.h"
@@ -45,10 +51,34 @@ private:
     HeldProgress progress_;
 };
 
-// The floor: the system calls that any block copy makes, and nothing else.
-bool Copy(const char* source, const char* target, std::size_t block, bool pump)
+// Two running digests of every block, or none.
+class Hashing {
+public:
+    explicit Hashing(bool on)
+    {
+        if (on) {
+            piece_.emplace();
+            whole_.emplace();
+        }
+    }
+    void Take(const void* data, std::size_t size)
+    {
+        if (piece_) {
+            piece_->Update(data, size);
+            whole_->Update(data, size);
+        }
+    }
+
+private:
+    std::optional<Sha256> piece_, whole_;
+};
+
+// The floor: the system calls that any block copy makes, and nothing else
+// but the hashing asked for.
+bool Copy(const char* source, const char* target, std::size_t block, bool pump, bool hash)
 {
     std::vector<char> buffer(block);
+    Hashing hashing(hash);
 #ifdef _WIN32
     HANDLE in =
         CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -60,6 +90,7 @@ bool Copy(const char* source, const char* target, std::size_t block, bool pump)
         return false;
     DWORD got = 0, put = 0;
     while (ReadFile(in, buffer.data(), static_cast<DWORD>(block), &got, nullptr) && got > 0) {
+        hashing.Take(buffer.data(), got);
         if (!WriteFile(out, buffer.data(), got, &put, nullptr) || put != got)
             return false;
         if (pump)
@@ -74,9 +105,11 @@ bool Copy(const char* source, const char* target, std::size_t block, bool pump)
     if (in < 0 || out < 0)
         return false;
     ssize_t got;
-    while ((got = ::read(in, buffer.data(), block)) > 0)
+    while ((got = ::read(in, buffer.data(), block)) > 0) {
+        hashing.Take(buffer.data(), static_cast<std::size_t>(got));
         if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got)
             return false;
+    }
     ::close(in);
     ::close(out);
 #endif
@@ -95,22 +128,25 @@ int main(int argc, char** argv)
     SilentMonitor monitor;
     const auto start = std::chrono::steady_clock::now();
     bool ok = false;
-    if (mode == "cut" && argc == 5) {
-        ok = Cut({argv[2], argv[3], std::atoi(argv[4]), 3}, monitor).Done();
+    if ((mode == "cut" || mode == "cut-list") && argc == 5) {
+        CutRequest request(argv[2], argv[3], std::atoi(argv[4]), 3);
+        request.writeChecksumList = mode == "cut-list";
+        ok = Cut(request, monitor).Done();
     } else if (mode == "restore") {
         ok = Restore({argv[2], argv[3]}, monitor).Done();
-    } else if ((mode == "copy" || mode == "copy-pump" || mode == "copy-pump-window") && argc == 5) {
+    } else if (mode.rfind("copy", 0) == 0 && argc == 5) {
+        const bool hash = mode == "copy-pump-window-hash";
 #ifdef _WIN32
         // An ordinary top-level window: with one on the screen every pump
         // also serves the display connection.
-        if (mode == "copy-pump-window") {
+        if (mode == "copy-pump-window" || hash) {
             HWND window = CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 530, 354,
                                           nullptr, nullptr, nullptr, nullptr);
             (void)window;
             Pump();
         }
 #endif
-        ok = Copy(argv[2], argv[3], static_cast<std::size_t>(std::atoi(argv[4])), mode != "copy");
+        ok = Copy(argv[2], argv[3], static_cast<std::size_t>(std::atoi(argv[4])), mode != "copy", hash);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (!ok) {

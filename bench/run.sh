@@ -93,7 +93,9 @@ cases=(
   "Wine bare loop + pump 10000|restore||$pin $WINE_LOADER $winexe copy-pump '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
   "Wine loop + pump, window 5000|cut||$pin $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
   "Wine loop + pump, window 10000|restore||$pin $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+  "Wine loop + pump + 2 SHA-256, window 5000|cut|Wine loop + pump, window 5000|$pin $WINE_LOADER $winexe copy-pump-window-hash '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
   "Wine engine cut 5000|cut|Wine bare loop 5000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 5000"
+  "Wine engine cut 5000 with its list|cut|Wine engine cut 5000|$pin $WINE_LOADER $winexe cut-list '$zwork\\video.bin' '$zwork\\out' 5000"
   "Wine engine cut 10000|cut|Wine bare loop 10000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 10000"
   "Wine engine cut 100000|cut|Wine bare loop 100000|$pin $WINE_LOADER $winexe cut '$zwork\\video.bin' '$zwork\\out' 100000"
   "Wine engine restore|restore|Wine bare loop 10000|$pin $WINE_LOADER $winexe restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
@@ -126,7 +128,7 @@ cases+=(
 if [ -f "$window" ]; then
   cases+=(
     "window idle|other||$pin $WINE_LOADER $window idle"
-    "window cut 5000|cut|Wine loop + pump, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
+    "window cut 5000|cut|Wine loop + pump + 2 SHA-256, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
     "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
     "window restore, checked|restore|window restore|$pin $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"

@@ -44,7 +44,10 @@ std::string HelpText()
            "                           bytes; K, M y G son potencias de 1024 (25M, 4G)\n"
            "  -b, --bloque=BLOQUE      bloque de copia en bytes, de 1 a " +
            IntToStr(kLargestBlockSize) + " (" + IntToStr(kDefaultBlockSize) +
-           ")\n"
+           "); cada pieza menos la\n"
+           "                           última lleva un número entero de bloques y la última\n"
+           "                           el resto, así que puede ser mayor que las demás; un\n"
+           "                           bloque que no cabe en una pieza se reduce\n"
            "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
            "                           (el directorio actual si no se indica)\n"
            "  -q, --silencioso         sin línea de progreso\n"

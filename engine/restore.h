@@ -29,20 +29,20 @@ struct RestoreRequest {
     std::int32_t blockSize = kRestoreBlockSize;
 };
 
-// Joins the set of the chosen piece into JoinPath(outputDirectory,
-// RestoredFileName(name of the chosen piece)), piece after piece from the
-// set's first number up to the first missing one, through one buffer.
+// Joins the set of the chosen piece (ScanPieceSet) into
+// JoinPath(outputDirectory, the set's restored name), piece after piece from
+// the set's first number up to the first missing one, through one buffer.
 // Pieces of foreign sets may begin with a "?" header, which is skipped. The
 // progress counts bytes: the position advances by the bytes of each block.
 //
-// Nothing is written when a piece lies behind the first missing one, nor
-// for an own set of a shape that no cut writes (OwnSetShapeBreak). The
-// pieces are joined into a temporary file beside the output, which takes
-// the output's name (replacing a file of that name) only after every check
-// has passed: each piece yields the size it had when the run began, the
-// file's size as a first piece's header states it (StatedFileSize) is met,
-// and what the set carries beside its pieces (FindSetChecks) holds: every
-// piece its checksum list names is there and matches its SHA-256 as it is
+// Nothing is written for a set that ReviewSet refuses (no piece of any
+// family, a gap, a name that holds no file, a list or .crc file that cannot
+// be read, a piece the list names missing, a shape no writer gives a set).
+// The pieces are joined into a temporary file beside the output, which
+// takes the output's name (replacing a file of that name) only after every
+// check has passed: each piece yields the size it had when the run began,
+// the file's size as a first piece's header states it (StatedFileSize) is
+// met, every piece the checksum list names matches its SHA-256 as it is
 // joined, the whole file matches the list's at the end, a numbered set's
 // file has the size and CRC-32 of its ".crc" file.
 //

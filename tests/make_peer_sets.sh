@@ -11,13 +11,35 @@
 #                volumes joined by cat
 #   DIR/7z-many  an archive in 1003 volumes, .999 followed by .1000, and
 #                big.7z joined by cat
+#   DIR/split-d/N  f.iso (1,000,003 bytes) cut by split -d without
+#                --numeric-suffixes=1, which numbers from 0, in 100,000-byte
+#                slices with N = 2, 3 and 4 digits (f.iso.00, f.iso.000,
+#                f.iso.0000, ...)
+#   DIR/resplit  a folder where f.bin (100,000 bytes) was cut twice, in
+#                20,000-byte slices and then in 40,000: .004 and .005 are
+#                left from the first
+#   DIR/tc       fotos.zip cut as Total Commander names the pieces:
+#                fotos.001, ... beside fotos.crc with filename=fotos.zip (CRLF)
+#   DIR/hoz-marks  a ".0" set by hoz whose fourth piece's data begins with
+#                "?????", as a header does
 set -euo pipefail
 dir=$1
 for tool in hoz split 7z python3; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 done
 rm -rf "$dir"
-mkdir -p "$dir/hoz/pieces" "$dir/split" "$dir/7z/vol" "$dir/7z-many/vol"
+mkdir -p "$dir/hoz/pieces" "$dir/split" "$dir/7z/vol" "$dir/7z-many/vol" "$dir/resplit" "$dir/tc" \
+    "$dir/hoz-marks/pieces"
+
+# The .crc file that Total Commander writes: crc_file SOURCE CRC NAME
+crc_file() {
+    python3 - "$@" <<'PY'
+import sys, zlib
+data = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "wb") as crc:
+    crc.write(b"filename=%s\r\nsize=%d\r\ncrc32=%08X\r\n" % (sys.argv[3].encode(), len(data), zlib.crc32(data)))
+PY
+}
 
 piece=102400
 head -c 1234567 /dev/urandom >"$dir/hoz/source.bin"
@@ -27,12 +49,7 @@ hoz -c 100K -o "$dir/hoz/pieces" "$dir/hoz/source.bin" >/dev/null
 
 head -c 1000000 /dev/urandom >"$dir/split/source.bin"
 split -b 300000 -d -a 3 --numeric-suffixes=1 "$dir/split/source.bin" "$dir/split/peli.mkv."
-python3 - "$dir/split/source.bin" "$dir/split/peli.mkv.crc" <<'PY'
-import sys, zlib
-data = open(sys.argv[1], "rb").read()
-with open(sys.argv[2], "wb") as crc:
-    crc.write(b"filename=peli.mkv\r\nsize=%d\r\ncrc32=%08X\r\n" % (len(data), zlib.crc32(data)))
-PY
+crc_file "$dir/split/source.bin" "$dir/split/peli.mkv.crc" peli.mkv
 
 head -c 900000 /dev/urandom >"$dir/7z/a.bin"
 (cd "$dir/7z/vol" && 7z a -v200k -mx0 -bd a.7z ../a.bin >/dev/null)
@@ -41,3 +58,22 @@ cat "$dir/7z/vol/"a.7z.* >"$dir/7z/a.7z"
 head -c 1002000 /dev/urandom >"$dir/7z-many/big.bin"
 (cd "$dir/7z-many/vol" && 7z a -v1000b -mx0 -bd big.7z ../big.bin >/dev/null)
 ls "$dir/7z-many/vol/"big.7z.* | sort -V | xargs cat >"$dir/7z-many/big.7z"
+
+for digits in 2 3 4; do
+    mkdir -p "$dir/split-d/$digits"
+    head -c 1000003 /dev/urandom >"$dir/split-d/$digits/source.bin"
+    split -d -a "$digits" -b 100000 "$dir/split-d/$digits/source.bin" "$dir/split-d/$digits/f.iso."
+done
+
+head -c 100000 /dev/urandom >"$dir/resplit/source.bin"
+split -b 20000 -d -a 3 --numeric-suffixes=1 "$dir/resplit/source.bin" "$dir/resplit/f.bin."
+split -b 40000 -d -a 3 --numeric-suffixes=1 "$dir/resplit/source.bin" "$dir/resplit/f.bin."
+
+head -c 250000 /dev/urandom >"$dir/tc/fotos.zip"
+split -b 100000 -d -a 3 --numeric-suffixes=1 "$dir/tc/fotos.zip" "$dir/tc/fotos."
+crc_file "$dir/tc/fotos.zip" "$dir/tc/fotos.crc" fotos.zip
+mv "$dir/tc/fotos.zip" "$dir/tc/source.bin"
+
+head -c 400000 /dev/urandom >"$dir/hoz-marks/source.bin"
+printf '?????' | dd of="$dir/hoz-marks/source.bin" bs=1 seek=$((3 * piece)) conv=notrunc status=none
+hoz -c 100K -o "$dir/hoz-marks/pieces" "$dir/hoz-marks/source.bin" >/dev/null

@@ -49,6 +49,29 @@ TEST_F(PageOperations, TheCutAnswersTrueOrFalseAndRaisesForASourceItCannotOpen)
     EXPECT_FALSE(testfiles::Exists(out / CutPieceName("gone.avi", 1)));
 }
 
+TEST_F(PageOperations, TheCutWritesTheChecksumListSoThatALostLastPieceShows)
+{
+    // Pieces of one size: without the list, a set short of its last piece
+    // would have the shape of a whole one.
+    const std::string source = testfiles::Pattern(3000, 5);
+    testfiles::Write(dir / "v.bin", source);
+    ASSERT_TRUE(CutFile(dir / "v.bin", out.Dir(), 100, 3, monitor));
+    ASSERT_EQ(testfiles::Read(out / "1v.bin.cut").size(), testfiles::Read(out / "3v.bin.cut").size());
+    const std::string list = testfiles::Read(out / "v.bin.cut.sha256");
+    for (const char* name : {"  1v.bin.cut\n", "  2v.bin.cut\n", "  3v.bin.cut\n", "  v.bin\n"})
+        EXPECT_NE(list.find(name), std::string::npos) << name;
+
+    const TempDir back;
+    ASSERT_TRUE(RestoreFile(back.Dir(), "2v.bin.cut", out / "2v.bin.cut", "2 KB", monitor).Done());
+    EXPECT_TRUE(testfiles::Read(back / "v.bin") == source);
+    std::filesystem::remove(testfiles::FsPath(back / "v.bin"));
+    std::filesystem::remove(testfiles::FsPath(out / "3v.bin.cut"));
+    const Outcome lost = RestoreFile(back.Dir(), "2v.bin.cut", out / "2v.bin.cut", "1 KB", monitor);
+    EXPECT_EQ(lost.failure, Failure::IncompleteSet);
+    EXPECT_EQ(lost.file, out / "3v.bin.cut");
+    EXPECT_FALSE(testfiles::Exists(back / "v.bin"));
+}
+
 TEST_F(PageOperations, TheSetSizeTextScalesTheRestoresBar)
 {
     // 35007 bytes shown as 34 KB: the bar's maximum is below the total and

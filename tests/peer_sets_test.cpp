@@ -1,11 +1,15 @@
 // Restoring the numbered sets that other tools write (".001", ".002", ...):
-// slices by split -d with the ".crc" file that Total Commander writes, and
+// slices by split -d with the ".crc" file that Total Commander writes, the
+// slices that split -d numbers from 0 with two, three and four digits, and
 // the volumes of 7-Zip archives, one of them past ".999". Any piece leads to
-// the set; a gap, or a file unlike its ".crc", restores nothing.
+// the set; a gap, a shape no writer gives a set, or a file unlike its
+// ".crc", restores nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "naming.h"
 #include "platform.h"
@@ -22,6 +26,18 @@ using testfiles::TempDir;
 std::string SetsIn(const std::string& folder)
 {
     return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+}
+
+const std::string kSep(1, platform::kDirSeparator);
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(testfiles::FsPath(folder)))
+        names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A copy of a folder's files whose names begin with `prefix`, to change.
@@ -118,6 +134,137 @@ TEST_F(PeerSets, AGapIsRefusedAndAFile000IsNoPiece)
     EXPECT_EQ(gap.failure, Failure::IncompleteSet);
     EXPECT_EQ(gap.message, "Falta la parte \"" + (set / "peli.mkv.002") + "\", pero existe la parte posterior \"" +
                                (set / "peli.mkv.003") + "\": el archivo no se puede restaurar completo.");
+}
+
+TEST_F(PeerSets, SplitFromZeroWithTwoThreeAndFourDigits)
+{
+    const struct {
+        const char* digits;
+        std::vector<const char*> chosen;
+    } rows[] = {
+        {"2", {"f.iso.00", "f.iso.01", "f.iso.05", "f.iso.10"}},
+        {"3", {"f.iso.000", "f.iso.001", "f.iso.010"}},
+        {"4", {"f.iso.0000", "f.iso.0001", "f.iso.0007", "f.iso.0010"}},
+    };
+    for (const auto& row : rows) {
+        const std::string folder = SetsIn(std::string("split-d/") + row.digits);
+        const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
+        ASSERT_EQ(source.size(), 1000003u);
+        for (const char* chosen : row.chosen) {
+            SCOPED_TRACE(chosen);
+            const TempDir out;
+            const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
+            ASSERT_TRUE(outcome.Done()) << outcome.message;
+            // Under the name without the number and its dot, every slice joined.
+            EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f.iso"});
+            EXPECT_TRUE(testfiles::Read(out / "f.iso") == source);
+        }
+    }
+}
+
+TEST_F(PeerSets, SetsOfAShapeNoWriterGivesAreRefused)
+{
+    const TempDir empty;
+    CopyFiles(SetsIn("split-d/3"), "f.iso.", empty.Dir());
+    testfiles::Write(empty / "f.iso.010", "");
+    const struct {
+        const char* what;
+        std::string chosen;
+        std::string breaking;
+        const char* why;
+    } rows[] = {
+        // Split twice, in 20,000-byte slices and then in 40,000.
+        {"split twice", SetsIn("resplit") + kSep + "f.bin.002", "f.bin.003", "\" es más corta que \"f.bin.001\""},
+        {"an empty last slice", empty / "f.iso.004", "f.iso.010", "\" está vacía"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir out;
+        testfiles::Write(out / "f.bin", "an earlier f.bin");
+        const Outcome outcome = RestoreInto(row.chosen, out.Dir());
+        EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
+        EXPECT_EQ(outcome.file, JoinPath(ExtractFileDir(row.chosen), row.breaking));
+        EXPECT_EQ(outcome.message, "\"" + row.breaking + row.why + ": el juego está incompleto o mezcla dos cortes");
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f.bin"});
+        EXPECT_EQ(testfiles::Read(out / "f.bin"), "an earlier f.bin");
+    }
+}
+
+TEST_F(PeerSets, AFile000IsASliceOnlyWhereTheSizesOrTheCrcFileSaySo)
+{
+    const std::string a = testfiles::Pattern(500, 1), b = testfiles::Pattern(300, 2);
+    const struct {
+        const char* what;
+        std::string crcFile;   // none when empty
+        const char* restored;  // nullptr: refused, naming x.000
+    } rows[] = {
+        {"sizes that fit either way", "", nullptr},
+        {"a .crc file of both", "size=800\r\ncrc32=00000000\r\n", "both"},
+        {"a .crc file of .001 alone", "size=300\r\ncrc32=00000000\r\n", "one"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir set, out;
+        testfiles::Write(set / "x.000", a);
+        testfiles::Write(set / "x.001", b);
+        if (!row.crcFile.empty())
+            testfiles::Write(set / "x.crc", row.crcFile);
+        const Outcome outcome = RestoreInto(set / "x.001", out.Dir());
+        if (!row.restored) {
+            EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
+            EXPECT_EQ(outcome.file, set / "x.000");
+            EXPECT_NE(outcome.message.find("\"" + (set / "x.000") + "\""), std::string::npos) << outcome.message;
+            EXPECT_TRUE(NamesIn(out.Dir()).empty());
+            continue;
+        }
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_EQ(testfiles::Read(out / "x"), std::string(row.restored) == "both" ? a + b : b);
+    }
+}
+
+TEST_F(PeerSets, TheNameThatTheCrcFileGives)
+{
+    const std::string tc = SetsIn("tc");
+    const std::string source = testfiles::Read(JoinPath(tc, "source.bin"));
+    const struct {
+        const char* what;
+        std::string crcNames;  // the name lines in place of Total Commander's, when not empty
+        const char* restored;
+    } rows[] = {
+        {"Total Commander's, CRLF", "", "fotos.zip"},
+        {"filenameutf8= before filename=", "filename=fotos.zip\r\nfilenameutf8=Vacaciones ñ.zip\r\n",
+         "Vacaciones ñ.zip"},
+        {"a folder", "filename=..\\..\\fotos.zip\r\n", "fotos"},
+        {"up a folder", "filename=../fotos.zip\r\n", "fotos"},
+        {"a device name", "filename=CON.zip\r\n", "fotos"},
+        {"a final dot", "filename=fotos.\r\n", "fotos"},
+        {"a character Windows forbids", "filename=fo:tos.zip\r\n", "fotos"},
+        {"not UTF-8", "filename=f\xF3tos.zip\r\n", "fotos"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir set, out;
+        CopyFiles(tc, "fotos.", set.Dir());
+        if (!row.crcNames.empty()) {
+            const std::string crc = testfiles::Read(set / "fotos.crc");
+            testfiles::Write(set / "fotos.crc", row.crcNames + crc.substr(crc.find("size=")));
+        }
+        const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{row.restored});
+        EXPECT_TRUE(testfiles::Read(out / row.restored) == source);
+    }
+}
+
+TEST_F(PeerSets, AHozSetWhoseLaterPieceBeginsWithFiveQuestionMarks)
+{
+    const std::string folder = SetsIn("hoz-marks");
+    const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
+    ASSERT_EQ(testfiles::Read(JoinPath(JoinPath(folder, "pieces"), "source.bin.3")).substr(0, 5), "?????");
+    const TempDir out;
+    const Outcome outcome = RestoreInto(JoinPath(JoinPath(folder, "pieces"), "source.bin.0"), out.Dir());
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
 }
 
 TEST_F(PeerSets, SevenZipVolumesGiveBackTheArchive)

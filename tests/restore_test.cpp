@@ -17,6 +17,15 @@
 #include "restore.h"
 #include "test_files.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#endif
+
 namespace {
 
 using testfiles::TempDir;
@@ -33,6 +42,20 @@ std::vector<std::string> NamesIn(const std::string& dir)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// v.bin of `size` bytes, cut in `set` into `count` pieces of 100-byte
+// blocks, with its checksum list when asked; returns its bytes.
+std::string CutVBin(const TempDir& set, std::size_t size, std::int32_t count, bool list)
+{
+    const std::string source = testfiles::Pattern(size, 9);
+    testfiles::Write(set / "v.bin", source);
+    CutRequest cut(set / "v.bin", set.Dir(), 100, count);
+    cut.writeChecksumList = list;
+    RecordingMonitor recorder;
+    recorder.recordCalls = false;
+    EXPECT_TRUE(::Cut(cut, recorder).Done());
+    return source;
 }
 
 class Restore : public testing::Test {
@@ -498,17 +521,43 @@ TEST_F(Restore, AnOwnSetIsCheckedAgainstItsChecksumList)
         {"a list too large to be one",
          [](const TempDir& set) { testfiles::Write(set / "v.bin.cut.sha256", std::string(70000, '\n')); },
          Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+        {"a piece listed twice with two digests",
+         [](const TempDir& set) {
+             testfiles::Write(set / "v.bin.cut.sha256",
+                              testfiles::Read(set / "v.bin.cut.sha256") + std::string(64, 'a') + "  2v.bin.cut\n");
+         },
+         Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+        {"a piece listed twice with one digest",
+         [](const TempDir& set) {
+             const std::string list = testfiles::Read(set / "v.bin.cut.sha256");
+             testfiles::Write(set / "v.bin.cut.sha256", list + list.substr(0, list.find('\n') + 1));
+         },
+         Failure::None, nullptr, ""},
+        // A name of the list that holds no file to read is no missing list:
+        // the set is refused, a damaged piece never joined.
+        {"the list's name held by a folder",
+         [&](const TempDir& set) {
+             std::filesystem::remove(set / "v.bin.cut.sha256");
+             std::filesystem::create_directory(set / "v.bin.cut.sha256");
+             damage(set / "2v.bin.cut");
+         },
+         Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+#ifndef _WIN32
+        {"the list's name a dangling link",
+         [&](const TempDir& set) {
+             std::filesystem::remove(set / "v.bin.cut.sha256");
+             std::filesystem::create_symlink("gone.sha256", set / "v.bin.cut.sha256");
+             damage(set / "2v.bin.cut");
+         },
+         Failure::ChecksumFile, "v.bin.cut.sha256", "\""},
+#endif
     };
     for (const ListRow& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir set, into;
-        const std::string source = testfiles::Pattern(3000, 9);
-        testfiles::Write(set / "v.bin", source);
-        CutRequest cut(set / "v.bin", set.Dir(), 100, 3);
-        cut.writeChecksumList = true;
+        const std::string source = CutVBin(set, 3000, 3, true);
         RecordingMonitor recorder;
         recorder.recordCalls = false;
-        ASSERT_TRUE(::Cut(cut, recorder).Done());
         row.change(set);
         testfiles::Write(into / "v.bin", "an earlier v.bin");
         const Outcome result = ::Restore({set / "1v.bin.cut", into.Dir()}, recorder);
@@ -525,6 +574,98 @@ TEST_F(Restore, AnOwnSetIsCheckedAgainstItsChecksumList)
         EXPECT_EQ(testfiles::Read(into / "v.bin"), "an earlier v.bin");
     }
 }
+
+TEST_F(Restore, AnOwnSetHasNineUniformPiecesAtMost)
+{
+    // Nine equal pieces of v.bin, and beside them piece 1 of a cut of
+    // "0v.bin": 10v.bin.cut is never piece 10 of v.bin, with a list or without.
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "with its list" : "without a list");
+        TempDir set, into;
+        const std::string source = CutVBin(set, 900, 9, list);
+        RecordingMonitor recorder;
+        recorder.recordCalls = false;
+        testfiles::Write(set / "10v.bin.cut", testfiles::Pattern(100, 4));
+        const Outcome result = ::Restore({set / "9v.bin.cut", into.Dir()}, recorder);
+        ASSERT_TRUE(result.Done()) << result.message;
+        EXPECT_TRUE(testfiles::Read(into / "v.bin") == source);
+    }
+}
+
+TEST_F(Restore, PiecesOfAnotherFileWhoseNameDiffersInCase)
+{
+    // Where names tell case apart, 2VIDEO.AVI.cut is another file's piece:
+    // the set of video.avi lacks its piece 2. Where they do not, it is the
+    // same name, and the set is whole.
+    const std::string a = testfiles::Pattern(500, 1), b = testfiles::Pattern(500, 2), c = testfiles::Pattern(600, 3);
+    Piece("1video.avi.cut", a);
+    Piece("2VIDEO.AVI.cut", b);
+    Piece("3video.avi.cut", c);
+    const Outcome result = Run("1video.avi.cut");
+    if (platform::kNamesIgnoreCase) {
+        ASSERT_TRUE(result.Done()) << result.message;
+        EXPECT_EQ(Restored("video.avi"), a + b + c);
+        return;
+    }
+    EXPECT_EQ(result.failure, Failure::IncompleteSet);
+    EXPECT_EQ(result.file, pieces / "2video.avi.cut");
+    EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{});
+}
+
+TEST_F(Restore, AFileThatIsNoPieceOfAnyFamily)
+{
+    Piece("f.bin", "data");
+    testfiles::Write(out / "f", "an earlier f");
+    for (const char* chosen : {"f.bin", "video.avi.cut"}) {
+        SCOPED_TRACE(chosen);
+        Piece(chosen, "data");
+        const Outcome result = Run(chosen);
+        EXPECT_EQ(result.failure, Failure::NotAPiece);
+        EXPECT_EQ(result.file, pieces / chosen);
+        EXPECT_EQ(result.message, "\"" + (pieces / chosen) +
+                                      "\" no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, "
+                                      ".0001, .001 ni en otro número de parte.");
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f"});
+    }
+}
+
+#ifndef _WIN32
+TEST_F(Restore, APieceThatIsNoRegularFileIsRefusedBeforeAByteIsRead)
+{
+    // A FIFO would block its reader until a writer came; a device would
+    // never end. Each is refused by name, and the run ends by itself.
+    Piece("1v.cut", testfiles::Pattern(100, 1));
+    Piece("3v.cut", testfiles::Pattern(50, 3));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    } rows[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo((pieces / "2v.cut").c_str(), 0600), 0); }, "es una tubería (FIFO)"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", pieces / "2v.cut"); },
+         "es un dispositivo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(pieces / "2v.cut");
+        row.make();
+        auto run = std::async(std::launch::async, [&] { return Run("1v.cut"); });
+        if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Let a reader blocked on the FIFO go before failing.
+            const int fd = ::open((pieces / "2v.cut").c_str(), O_WRONLY | O_NONBLOCK);
+            ADD_FAILURE() << "the restore waits on " << row.what;
+            run.wait();
+            ::close(fd);
+            continue;
+        }
+        const Outcome result = run.get();
+        EXPECT_EQ(result.failure, Failure::FileOperation);
+        EXPECT_EQ(result.file, pieces / "2v.cut");
+        EXPECT_NE(result.message.find(row.why), std::string::npos) << result.message;
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{});
+    }
+}
+#endif
 
 TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
 {

@@ -30,7 +30,9 @@ TEST(SetFolder, FindsNamesAsTheFileSystemMatchesThem)
         {"1video.avi.cut", "1video.avi.cut", "1video.avi.cut"},
         {"2video.avi.cut", "", "2VIDEO.AVI.cut"},
         {"1Canción.mp3.cut", "", "1CANCIÓN.MP3.cut"},
-        {"exacto.BIN", "exacto.BIN", "exacto.BIN"},  // the exact spelling first
+        // Natively two files, the exact spelling found first; on Windows one,
+        // under the name it was made with.
+        {"exacto.BIN", "exacto.BIN", "Exacto.bin"},
         {"3video.avi.cut", "", ""},
     };
     for (const Case& c : cases) {

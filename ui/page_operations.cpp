@@ -26,7 +26,11 @@ std::int64_t SetSizeBytes(const std::string& setSizeText)
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
              std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
 {
-    const Outcome result = Cut({sourcePath, outputDirectory, requestedBlockSize, pieceCount}, monitor);
+    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
+    // The list beside the pieces is what lets a restore tell a set that lost
+    // its last piece from a whole one when the pieces are of one size.
+    request.writeChecksumList = true;
+    const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
         throw FileError(result.message, result.file, result.systemCode, result.systemText);
     if (outcome)

@@ -8,7 +8,8 @@
 #include "monitor.h"
 #include "outcome.h"
 
-// The cut of the cut page: true when every piece was written, false after a
+// The cut of the cut page, with the checksum list beside the pieces (as the
+// console's cut writes it): true when every piece was written, false after a
 // stop or a failure (the monitor shows which; `outcome`, when given, says
 // why). A source that cannot be opened or measured raises FileError before
 // any piece exists, as a file error of the page.

@@ -254,6 +254,59 @@ TEST(RoundTrip, SamePiecesAsTheWindow)
     }
 }
 
+// Sets that other tools write, from the console: whole, or refused naming
+// the piece and the reason.
+TEST(RoundTrip, TheSetsOtherToolsWrite)
+{
+    const auto sets = [](const std::string& folder) {
+        return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+    };
+    const testfiles::TempDir out;
+    const struct {
+        std::string folder, chosen, restored;
+    } whole[] = {
+        {"split-d/3", "f.iso.000", "f.iso"},  {"split-d/3", "f.iso.007", "f.iso"}, {"split-d/2", "f.iso.05", "f.iso"},
+        {"split-d/4", "f.iso.0001", "f.iso"}, {"tc", "fotos.003", "fotos.zip"},
+    };
+    for (const auto& row : whole) {
+        SCOPED_TRACE(row.chosen);
+        const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
+                    testfiles::Read(In(sets(row.folder), "source.bin")));
+        std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
+    }
+
+    // Split twice into one folder: refused, naming the slice that shows it.
+    const Result resplit = RunCli({"restaurar", In(sets("resplit"), "f.bin.001"), "-o", out.Dir()}, ".");
+    EXPECT_EQ(resplit.exitCode, 1);
+    EXPECT_EQ(resplit.err, Complaint("Error en archivos: \"f.bin.003\" es más corta que \"f.bin.001\": el juego está "
+                                     "incompleto o mezcla dos cortes"));
+
+    // A .crc file whose name cannot be written as it is: the console says so,
+    // and restores under the pieces' name.
+    const testfiles::TempDir set;
+    for (const char* name : {"fotos.001", "fotos.002", "fotos.003"})
+        std::filesystem::copy_file(testfiles::FsPath(In(sets("tc"), name)), testfiles::FsPath(In(set.Dir(), name)));
+    const std::string crc = testfiles::Read(In(sets("tc"), "fotos.crc"));
+    testfiles::Write(In(set.Dir(), "fotos.crc"), "filename=../fotos.zip\r\n" + crc.substr(crc.find("size=")));
+    const Result renamed = RunCli({"restaurar", In(set.Dir(), "fotos.001"), "-o", out.Dir(), "-q"}, ".");
+    EXPECT_EQ(renamed.exitCode, 0);
+    EXPECT_EQ(renamed.err,
+              Complaint("\"fotos.crc\" da el nombre \"../fotos.zip\", que no es un nombre de archivo válido: "
+                        "se restaura como \"fotos\""));
+    EXPECT_TRUE(testfiles::Read(In(out.Dir(), "fotos")) == testfiles::Read(In(sets("tc"), "source.bin")));
+
+    // A file that is no piece of any family is said to be none.
+    testfiles::Write(In(set.Dir(), "f.bin"), "data");
+    const Result none = RunCli({"examinar", In(set.Dir(), "f.bin")}, ".");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, Complaint("\"" + In(set.Dir(), "f.bin") +
+                                  "\" no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, .0001, "
+                                  ".001 ni en otro número de parte."));
+}
+
 TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
 {
     const testfiles::TempDir dir;

@@ -3,6 +3,7 @@
 // why in an error box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cut.h"
@@ -123,6 +124,62 @@ TEST_F(PagesTest, ANumberedSetIsSurveyedAndRestoredFromAnyPiece)
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "peli.mkv")) == testfiles::Read(JoinPath(split, "source.bin")));
+}
+
+TEST_F(PagesTest, AWindowCutThatLostItsLastPieceIsRefused)
+{
+    // 30,000 bytes in 3 pieces of 10 blocks of 1,000: pieces of one size,
+    // whose shape cannot tell that the last one is gone; the list the
+    // window's cut writes beside them can.
+    const Paths p;
+    PrepareCutOf(p.pieceDir, p.source, 3, 1000);
+    driver::Click(Form1->SpeedButton3->Handle());
+    ASSERT_EQ(driver::StatusText(1), "Archivo talvado con exito");
+    const std::string list = JoinPath(p.pieceDir, "datos.bin.cut.sha256");
+    ASSERT_TRUE(testfiles::Exists(list));
+    const std::string last = JoinPath(p.pieceDir, CutPieceName("datos.bin", 3));
+    ASSERT_EQ(testfiles::Read(last).size(), 10000u);
+    std::filesystem::remove(testfiles::FsPath(last));
+
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
+    EXPECT_EQ(text, "Falta la parte \"" + last + "\", que \"" + list +
+                        "\" incluye en el juego: el archivo no se puede restaurar completo.");
+    EXPECT_EQ(driver::StatusText(1), "Error en archivos");
+    EXPECT_TRUE(faults::FilesIn(p.outDir).empty());
+}
+
+TEST_F(PagesTest, NumberedSetsShowAndWriteTheNameTheRestoreWrites)
+{
+    // split -d from .000, and Total Commander's pieces with the name in
+    // their .crc file, each chosen through the dialog by one of its pieces.
+    const struct {
+        const char* folder;
+        const char* chosen;
+        const char* restored;
+        const char* summary;
+    } rows[] = {
+        {"split-d/3", "f.iso.000", "f.iso", "\"f.iso\" dividido en 11 partes"},
+        {"split-d/2", "f.iso.07", "f.iso", "\"f.iso\" dividido en 11 partes"},
+        {"tc", "fotos.002", "fotos.zip", "\"fotos.zip\" dividido en 3 partes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        const std::string folder = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + row.folder);
+        const Paths p;
+        driver::ClickTab(Form1->PageControl1->Handle(), 1);
+        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+        ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(folder, row.chosen));
+        EXPECT_EQ(Form1->StaticText9->Caption(), row.restored);
+        EXPECT_EQ(Form1->StaticText10->Caption(), row.summary);
+        driver::Click(Form1->SpeedButton8->Handle());
+        EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+        EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
+        EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, row.restored)) ==
+                    testfiles::Read(JoinPath(folder, "source.bin")));
+    }
 }
 
 TEST_F(PagesTest, APieceUnlikeItsChecksumListIsNamedInTheErrorBox)
