@@ -21,8 +21,8 @@ namespace {
 void EndTheSession(const remote::Running& running)
 {
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(running.window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000,
-                                    &answer));
+    ASSERT_TRUE(
+        SendMessageTimeoutW(running.window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000, &answer));
     EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the program refused the end of the session";
     SendMessageTimeoutW(running.window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000, &answer);
     if (WaitForSingleObject(running.process.hProcess, 0) == WAIT_TIMEOUT)
