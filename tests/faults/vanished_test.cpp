@@ -168,22 +168,18 @@ TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
     monitor.onPump = [&](int) {
         if (monitor.panels[0] == "Corte 2") {
             // Natively the folder goes with the open piece 2 in it; Windows
-            // removes the closed piece 1 and refuses piece 2 and the folder.
+            // deletes the pieces written so far (the open one once it is
+            // closed) and refuses the folder, which still holds it then.
             fs::remove_all(fs::path(outputDir), removal);
             monitor.onPump = nullptr;
         }
     };
-    const bool finished = Cut({sourceDir / "video.avi", outputDir, 100, 3}, monitor).Done();
-    if (!removal) {
-        EXPECT_FALSE(finished);  // piece 3 has nowhere to go
-        EXPECT_EQ(monitor.panels[0], "Execution error");
-        EXPECT_FALSE(fs::exists(fs::path(outputDir)));
-    } else {
-        EXPECT_TRUE(finished);
-        for (int n : {2, 3})
-            EXPECT_EQ(testfiles::Read(JoinPath(outputDir, CutPieceName("video.avi", n))),
-                      source.substr((n - 1) * 1000, 1000));
-    }
+    // The pieces removed under it, the cut cannot end with a whole set:
+    // it fails, and leaves nothing of its own.
+    EXPECT_FALSE(Cut({sourceDir / "video.avi", outputDir, 100, 3}, monitor).Done());
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(fs::exists(fs::path(outputDir)), bool(removal));
+    EXPECT_TRUE(testfiles::FolderSnapshot(outputDir).empty());
     EXPECT_EQ(testfiles::Read(sourceDir / "video.avi"), source);
     handles.Check();
     faults::ExpectEngineStillWorks();
