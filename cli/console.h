@@ -65,9 +65,11 @@ bool IsTerminal(Stream stream);
 
 // From now on Ctrl+C, and everything else that ends a console program from
 // outside (natively SIGTERM and SIGHUP; on Windows the console window
-// closed, a logoff, a shutdown), only raise the flag below, so that the run
-// stops as a Stop button stops it, removing what it must. The handler may
-// run on another thread or between any two instructions.
+// closed, a logoff, a shutdown), only requests the stop (StopRequested), so
+// that the run stops as a Stop button stops it, removing what it made: at
+// its next block, or at once where it waits on the system, whose wait is
+// interrupted. The handler may run on another thread or between any two
+// instructions.
 void InstallStopHandlers();
 bool StopSignalled();
 // The run has ended and cleaned up: where the system ends the program as
@@ -82,7 +84,8 @@ std::int64_t MonotonicMilliseconds();
 // have no directory for the rest of its set).
 std::string AbsolutePath(const std::string& path);
 
-enum class PathKind { Missing, Directory, File };
+// Other: a FIFO, a device, a socket, which no operation opens.
+enum class PathKind { Missing, Directory, File, Other };
 PathKind KindOf(const std::string& path);
 
 // Empty when files can be created in the directory; otherwise the system's

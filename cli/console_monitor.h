@@ -1,8 +1,8 @@
 // The console's side of the progress monitor: it keeps the step that the
 // engine writes for the progress line, draws that line when there is one,
-// and turns an interrupt into the stop request at the engine's next pump,
-// on the engine's own thread. The outcome comes from the operation's
-// result, not from here.
+// and at every pump makes an interrupt the stop request again (an operation
+// that clears the request at its start would lose one that came before).
+// The outcome comes from the operation's result, not from here.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "monitor.h"
 #include "platform.h"
 
 namespace console {
@@ -26,6 +27,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may on
 extern "C" void OnStopSignal(int)
 {
     stopSignalled.store(true, std::memory_order_relaxed);
+    StopRequested.store(true, std::memory_order_relaxed);
 }
 
 int Descriptor(Stream stream)
@@ -122,9 +124,11 @@ void InstallStopHandlers()
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    // Reads and writes go on after the handler: the engine stops at its
-    // next test of the flag, as it does for the Stop button.
-    action.sa_flags = SA_RESTART;
+    // Without SA_RESTART: a call that waits (on a network or FUSE file
+    // system) is interrupted and fails, and the engine, finding the stop
+    // requested, takes its stop path there; a run that waits on nothing
+    // stops at its next test of the flag, as it does for the Stop button.
+    action.sa_flags = 0;
     // Ctrl+C, a kill, and the terminal closed under the run.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -166,7 +170,9 @@ PathKind KindOf(const std::string& path)
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
         return PathKind::Missing;
-    return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::File;
+    if (S_ISDIR(info.st_mode))
+        return PathKind::Directory;
+    return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
 }
 
 std::string WhyCannotCreateFilesIn(const std::string& directory)

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "errors.h"
+#include "monitor.h"
 #include "platform.h"
 #include "wide_names.h"
 
@@ -16,26 +17,40 @@ namespace {
 std::atomic<bool> stopSignalled{false};
 // Set when the run has ended and cleaned up.
 HANDLE runEnded = nullptr;
+// The thread that runs the engine.
+HANDLE engineThread = nullptr;
 
 // How long a closing console waits for the run; the system gives a handler
 // about five seconds before it ends the program anyway.
 constexpr DWORD kCloseWait = 4500;
 
-// Runs on a thread of its own that the system starts for the event: it
-// raises the flag, which the engine's thread reads between blocks. When the
-// console is closing (its window closed, a logoff, a shutdown), the system
-// ends the program as soon as this returns: it waits until the run has
-// stopped and removed its temporary file.
+// The stop request, and the end of a read or write that the engine's thread
+// waits for (a network share that does not answer): it fails, and the
+// engine, finding the stop requested, takes its stop path there.
+void RequestStop()
+{
+    stopSignalled.store(true, std::memory_order_relaxed);
+    StopRequested.store(true, std::memory_order_relaxed);
+    if (engineThread)
+        CancelSynchronousIo(engineThread);
+}
+
+// Runs on a thread of its own that the system starts for the event. When
+// the console is closing (its window closed, a logoff, a shutdown), the
+// system ends the program as soon as this returns: it waits until the run
+// has stopped and removed its temporary files, or deletes them itself when
+// the run does not end in time.
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT: stopSignalled.store(true, std::memory_order_relaxed); return TRUE;
+    case CTRL_BREAK_EVENT: RequestStop(); return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-        stopSignalled.store(true, std::memory_order_relaxed);
-        WaitForSingleObject(runEnded, kCloseWait);
+        RequestStop();
+        if (WaitForSingleObject(runEnded, kCloseWait) != WAIT_OBJECT_0)
+            platform::RemoveTemporaryFiles();
         return TRUE;
     default: return FALSE;
     }
@@ -111,6 +126,8 @@ bool IsTerminal(Stream stream)
 void InstallStopHandlers()
 {
     runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &engineThread, THREAD_TERMINATE,
+                    FALSE, 0);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
@@ -146,9 +163,13 @@ std::string AbsolutePath(const std::string& path)
 
 PathKind KindOf(const std::string& path)
 {
-    if (platform::IsDirectory(path))
-        return PathKind::Directory;
-    return platform::IsPresentFile(path) ? PathKind::File : PathKind::Missing;
+    switch (platform::KindOf(path)) {
+    case platform::FileKind::Missing: return PathKind::Missing;
+    case platform::FileKind::Regular: return PathKind::File;
+    case platform::FileKind::Directory: return PathKind::Directory;
+    case platform::FileKind::Other: break;
+    }
+    return PathKind::Other;
 }
 
 // Windows has no test of the right to create a file short of creating one.

@@ -52,6 +52,11 @@ int CutCommand(const Invocation& invocation)
         sourceSize = source.Size();
         source.Close();
     } catch (const FileError& error) {
+        // An open that waited was interrupted to stop.
+        if (console::StopSignalled()) {
+            Complain(console::Text().Own("Proceso cancelado por el usuario"));
+            return kExitStopped;
+        }
         ComplainOfFileError(invocation.operand, error.Code());
         return kExitFailed;
     }

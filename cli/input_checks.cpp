@@ -11,6 +11,10 @@ bool CheckInputFile(const std::string& path)
     case console::PathKind::Missing: ComplainAbout(path, console::Text().Own("no existe")); return false;
     case console::PathKind::Directory: ComplainAbout(path, console::Text().Own("es un directorio")); return false;
     case console::PathKind::File: return true;
+    case console::PathKind::Other:
+        ComplainAbout(path,
+                      console::Text().Own("no es un archivo normal (es una tubería, un dispositivo o un socket)"));
+        return false;
     }
     return false;
 }
@@ -21,7 +25,8 @@ bool CheckOutputDirectory(const std::string& directory)
     case console::PathKind::Missing:
         ComplainAbout(directory, console::Text().Own("el directorio no existe"));
         return false;
-    case console::PathKind::File: ComplainAbout(directory, console::Text().Own("no es un directorio")); return false;
+    case console::PathKind::File:
+    case console::PathKind::Other: ComplainAbout(directory, console::Text().Own("no es un directorio")); return false;
     case console::PathKind::Directory: break;
     }
     const std::string reason = console::WhyCannotCreateFilesIn(directory);

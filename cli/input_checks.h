@@ -4,8 +4,9 @@
 
 #include <string>
 
-// The file to cut or the piece named on the command line exists and is
-// not a directory.
+// The file to cut or the piece named on the command line exists and is a
+// regular file: a directory, a FIFO or a device is refused before anything
+// opens it, which for a FIFO would wait for a writer.
 bool CheckInputFile(const std::string& path);
 
 // The output directory exists, is a directory and takes new files.

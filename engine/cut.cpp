@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "checksum_list.h"
@@ -13,6 +14,7 @@
 #include "naming.h"
 #include "platform.h"
 #include "set_checks.h"
+#include "set_folder.h"
 
 namespace {
 
@@ -22,6 +24,19 @@ struct Stopped {};
 class SourceChanged : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A name that the cut would replace or delete leads to its source.
+class SourceUnderOutputName : public std::runtime_error {
+public:
+    SourceUnderOutputName(const std::string& message, std::string file)
+        : std::runtime_error(message), file_(std::move(file))
+    {
+    }
+    const std::string& File() const { return file_; }
+
+private:
+    std::string file_;
 };
 
 // Why the request cannot be cut, or nothing.
@@ -36,78 +51,218 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     return std::nullopt;
 }
 
-// The pieces of one cut on disk: the ones it has made, and the earlier
-// pieces of the same name that the first of them makes stale.
-class CutPieces {
-public:
-    CutPieces(const CutRequest& request) : request_(request), sourceName_(ExtractFileName(request.sourcePath)) {}
+// How long one wait for another program's naming in the folder lasts
+// between two pumps, in milliseconds.
+constexpr int kLockWait = 100;
 
-    // Creates piece n; piece 1 also removes every other own piece of the
-    // source's name, whatever its number and letter case, and their
-    // checksum list: they belong to the set that piece 1 has just replaced.
-    platform::ByteFile Create(std::int32_t n)
+// Whether a file of the earlier set holds a piece or a list: a regular file,
+// or a link to one. A directory, a FIFO, a device, or a link to one of them,
+// is no part of a set, and stays.
+bool HoldsData(const std::string& path)
+{
+    const platform::EntryKind kind = platform::EntryKindOf(path);
+    return (kind == platform::EntryKind::Regular || kind == platform::EntryKind::Link) &&
+           platform::KindOf(path) == platform::FileKind::Regular;
+}
+
+std::string QuotedList(const std::vector<std::string>& paths)
+{
+    std::string list;
+    for (const std::string& path : paths)
+        list += (list.empty() ? "" : ", ") + Quoted(path);
+    return list;
+}
+
+// The new set in the output folder: its pieces and its list written under
+// temporary names, then given their names in one step that replaces the
+// earlier set of the source's name as a whole. Until that step the folder
+// holds what it held, the earlier set included.
+class NewSet {
+public:
+    NewSet(const CutRequest& request, const platform::FileIdentity& source)
+        : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
+          pieceCount_(request.pieceCount), withList_(request.writeChecksumList)
     {
-        const std::string path = JoinPath(request_.outputDirectory, CutPieceName(sourceName_, n));
-        platform::ByteFile piece = platform::ByteFile::Create(path);
-        made_.push_back(path);
-        if (n == 1)
-            RemoveEarlierPieces(path);
-        return piece;
     }
 
-    // Writes the checksum list of the pieces made.
+    // Raises, before anything is written and again before the names are
+    // given, what the new set can neither take nor replace: a name of its
+    // set that leads to the source itself (SourceUnderOutputName), a
+    // directory, FIFO or device under a name it writes, a file it would
+    // replace or delete that another program holds (FileError). A link is
+    // replaced as a name. Returns the earlier set's files as the folder
+    // spells them.
+    std::vector<std::string> CheckFolder() const
+    {
+        const SetFolder folder(directory_);
+        const std::vector<std::string> earlier = folder.OwnSetFiles(sourceName_);
+        for (const std::string& path : earlier)
+            if (platform::IdentityOf(path) == source_)
+                throw SourceUnderOutputName(Quoted(path) + " es el propio archivo que se corta, con otro nombre: " +
+                                                "el corte no lo reemplaza ni lo borra.",
+                                            path);
+        // A name too long for the folder's file system shows here too.
+        for (const std::string& path : Names())
+            platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
+        for (const std::string& path : earlier)
+            if (!Takes(path) && HoldsData(path))
+                platform::CheckReplaceable(path);
+        return earlier;
+    }
+
+    // Piece n, under a temporary name; its errors name the piece.
+    platform::ByteFile CreatePiece(std::int32_t n) { return CreateFor(PiecePath(n)); }
+
     void WriteChecksumList(const std::vector<ChecksumLine>& lines)
     {
-        const std::string path = JoinPath(request_.outputDirectory, ChecksumListName(sourceName_));
-        platform::ByteFile list = platform::ByteFile::Create(path);
-        made_.push_back(path);
+        platform::ByteFile list = CreateFor(ListPath());
         const std::string text = FormatChecksumList(lines);
         list.Write(text.data(), text.size());
         list.Close();
     }
 
-    // After a stop or a failure no piece of the cut stays: with a piece
-    // short or missing they would make a set that restores to something
-    // other than the source. Returns the outcome of a piece that cannot be
-    // deleted, or nothing.
-    std::optional<Outcome> RemoveMade()
+    // Gives the new set its names, one naming at a time in the folder
+    // (another program's is waited for, pumping, and a stop request ends
+    // the wait), in an order that never leaves a set that mixes two cuts,
+    // whatever step is the last: the earlier piece 1 goes first, so that no
+    // set can be restored until the new piece 1 takes its name, last. A
+    // step that fails takes the names already given away again, and its
+    // error names the earlier set's files already replaced or deleted.
+    void TakeNames(ProgressMonitor& monitor)
+    {
+        std::optional<platform::FolderLock> lock;
+        while (!(lock = platform::FolderLock::Take(directory_, kLockWait))) {
+            monitor.PumpEvents();
+            if (StopRequested)
+                throw Stopped();
+        }
+        const std::vector<std::string> earlier = CheckFolder();
+        std::vector<std::string> gone;   // of the earlier set
+        std::vector<std::string> given;  // to the new one
+        const auto earlierAt = [&](const std::string& path) -> std::optional<std::string> {
+            for (const std::string& file : earlier)
+                if (platform::NamesMatch(ExtractFileName(file), ExtractFileName(path)) && HoldsData(file))
+                    return file;
+            return std::nullopt;
+        };
+        const auto give = [&](const std::string& path) {
+            const std::optional<std::string> replaced = earlierAt(path);
+            platform::MoveReplacing(TemporaryFor(path), path);
+            Named(path);
+            given.push_back(path);
+            if (replaced)
+                gone.push_back(*replaced);
+        };
+        try {
+            if (const std::optional<std::string> first = earlierAt(PiecePath(1))) {
+                platform::DeleteFileAt(*first);
+                gone.push_back(*first);
+            }
+            for (std::int32_t n = 2; n <= pieceCount_; ++n)
+                give(PiecePath(n));
+            if (withList_)
+                give(ListPath());
+            for (const std::string& file : earlier) {
+                if (!Takes(file) && HoldsData(file)) {
+                    platform::DeleteFileAt(file);
+                    gone.push_back(file);
+                }
+            }
+            give(PiecePath(1));
+        } catch (const std::exception& error) {
+            std::string message = error.what();
+            for (const std::string& path : given) {
+                try {
+                    platform::DeleteFileAt(path);
+                } catch (const FileError& left) {
+                    message += ". " + std::string(left.what());
+                }
+            }
+            if (!gone.empty())
+                message += ". Del juego anterior ya se habían reemplazado o borrado: " + QuotedList(gone) + ".";
+            const auto* fileError = dynamic_cast<const FileError*>(&error);
+            throw FileError(message, fileError ? fileError->Path() : "", fileError ? fileError->Code() : 0,
+                            fileError ? fileError->SystemText() : "");
+        }
+    }
+
+    // After a stop or a failure: the temporary files go, and the folder is
+    // as it was. Returns the outcome of one that cannot be deleted, or
+    // nothing.
+    std::optional<Outcome> Discard()
     {
         std::optional<Outcome> left;
-        for (const std::string& path : made_) {
+        for (const auto& [path, temporary] : temporaries_) {
             try {
-                if (platform::IsDataFile(path))
-                    platform::DeleteFileAt(path);
+                if (platform::EntryKindOf(temporary) != platform::EntryKind::Missing)
+                    platform::DeleteFileAt(temporary);
             } catch (const FileError& error) {
-                if (!left)
+                if (!left) {
                     left = FailedOutcome(Failure::FileLeftBehind, error);
+                    left->message = "No se puede borrar el archivo temporal " + Quoted(temporary) + " de " +
+                                    Quoted(path) + ": " + error.SystemText();
+                }
             }
         }
-        made_.clear();
+        temporaries_.clear();
         return left;
     }
 
 private:
-    void RemoveEarlierPieces(const std::string& first)
+    std::string PiecePath(std::int32_t n) const { return JoinPath(directory_, CutPieceName(sourceName_, n)); }
+    std::string ListPath() const { return JoinPath(directory_, ChecksumListName(sourceName_)); }
+
+    // The files that the new set writes: its pieces, and its list when it has one.
+    std::vector<std::string> Names() const
     {
-        std::vector<std::string> stale;
-        for (std::int32_t n = 1; n <= kMostPieces; ++n)
-            stale.push_back(LowerAscii(CutPieceName(sourceName_, n)));
-        stale.push_back(LowerAscii(ChecksumListName(sourceName_)));
-        const std::string firstName = ExtractFileName(first);
-        for (const std::string& name : platform::DirectoryEntryNames(request_.outputDirectory)) {
-            const std::string lower = LowerAscii(name);
-            const bool isPiece = std::find(stale.begin(), stale.end(), lower) != stale.end();
-            // The new piece 1 itself, under any spelling where names ignore case.
-            const bool isFirst = platform::kNamesIgnoreCase ? lower == LowerAscii(firstName) : name == firstName;
-            const std::string path = JoinPath(request_.outputDirectory, name);
-            if (isPiece && !isFirst && path != request_.sourcePath && platform::IsDataFile(path))
-                platform::DeleteFileAt(path);
-        }
+        std::vector<std::string> names;
+        for (std::int32_t n = 1; n <= pieceCount_; ++n)
+            names.push_back(PiecePath(n));
+        if (withList_)
+            names.push_back(ListPath());
+        return names;
     }
 
-    const CutRequest& request_;
+    // Whether `path` is named as a file that the new set writes.
+    bool Takes(const std::string& path) const
+    {
+        const std::vector<std::string> names = Names();
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return platform::NamesMatch(ExtractFileName(path), ExtractFileName(name));
+        });
+    }
+
+    platform::ByteFile CreateFor(const std::string& path)
+    {
+        platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(directory_);
+        file.ShowAs(path);
+        temporaries_.emplace_back(path, file.Path());
+        return file;
+    }
+
+    // The temporary file written for `path`.
+    std::string TemporaryFor(const std::string& path) const
+    {
+        return std::find_if(temporaries_.begin(), temporaries_.end(),
+                            [&](const auto& made) { return made.first == path; })
+            ->second;
+    }
+
+    // The temporary file written for `path` has taken that name: it is no
+    // longer the set's to discard.
+    void Named(const std::string& path)
+    {
+        temporaries_.erase(std::find_if(temporaries_.begin(), temporaries_.end(),
+                                        [&](const auto& made) { return made.first == path; }));
+    }
+
+    const std::string directory_;
     const std::string sourceName_;
-    std::vector<std::string> made_;
+    const platform::FileIdentity source_;
+    const std::int32_t pieceCount_;
+    const bool withList_;
+    // The name each temporary file is written for, and the file.
+    std::vector<std::pair<std::string, std::string>> temporaries_;
 };
 
 [[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
@@ -119,10 +274,9 @@ private:
 // Copies the pieces out of the open source, block by block through one
 // buffer, exactly the S bytes measured; with the checksum list asked for,
 // hashes each piece and the whole in the same pass and writes the list
-// after the last piece. Raises Stopped at a stop request, with the monitor
-// told.
-void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan,
-                CutPieces& pieces, ProgressMonitor& monitor)
+// after the last piece. Raises Stopped at a stop request.
+void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan, NewSet& set,
+                ProgressMonitor& monitor)
 {
     std::optional<Sha256> pieceHash, wholeHash;
     std::vector<ChecksumLine> list;
@@ -141,7 +295,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         const std::uint32_t sample = monitor.SampleFreeMemory();
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
-        platform::ByteFile piece = pieces.Create(n);
+        platform::ByteFile piece = set.CreatePiece(n);
         for (;;) {
             const std::size_t r = source.Read(buffer.data(), B);
             // A leading block is whole; the last piece takes what is left
@@ -155,11 +309,8 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             }
             piece.Write(buffer.data(), r);
             copied += static_cast<std::int64_t>(r);
-            if (StopRequested) {
-                ShowCancelled(monitor);
-                piece.Close();
+            if (StopRequested)
                 throw Stopped();
-            }
             monitor.ShowFreeMemory(sample);
             monitor.PumpEvents();
             monitor.SetProgressMax(plan.progressMax);
@@ -178,7 +329,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
     }
     if (wholeHash) {
         list.push_back({wholeHash->Finish(), sourceName});
-        pieces.WriteChecksumList(list);
+        set.WriteChecksumList(list);
     }
 }
 
@@ -192,44 +343,62 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::Request, *problem);
     }
 
-    // Opening and measuring the source: nothing is made when it fails.
+    // Opening and measuring the source: nothing is made when it fails. An
+    // open that waited and was interrupted is the stop.
     platform::ByteFile source;
     std::int64_t S = 0;
+    std::optional<platform::FileIdentity> identity;
     try {
         source = platform::ByteFile::OpenForReading(request.sourcePath);
         S = source.Size();
+        identity = source.Identity();
     } catch (const std::exception& error) {
+        if (StopRequested) {
+            ShowCancelled(monitor);
+            return StoppedOutcome();
+        }
         return FailedOutcome(Failure::SourceUnreadable, error);
     }
 
     const CutPlan plan = PlanCut(S, request.pieceCount, request.blockSize);
     if (!plan.Cuttable()) {
         // No more bytes than pieces leave no block to count: refused before
-        // any piece replaces one of an earlier cut.
+        // anything is written.
         monitor.SetStepText("Execution error");
         return FailedOutcome(Failure::Request,
                              Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: no se puede cortar en " +
                                  IntToStr(request.pieceCount) + " piezas",
                              request.sourcePath);
     }
-    CutPieces pieces(request);
+    NewSet set(request, *identity);
     Outcome outcome;
     try {
-        CopyPieces(source, S, request, plan, pieces, monitor);
+        set.CheckFolder();
+        CopyPieces(source, S, request, plan, set, monitor);
+        set.TakeNames(monitor);
         source.Close();
         return DoneOutcome();
     } catch (const Stopped&) {
+        ShowCancelled(monitor);
         outcome = StoppedOutcome();
-    } catch (const SourceChanged& error) {
-        monitor.SetStepText("Execution error");
-        outcome = FailedOutcome(Failure::SourceChanged, error.what(), request.sourcePath);
     } catch (const std::exception& error) {
-        // The open piece has been closed on the way here.
-        monitor.SetStepText("Execution error");
-        outcome = FailedOutcome(Failure::FileOperation, error);
+        // A call that waited and was interrupted to stop the run fails: the
+        // stop it was interrupted for is the outcome.
+        if (StopRequested) {
+            ShowCancelled(monitor);
+            outcome = StoppedOutcome();
+        } else {
+            monitor.SetStepText("Execution error");
+            if (const auto* changed = dynamic_cast<const SourceChanged*>(&error))
+                outcome = FailedOutcome(Failure::SourceChanged, changed->what(), request.sourcePath);
+            else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
+                outcome = FailedOutcome(Failure::SourceUnderOutputName, named->what(), named->File());
+            else
+                outcome = FailedOutcome(Failure::FileOperation, error);
+        }
     }
     source = platform::ByteFile();
-    if (std::optional<Outcome> left = pieces.RemoveMade()) {
+    if (std::optional<Outcome> left = set.Discard()) {
         if (outcome.Failed())
             left->message = outcome.message + " " + left->message;
         if (outcome.Stopped())

@@ -6,7 +6,7 @@
 
 #include "conversions.h"
 
-bool StopRequested = false;
+std::atomic<bool> StopRequested{false};
 
 std::string FreeMemoryText(std::uint32_t sample)
 {

@@ -2,13 +2,16 @@
 // a stop: the engines see nothing of the window but this.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 // The program's one stop request: the Stop buttons set it and the engines
 // test it between blocks. The cut page clears it before it calls CutFile;
-// RestoreFile clears it itself at its start.
-extern bool StopRequested;
+// RestoreFile clears it itself at its start. Atomic: the console's interrupt
+// handlers set it from a signal handler or a thread of their own, so that
+// an engine whose call was interrupted finds it set.
+extern std::atomic<bool> StopRequested;
 
 // The free-memory line of the memory panel: "RAM disponible: N KB", N being
 // the sample in bytes divided by 1024.

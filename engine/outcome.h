@@ -17,6 +17,10 @@ enum class Failure {
     SourceUnreadable,
     // The cut's source changed size while it was cut.
     SourceChanged,
+    // A name that the cut would replace or delete is its source under
+    // another name (a hard link, a link to it): refused before anything was
+    // written.
+    SourceUnderOutputName,
     // The system refused a file operation.
     FileOperation,
     // The file chosen to restore from is no piece of any family.

@@ -1,6 +1,7 @@
 // The little the engine needs of the operating system: byte files, file
-// existence, free physical memory, the locale's decimal separator and the
-// system's error texts. platform_win32.cpp and platform_posix.cpp implement it.
+// existence and identity, renaming and locking in a folder, free physical
+// memory, the locale's decimal separator and the system's error texts.
+// platform_win32.cpp and platform_posix.cpp implement it.
 //
 // Names and texts are UTF-8 on Windows, whatever the system's ANSI code page,
 // and reach the system through its wide calls, at any length; natively they
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,13 +28,29 @@ extern const bool kNamesIgnoreCase;
 // (a drive is written "C:"), "/" on POSIX.
 bool IsPathDelimiter(char c);
 
+// Which file a name leads to, or an open file is: its device and inode on
+// POSIX, its volume's serial number and its file index on Windows. Every name
+// of one file (hard links; a link and what it leads to) has the same.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b)
+    {
+        return a.volume == b.volume && a.index == b.index;
+    }
+};
+
 // One open file read or written in bytes. Every failure raises FileError with
 // the file's name and the system's text. Reading and writing share the file
-// with other programs, as the splitters it meets expect.
+// with other programs, as the splitters it meets expect. A call that waits
+// and is interrupted (a signal on POSIX, the cancel of its input or output
+// on Windows) fails: the front ends interrupt a call only to stop the run.
 class ByteFile {
 public:
     ByteFile() = default;
-    ByteFile(ByteFile&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_))
+    ByteFile(ByteFile&& other) noexcept
+        : handle_(other.handle_), path_(std::move(other.path_)), shownPath_(std::move(other.shownPath_))
     {
         other.handle_ = kNoHandle;
     }
@@ -42,6 +60,7 @@ public:
             CloseQuietly();
             handle_ = other.handle_;
             path_ = std::move(other.path_);
+            shownPath_ = std::move(other.shownPath_);
             other.handle_ = kNoHandle;
         }
         return *this;
@@ -53,13 +72,14 @@ public:
     // Refuses, before it can wait on anything, a name that holds no regular
     // file (a FIFO, a device, a directory).
     static ByteFile OpenForReading(const std::string& path);
-    // Creates the file empty, replacing a file of the same name; a name
-    // that does not exist yet is created without the emptying.
-    static ByteFile Create(const std::string& path);
 
     bool IsOpen() const { return handle_ != kNoHandle; }
     const std::string& Path() const { return path_; }
+    // From now on its errors name it `path`: the name that a temporary file
+    // is written for.
+    void ShowAs(std::string path) { shownPath_ = std::move(path); }
 
+    FileIdentity Identity() const;
     std::int64_t Size() const;
     // Up to `count` bytes; fewer, or none, only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
@@ -72,16 +92,21 @@ public:
     void Close();
 
     // Creates a new, empty file in `directory` under a name of its own
-    // ("tlv", a few hexadecimal digits, ".tmp"), never one that exists.
+    // ("tlv", a few hexadecimal digits, ".tmp"), never one that exists and
+    // never through a link. It stays listed for RemoveTemporaryFiles until
+    // it is moved to its name (MoveReplacing) or deleted (DeleteFileAt).
     static ByteFile CreateTemporaryIn(const std::string& directory);
 
 private:
     static constexpr std::intptr_t kNoHandle = -1;
     ByteFile(std::intptr_t handle, std::string path) : handle_(handle), path_(std::move(path)) {}
     void CloseQuietly() noexcept;
+    // The name its errors give.
+    const std::string& ShownPath() const { return shownPath_.empty() ? path_ : shownPath_; }
 
     std::intptr_t handle_ = kNoHandle;
     std::string path_;
+    std::string shownPath_;
 };
 
 // A file of that name exists and is not a directory.
@@ -99,14 +124,21 @@ FileKind KindOf(const std::string& path);
 // "Canción.mp3".
 bool NamesMatch(const std::string& a, const std::string& b);
 
+// What a name is itself, a link not followed: nothing, a regular file, a
+// directory, a link (a symbolic link, a junction or another reparse point
+// on Windows), or something else (a FIFO, a device, a socket).
+enum class EntryKind { Missing, Regular, Directory, Link, Other };
+EntryKind EntryKindOf(const std::string& path);
+
+// The file that a name leads to, its links followed; nothing when it leads
+// to none.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 // A directory of that name exists.
 bool IsDirectory(const std::string& path);
 
-// A file of that name exists and holds data: not a directory, and on POSIX
-// not a device, pipe or socket either. The only kind a cut deletes.
-bool IsDataFile(const std::string& path);
-
-// Deletes a file; raises FileError when it cannot.
+// Deletes a file, or a link as a name (what it leads to stays); raises
+// FileError when it cannot.
 void DeleteFileAt(const std::string& path);
 
 // The names in a directory, files and directories alike, in no particular
@@ -118,11 +150,49 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory);
 // or something other than a plain file has that name, the name is too long,
 // its directory is missing, or a file of that name is read-only or held by
 // another program against its replacement. Absent or replaceable: returns.
+// A link is replaceable as a name, whatever it leads to, which is never
+// looked at.
 void CheckReplaceable(const std::string& path);
 
 // Puts the file `from` under the name `to` in the same directory, replacing
-// a file of that name in one step; raises FileError when it cannot.
+// a file of that name in one step, or a link as a name (what it leads to
+// stays); raises FileError when it cannot.
 void MoveReplacing(const std::string& from, const std::string& to);
+
+// Deletes the temporary files that CreateTemporaryIn made and that were
+// neither moved to their names nor deleted since (a cut's pieces, a
+// restore's output), for a front end that must end the program at once (the
+// session ends, the console closes): each is gone once the program's
+// handles on it are closed, at its end at the latest. From any thread.
+void RemoveTemporaryFiles();
+
+// The lock of a folder's names, held by one program at a time from Take to
+// its destruction, and let go by the system when the program ends, however
+// it ends; it leaves no file behind. On POSIX it is the folder's own lock
+// (flock); on Windows a named mutex of the folder (its volume and file
+// index) in the user's session.
+class FolderLock {
+public:
+    // Waits up to `milliseconds` while another program holds it, then gives
+    // nothing; raises FileError when the folder cannot be locked.
+    static std::optional<FolderLock> Take(const std::string& directory, int milliseconds);
+
+    FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) { other.handle_ = kNoHandle; }
+    // The lock held before goes with `other`.
+    FolderLock& operator=(FolderLock&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+private:
+    static constexpr std::intptr_t kNoHandle = -1;
+    explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_ = kNoHandle;
+};
 
 // Available physical memory in bytes, held to 32 bits.
 std::uint32_t AvailablePhysicalMemory();

@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "temporary_files.h"
 
 namespace platform {
 
@@ -79,38 +82,33 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
     return file;
 }
 
-ByteFile ByteFile::Create(const std::string& path)
-{
-    // A new name is created as new; only a name that exists is emptied and
-    // replaced (as the Win32 side does, where the difference is speed).
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST)
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        RaiseErrno("No se puede crear el archivo", path);
-    return ByteFile(fd, path);
-}
-
 std::int64_t ByteFile::Size() const
 {
     struct stat info;
     if (::fstat(AsFd(handle_), &info) != 0)
-        RaiseErrno("No se puede leer el tamaño de", path_);
+        RaiseErrno("No se puede leer el tamaño de", ShownPath());
     return info.st_size;
+}
+
+FileIdentity ByteFile::Identity() const
+{
+    struct stat info;
+    if (::fstat(AsFd(handle_), &info) != 0)
+        RaiseErrno("No se puede leer", ShownPath());
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
     // A read may return fewer bytes than asked before the end (a signal, a
     // network or FUSE file system): the caller gets a short count only there.
+    // One interrupted before it read anything (EINTR) fails.
     char* bytes = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < count) {
         const ssize_t got = ::read(AsFd(handle_), bytes + total, count - total);
-        if (got < 0 && errno == EINTR)
-            continue;
         if (got < 0)
-            RaiseErrno("Error al leer", path_);
+            RaiseErrno("Error al leer", ShownPath());
         if (got == 0)
             break;
         total += static_cast<std::size_t>(got);
@@ -123,12 +121,10 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     const char* bytes = static_cast<const char*>(buffer);
     while (count > 0) {
         const ssize_t put = ::write(AsFd(handle_), bytes, count);
-        if (put < 0 && errno == EINTR)
-            continue;
         if (put < 0)
-            RaiseErrno("Error al escribir", path_);
+            RaiseErrno("Error al escribir", ShownPath());
         if (put == 0)
-            RaiseErrno("Error al escribir", path_, ENOSPC);
+            RaiseErrno("Error al escribir", ShownPath(), ENOSPC);
         bytes += put;
         count -= static_cast<std::size_t>(put);
     }
@@ -137,7 +133,7 @@ void ByteFile::Write(const void* buffer, std::size_t count)
 void ByteFile::SeekTo(std::int64_t offset)
 {
     if (::lseek(AsFd(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
-        RaiseErrno("Error al leer", path_);
+        RaiseErrno("Error al leer", ShownPath());
 }
 
 void ByteFile::Close()
@@ -145,7 +141,7 @@ void ByteFile::Close()
     const int fd = AsFd(handle_);
     handle_ = kNoHandle;
     if (::close(fd) != 0)
-        RaiseErrno("Error al cerrar", path_);
+        RaiseErrno("Error al cerrar", ShownPath());
 }
 
 bool IsPresentFile(const std::string& path)
@@ -175,16 +171,31 @@ bool IsDirectory(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsDataFile(const std::string& path)
+EntryKind EntryKindOf(const std::string& path)
 {
     struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
+    if (S_ISREG(info.st_mode))
+        return EntryKind::Regular;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Directory;
+    return S_ISLNK(info.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 void DeleteFileAt(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)
         RaiseErrno("No se puede borrar el archivo", path);
+    temporaries::Forget(path);
 }
 
 ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
@@ -196,9 +207,12 @@ ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
         char name[16];
         std::snprintf(name, sizeof name, "tlv%X.tmp", (static_cast<unsigned>(::getpid()) + ++serial) & 0xFFFFu);
         const std::string path = prefix + name;
+        // O_EXCL also refuses a link of that name, whatever it leads to.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        if (fd >= 0) {
+            temporaries::Remember(path);
             return ByteFile(fd, path);
+        }
         if (errno != EEXIST)
             RaiseErrno("No se puede crear un archivo temporal en", directory);
     }
@@ -229,22 +243,59 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory)
 
 void CheckReplaceable(const std::string& path)
 {
+    // The name itself: rename() replaces a link, never what it leads to.
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
             return;
         RaiseErrno("No se puede crear el archivo", path);
     }
     if (S_ISDIR(info.st_mode))
         throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
-    if (!S_ISREG(info.st_mode))
-        throw FileError("No se puede reemplazar \"" + path + "\": no es un archivo normal", path);
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        throw FileError("No se puede reemplazar \"" + path + "\": " + NotRegularReason(info.st_mode), path);
 }
 
 void MoveReplacing(const std::string& from, const std::string& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         RaiseErrno("No se puede guardar el archivo", to);
+    temporaries::Forget(from);
+}
+
+void RemoveTemporaryFiles()
+{
+    for (const std::string& path : temporaries::TakeAll())
+        ::unlink(path.c_str());
+}
+
+std::optional<FolderLock> FolderLock::Take(const std::string& directory, int milliseconds)
+{
+    const int fd = ::open(directory.empty() ? "/" : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseErrno("No se puede leer el directorio", directory);
+    // Tried every few milliseconds: flock() has no wait of a given length.
+    constexpr int kTry = 5;
+    for (int waited = 0;; waited += kTry) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return FolderLock(fd);
+        const int code = errno;
+        if ((code != EWOULDBLOCK && code != EINTR) || waited >= milliseconds) {
+            ::close(fd);
+            if (code == EWOULDBLOCK || code == EINTR)
+                return std::nullopt;
+            RaiseErrno("No se puede bloquear el directorio", directory, code);
+        }
+        const timespec pause{0, kTry * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    // Closing the folder lets its lock go.
+    if (handle_ != kNoHandle)
+        ::close(AsFd(handle_));
 }
 
 std::uint32_t AvailablePhysicalMemory()

@@ -7,10 +7,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
 #include "errors.h"
+#include "temporary_files.h"
 #include "wide_names.h"
 
 namespace platform {
@@ -128,31 +130,42 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
     return file;
 }
 
-ByteFile ByteFile::Create(const std::string& path)
-{
-    // A new name is created as new: replacing (CREATE_ALWAYS) empties the
-    // file first, and under Wine that truncate makes ext4 flush the whole
-    // file when it is closed, a third of a large cut's time. Only a name
-    // that exists is replaced.
-    const std::wstring name = SystemPath(path);
-    const auto create = [&](DWORD disposition) {
-        return CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE h = create(CREATE_NEW);
-    if (h == INVALID_HANDLE_VALUE && (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS))
-        h = create(CREATE_ALWAYS);
-    if (h == INVALID_HANDLE_VALUE)
-        RaiseLastError("No se puede crear el archivo", path);
-    return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
-}
-
 std::int64_t ByteFile::Size() const
 {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(AsHandle(handle_), &size))
-        RaiseLastError("No se puede leer el tamaño de", path_);
+        RaiseLastError("No se puede leer el tamaño de", ShownPath());
     return size.QuadPart;
+}
+
+namespace {
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// A file or folder opened for its attributes only, links followed: no data
+// is read, and nothing of it waits.
+HANDLE OpenForAttributes(const std::string& path)
+{
+    return CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+FileIdentity ByteFile::Identity() const
+{
+    const std::optional<FileIdentity> identity = IdentityOfHandle(AsHandle(handle_));
+    if (!identity)
+        RaiseLastError("No se puede leer", ShownPath());
+    return *identity;
 }
 
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
@@ -164,7 +177,7 @@ std::size_t ByteFile::Read(void* buffer, std::size_t count)
     while (total < count) {
         DWORD got = 0;
         if (!ReadFile(AsHandle(handle_), bytes + total, Count32(count - total), &got, nullptr))
-            RaiseLastError("Error al leer", path_);
+            RaiseLastError("Error al leer", ShownPath());
         if (got == 0)
             break;
         total += got;
@@ -178,10 +191,10 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     while (count > 0) {
         DWORD put = 0;
         if (!WriteFile(AsHandle(handle_), bytes, Count32(count), &put, nullptr))
-            RaiseLastError("Error al escribir", path_);
+            RaiseLastError("Error al escribir", ShownPath());
         if (put == 0) {
             SetLastError(ERROR_DISK_FULL);
-            RaiseLastError("Error al escribir", path_);
+            RaiseLastError("Error al escribir", ShownPath());
         }
         bytes += put;
         count -= put;
@@ -193,7 +206,7 @@ void ByteFile::SeekTo(std::int64_t offset)
     LARGE_INTEGER to;
     to.QuadPart = offset;
     if (!SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN))
-        RaiseLastError("Error al leer", path_);
+        RaiseLastError("Error al leer", ShownPath());
 }
 
 void ByteFile::Close()
@@ -201,7 +214,7 @@ void ByteFile::Close()
     HANDLE h = AsHandle(handle_);
     handle_ = kNoHandle;
     if (!CloseHandle(h))
-        RaiseLastError("Error al cerrar", path_);
+        RaiseLastError("Error al cerrar", ShownPath());
 }
 
 bool IsPresentFile(const std::string& path)
@@ -233,17 +246,50 @@ bool IsDirectory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsDataFile(const std::string& path)
+EntryKind EntryKindOf(const std::string& path)
 {
+    // GetFileAttributes answers for a link itself, not for what it leads to.
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? EntryKind::Missing : EntryKind::Other;
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return EntryKind::Link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Directory;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? EntryKind::Other : EntryKind::Regular;
 }
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    const HANDLE h = OpenForAttributes(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const std::optional<FileIdentity> identity = IdentityOfHandle(h);
+    CloseHandle(h);
+    return identity;
+}
+
+namespace {
+
+// A link to a folder (a directory symbolic link, a junction): a name that
+// RemoveDirectory takes away and that nothing replaces in one step.
+bool IsFolderLink(const std::wstring& name)
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
 
 void DeleteFileAt(const std::string& path)
 {
-    if (!DeleteFileW(SystemPath(path).c_str()))
+    const std::wstring name = SystemPath(path);
+    if (!(IsFolderLink(name) ? RemoveDirectoryW(name.c_str()) : DeleteFileW(name.c_str())))
         RaiseLastError("No se puede borrar el archivo", path);
+    temporaries::Forget(path);
 }
 
 ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
@@ -257,10 +303,14 @@ ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
         char name[16];
         std::snprintf(name, sizeof name, "tlv%04X.tmp", ++counter & 0xFFFF);
         const std::string path = (directory.empty() || directory.back() != '\\' ? directory + "\\" : directory) + name;
-        HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE)
+        // Its deletion shared: RemoveTemporaryFiles may delete it while it is open.
+        HANDLE h =
+            CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            temporaries::Remember(path);
             return ByteFile(reinterpret_cast<std::intptr_t>(h), path);
+        }
         code = GetLastError();
     }
     SetLastError(code);
@@ -304,8 +354,12 @@ void CheckReplaceable(const std::string& path)
             return;
         RaiseLastError("No se puede crear el archivo", path);
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    // A link is replaced as a name: what it leads to is never opened.
+    const bool link = attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !link)
         throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        throw FileError("No se puede reemplazar \"" + path + "\": es un dispositivo, no un archivo", path);
     if (attributes & FILE_ATTRIBUTE_READONLY) {
         SetLastError(ERROR_ACCESS_DENIED);
         RaiseLastError("No se puede reemplazar el archivo", path);
@@ -313,7 +367,7 @@ void CheckReplaceable(const std::string& path)
     // The replacement deletes the file: a program that holds it without
     // sharing its deletion would make it fail at the very end.
     HANDLE h = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         RaiseLastError("No se puede reemplazar el archivo", path);
     CloseHandle(h);
@@ -321,8 +375,54 @@ void CheckReplaceable(const std::string& path)
 
 void MoveReplacing(const std::string& from, const std::string& to)
 {
-    if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    // MoveFileEx replaces a file, or a link to one, but no folder: a link
+    // to a folder goes first, as a name.
+    const std::wstring target = SystemPath(to);
+    if (IsFolderLink(target) && !RemoveDirectoryW(target.c_str()))
         RaiseLastError("No se puede guardar el archivo", to);
+    if (!MoveFileExW(SystemPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        RaiseLastError("No se puede guardar el archivo", to);
+    temporaries::Forget(from);
+}
+
+void RemoveTemporaryFiles()
+{
+    for (const std::string& path : temporaries::TakeAll())
+        DeleteFileW(SystemPath(path).c_str());
+}
+
+std::optional<FolderLock> FolderLock::Take(const std::string& directory, int milliseconds)
+{
+    const HANDLE folder = OpenForAttributes(directory);
+    if (folder == INVALID_HANDLE_VALUE)
+        RaiseLastError("No se puede leer el directorio", directory);
+    const std::optional<FileIdentity> identity = IdentityOfHandle(folder);
+    CloseHandle(folder);
+    if (!identity)
+        RaiseLastError("No se puede leer el directorio", directory);
+    // Named after what the folder is, not how the path spells it.
+    const auto hex = [](std::uint64_t value) {
+        char digits[16];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
+    };
+    const std::wstring name = Wide("Local\\Talvador-" + hex(identity->volume) + "-" + hex(identity->index));
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        RaiseLastError("No se puede bloquear el directorio", directory);
+    // An owner that ended without letting go (WAIT_ABANDONED) left nothing held.
+    const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(milliseconds));
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+        return FolderLock(reinterpret_cast<std::intptr_t>(mutex));
+    CloseHandle(mutex);
+    return std::nullopt;
+}
+
+FolderLock::~FolderLock()
+{
+    if (handle_ != kNoHandle) {
+        ReleaseMutex(AsHandle(handle_));
+        CloseHandle(AsHandle(handle_));
+    }
 }
 
 std::uint32_t AvailablePhysicalMemory()

@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "cut.h"
 #include "errors.h"
@@ -13,6 +18,10 @@
 #include "recording_monitor.h"
 #include "sparse_files.h"
 #include "test_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -106,26 +115,27 @@ TEST_F(Cut, StopLeavesNoPieceAndClosesEverything)
     const long handles = testfiles::OpenHandleCount();
     // The click is handled in the pump of the 40th block (piece 2, block 7);
     // the cut sees it after writing the next block, before reporting it.
-    std::size_t piece2AtTheClick = 0;
+    // The pieces are written under temporary names until the cut ends.
+    std::vector<std::uintmax_t> piecesAtTheClick;
     monitor.onPump = [&](int pump) {
         if (pump == 40 + 1) {  // one extra pump follows piece 1
             StopRequested = true;
-            piece2AtTheClick = testfiles::Read(PiecePath(2)).size();
+            for (const std::string& temporary : testfiles::TemporaryFiles(dir.Dir()))
+                piecesAtTheClick.push_back(std::filesystem::file_size(testfiles::FsPath(temporary)));
+            std::sort(piecesAtTheClick.begin(), piecesAtTheClick.end());
         }
     };
     EXPECT_TRUE(::Cut({path, dir.Dir(), 10, 3}, monitor).Stopped());
-    EXPECT_EQ(piece2AtTheClick, 70u);
+    EXPECT_EQ(piecesAtTheClick, (std::vector<std::uintmax_t>{70, 330}));
     EXPECT_EQ(monitor.Count("ShowFreeMemory"), 40);
-    // A set stopped halfway is no set: its pieces are gone.
-    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
-    EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
-    EXPECT_FALSE(testfiles::Exists(PiecePath(3)));
+    // A set stopped halfway is no set: nothing of it stays, the folder holds
+    // the source alone.
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), (std::map<std::string, std::string>{{"video.avi", source}}));
     EXPECT_EQ(monitor.panels[0], "");
     EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_EQ(monitor.progress.Position(), 0);
     EXPECT_EQ(testfiles::OpenHandleCount(), handles);
-    EXPECT_EQ(testfiles::Read(path), source);
     // Nothing holds the source: it goes at once.
     EXPECT_TRUE(std::filesystem::remove(path));
 }
@@ -151,47 +161,70 @@ TEST_F(Cut, StopSeenOnlyAfterTheNextBlockAndNeverAfterTheEndingRead)
             StopRequested = true;
     };
     StopRequested = false;
+    const auto done = testfiles::FolderSnapshot(dir.Dir());
     EXPECT_TRUE(::Cut({path, dir.Dir(), 9, 3}, second).Stopped());
     EXPECT_EQ(second.Count("SetStepText(Corte 2)"), 1);
     EXPECT_EQ(second.Count("ShowFreeMemory"), 1);
     EXPECT_EQ(second.panels[1], "Proceso cancelado por el usuario");
-    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
-    EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
+    // The set of the cut that was done stays as it was.
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), done);
 }
 
-TEST_F(Cut, AFailureLeavesNoPieceOfTheCut)
+TEST_F(Cut, NamesTheSetCannotTakeAreRefusedBeforeAnythingIsWritten)
 {
+    // An earlier set of video.avi in the folder, and something that no file
+    // can replace under a name that the new set writes: the folder as it
+    // was, the name and the reason said.
+    struct Row {
+        const char* what;
+        std::string name;
+        bool withList;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const auto folder = [](const std::string& path) { std::filesystem::create_directory(testfiles::FsPath(path)); };
+    std::vector<Row> rows = {
+        {"a folder under piece 2's name", CutPieceName("video.avi", 2), false, folder, "directorio"},
+        {"a folder under the list's name", "video.avi.cut.sha256", true, folder, "directorio"},
+    };
+#ifndef _WIN32
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); };
+    rows.push_back({"a FIFO under piece 1's name", CutPieceName("video.avi", 1), false, fifo, "FIFO"});
+#endif
     const std::string path = MakeSource(1000);
-    const long handles = testfiles::OpenHandleCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        testfiles::Write(rowDir / "video.avi", source);
+        for (int n : {1, 2, 3})
+            if (row.name != CutPieceName("video.avi", n))
+                testfiles::Write(rowDir / CutPieceName("video.avi", n), testfiles::Pattern(400, n));
+        row.make(rowDir / row.name);
+        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
+        const long handles = testfiles::OpenHandleCount();
+        RecordingMonitor recorder;
+        CutRequest request(rowDir / "video.avi", rowDir.Dir(), 10, 3);
+        request.writeChecksumList = row.withList;
+        const Outcome outcome = ::Cut(request, recorder);
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_EQ(outcome.failure, Failure::FileOperation);
+        EXPECT_EQ(outcome.file, rowDir / row.name);
+        EXPECT_NE(outcome.message.find(row.reason), std::string::npos) << outcome.message;
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), before);
+        EXPECT_EQ(testfiles::OpenHandleCount(), handles);
+    }
 
-    // The output directory was removed after it was chosen.
+    // The output folder was removed after it was chosen.
     monitor.panels[1] = "Talvando: video.avi";
     const Outcome gone = ::Cut({path, dir / "gone", 10, 3}, monitor);
     EXPECT_TRUE(gone.Failed());
     EXPECT_EQ(gone.failure, Failure::FileOperation);
-    EXPECT_EQ(gone.file, JoinPath(dir / "gone", CutPieceName("video.avi", 1)));
+    EXPECT_EQ(gone.file, dir / "gone");
     EXPECT_NE(gone.systemCode, 0u);
     EXPECT_FALSE(gone.systemText.empty());
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(monitor.panels[1], "Talvando: video.avi");
-    EXPECT_EQ(testfiles::OpenHandleCount(), handles);
-
-    // Piece 2's name is taken by a directory: piece 1, written whole, goes
-    // with the failure; the directory stays.
-    std::filesystem::create_directory(PiecePath(2));
-    RecordingMonitor second;
-    const Outcome outcome = ::Cut({path, dir.Dir(), 10, 3}, second);
-    EXPECT_TRUE(outcome.Failed());
-    EXPECT_EQ(outcome.file, PiecePath(2));
-    EXPECT_EQ(second.panels[0], "Execution error");
-    EXPECT_EQ(second.panels[2], "");  // cleared after piece 1
-    EXPECT_EQ(second.progress.Position(), 32);
-    EXPECT_EQ(second.Count("SetStepText(Corte 2)"), 1);
-    EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
-    EXPECT_TRUE(std::filesystem::is_directory(PiecePath(2)));
-    EXPECT_FALSE(testfiles::Exists(PiecePath(3)));
-    EXPECT_EQ(testfiles::OpenHandleCount(), handles);
-    EXPECT_TRUE(std::filesystem::remove(path));
 }
 
 TEST_F(Cut, ASourceOfNoMoreBytesThanPiecesIsRefusedBeforeAnyPiece)
@@ -210,54 +243,94 @@ TEST_F(Cut, ASourceOfNoMoreBytesThanPiecesIsRefusedBeforeAnyPiece)
     EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
 }
 
-TEST_F(Cut, ANewSetLeavesNoPieceOfAnEarlierOneBesideIt)
+TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
 {
-    // An earlier cut of a longer video.avi into 5 pieces, some written in
-    // capitals as other tools and old file systems write them; other files
-    // and a folder named like a piece.
-    std::vector<std::string> earlier = {CutPieceName("video.avi", 1), CutPieceName("video.avi", 2),
-                                        CutPieceName("video.avi", 4), "5VIDEO.AVI.CUT", "7video.avi.Cut"};
-    if (!platform::kNamesIgnoreCase)
-        earlier.push_back("3VIDEO.AVI.CUT");  // beside 3video.avi.cut where names tell case apart
-    for (const std::string& name : earlier)
-        testfiles::Write(dir / name, std::string(400, 'o'));
-    const std::vector<std::string> others = {"1other.avi.cut", "10video.avi.cut", "video.avi.0", "x2video.avi.cut"};
-    for (const std::string& name : others)
-        testfiles::Write(dir / name, "another file");
-    std::filesystem::create_directory(dir / "8video.avi.cut");
+    // An earlier cut of a longer vídeo.avi into 5 pieces with its list, in
+    // the names' own spelling; sets and lists whose names differ from them
+    // only in case, plain or accented: where names ignore case (Windows)
+    // they are the same names, and the earlier set's, and go with it; where
+    // they tell case apart (POSIX) they are another file's set, and stay.
+    // Other files, and a folder named like a piece, stay.
+    const std::string name = "vídeo.avi";
+    std::vector<std::string> earlier = {CutPieceName(name, 1), CutPieceName(name, 2), CutPieceName(name, 4),
+                                        CutPieceName(name, 5), "vídeo.avi.cut.sha256"};
+    std::vector<std::string> otherCase = {"3VÍDEO.AVI.CUT", "5VÍDEO.AVI.CUT", "7vídeo.avi.Cut", "VÍDEO.AVI.CUT.SHA256"};
+    std::vector<std::string> others = {"1other.avi.cut", "10vídeo.avi.cut", "vídeo.avi.0", "x2vídeo.avi.cut",
+                                       "3VIDEO.AVI.CUT"};
+    if (platform::kNamesIgnoreCase)  // one file under each name
+        otherCase = {"3VÍDEO.AVI.CUT", "7vídeo.avi.Cut", "6VÍDEO.avi.cut"};
+    for (const std::string& file : earlier)
+        testfiles::Write(dir / file, std::string(400, 'o'));
+    for (const std::string& file : otherCase)
+        testfiles::Write(dir / file, "in another case");
+    for (const std::string& file : others)
+        testfiles::Write(dir / file, "another file");
+    std::filesystem::create_directory(testfiles::FsPath(dir / CutPieceName(name, 8)));
 
-    const std::string path = MakeSource(1100);
-    ASSERT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Done());
-    std::vector<std::string> pieces;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir()))) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && LowerAscii(name).find("video.avi.cut") != std::string::npos &&
-            name.find("10") != 0 && name.find("x2") != 0)
-            pieces.push_back(LowerAscii(name));
+    source = testfiles::Pattern(1100);
+    testfiles::Write(dir / name, source);
+    ASSERT_TRUE(::Cut({dir / name, dir.Dir(), 100, 3}, monitor).Done());
+    std::map<std::string, std::string> expected = {{name, source}, {CutPieceName(name, 8), "<directory>"}};
+    for (const std::string& file : others)
+        expected[file] = "another file";
+    if (!platform::kNamesIgnoreCase)
+        for (const std::string& file : otherCase)
+            expected[file] = "in another case";
+    std::string joined;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string piece = testfiles::Read(dir / CutPieceName(name, n));
+        joined += piece;
+        expected[CutPieceName(name, n)] = piece;
     }
-    std::sort(pieces.begin(), pieces.end());
-    EXPECT_EQ(pieces, (std::vector<std::string>{"1video.avi.cut", "2video.avi.cut", "3video.avi.cut"}));
-    EXPECT_EQ(testfiles::Read(PiecePath(1)) + testfiles::Read(PiecePath(2)) + testfiles::Read(PiecePath(3)), source);
-    for (const std::string& name : others)
-        EXPECT_EQ(testfiles::Read(dir / name), "another file") << name;
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "8video.avi.cut"));
+    EXPECT_EQ(joined, source);
+    // Under a case-blind system a new piece may keep an earlier spelling.
+    auto found = testfiles::FolderSnapshot(dir.Dir());
+    if (platform::kNamesIgnoreCase)
+        for (const auto& [file, bytes] : std::map<std::string, std::string>(found))
+            for (int n = 1; n <= 3; ++n)
+                if (file != CutPieceName(name, n) && platform::NamesMatch(file, CutPieceName(name, n)))
+                    found[CutPieceName(name, n)] = bytes, found.erase(file);
+    EXPECT_EQ(found, expected);
 }
 
-TEST_F(Cut, AStopAfterPieceOneLeavesNeitherSet)
+TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
 {
-    // Piece 1 replaced the earlier set's first piece: the earlier pieces are
-    // gone with it, and the stopped cut leaves none of its own.
-    for (int n = 1; n <= 4; ++n)
-        testfiles::Write(PiecePath(n), std::string(300, 'o'));
-    const std::string path = MakeSource(1000);
-    monitor.onPump = [](int pump) {
-        if (pump == 1)
-            StopRequested = true;
+    // 3000 bytes in 3 pieces of 100-byte blocks over an earlier set of 4
+    // pieces and its list: stopped in the first piece or the last,
+    // failed when the source shrinks in the middle.
+    struct Row {
+        const char* what;
+        int stopAtPump;    // 0: none
+        int shrinkAtPump;  // 0: none
     };
-    EXPECT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Stopped());
-    for (int n = 1; n <= 4; ++n)
-        EXPECT_FALSE(testfiles::Exists(PiecePath(n))) << n;
-    EXPECT_EQ(testfiles::Read(path), source);
+    for (const Row& row :
+         {Row{"stopped in piece 1", 1, 0}, Row{"stopped in the last piece", 25, 0}, Row{"failed", 0, 15}}) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        const std::string path = rowDir / "video.avi";
+        testfiles::Write(path, testfiles::Pattern(3000, 4));
+        for (int n = 1; n <= 4; ++n)
+            testfiles::Write(rowDir / CutPieceName("video.avi", n), testfiles::Pattern(900, 10 + n));
+        testfiles::Write(rowDir / "video.avi.cut.sha256", "the earlier list");
+        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
+        RecordingMonitor recorder;
+        recorder.onPump = [&](int pump) {
+            if (pump == row.stopAtPump)
+                StopRequested = true;
+            if (pump == row.shrinkAtPump)
+                std::filesystem::resize_file(testfiles::FsPath(path), 1500);
+        };
+        CutRequest request(path, rowDir.Dir(), 100, 3);
+        request.writeChecksumList = true;
+        const Outcome outcome = ::Cut(request, recorder);
+        EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);
+        EXPECT_EQ(outcome.Failed(), row.shrinkAtPump != 0);
+        auto expected = before;
+        if (row.shrinkAtPump)
+            expected["video.avi"] = testfiles::Pattern(3000, 4).substr(0, 1500);
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), expected);
+        StopRequested = false;
+    }
 }
 
 TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
@@ -326,36 +399,6 @@ TEST_F(Cut, TheChecksumListNamesEachPieceAndTheSourceWhenAskedFor)
     EXPECT_FALSE(testfiles::Exists(dir / "video.avi.cut.sha256"));
 }
 
-TEST_F(Cut, NoChecksumListStaysBesidePiecesItDoesNotDescribe)
-{
-    const std::string path = MakeSource(3000);
-    struct Row {
-        const char* what;
-        int stopAtPump;     // 0: none
-        bool failAtPiece3;  // a directory takes piece 3's name
-    };
-    for (const Row& row : {Row{"stopped", 5, false}, Row{"failed", 0, true}}) {
-        SCOPED_TRACE(row.what);
-        // The list of an earlier cut, in capitals as other tools write names.
-        testfiles::Write(dir / "VIDEO.AVI.CUT.SHA256", "an earlier list");
-        testfiles::Write(dir / "video.avi.cut.sha256", "an earlier list");
-        if (row.failAtPiece3)
-            std::filesystem::create_directory(PiecePath(3));
-        RecordingMonitor recorder;
-        recorder.onPump = [&](int pump) {
-            if (pump == row.stopAtPump)
-                StopRequested = true;
-        };
-        CutRequest request(path, dir.Dir(), 100, 3);
-        request.writeChecksumList = true;
-        EXPECT_FALSE(::Cut(request, recorder).Done());
-        for (const char* name : {"VIDEO.AVI.CUT.SHA256", "video.avi.cut.sha256"})
-            EXPECT_FALSE(testfiles::Exists(dir / name)) << name;
-        StopRequested = false;
-        std::filesystem::remove(PiecePath(3));
-    }
-}
-
 TEST_F(Cut, ReplacesExistingPiecesAndRefusesWhatItCannotOpen)
 {
     const std::string path = MakeSource(100);
@@ -411,14 +454,17 @@ TEST_F(Cut, TakesSourcesOf2GBAndMore)
         recorder.onPump = [&](int pump) {
             if (pump == 1) {
                 StopRequested = true;
-                firstBlock = testfiles::Read(bigDir / CutPieceName("big.bin", 1));
+                const std::vector<std::string> written = testfiles::TemporaryFiles(bigDir.Dir());
+                if (written.size() == 1)
+                    firstBlock = testfiles::Read(written[0]);
             }
         };
         EXPECT_TRUE(::Cut({bigDir / "big.bin", bigDir.Dir(), 5000, 2}, recorder).Stopped());
         EXPECT_EQ(recorder.Count("SetProgressMax(" + std::to_string(size / 5000) + ")"), 1);
         EXPECT_EQ(recorder.panels[1], "Proceso cancelado por el usuario");
         EXPECT_TRUE(firstBlock == "head" + std::string(4996, '\0'));
-        EXPECT_FALSE(testfiles::Exists(bigDir / CutPieceName("big.bin", 1)));
+        // The source alone: no temporary file, no piece.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(testfiles::FsPath(bigDir.Dir())), {}), 1);
         StopRequested = false;
     }
 }
@@ -441,6 +487,154 @@ TEST_F(Cut, JoiningThePiecesGivesBackTheSource)
                 ASSERT_EQ(joined, source);
             }
         }
+    }
+}
+
+// Another name of the source in the set's names: a hard link (and, where
+// the test can make them, a link) under a piece's or the list's name.
+TEST_F(Cut, ANameOfTheSetThatLeadsToTheSourceIsRefusedBeforeAnythingIsWritten)
+{
+    struct Row {
+        const char* what;
+        std::string name;
+        bool symbolic;
+    };
+    std::vector<Row> rows = {{"a hard link as piece 1", CutPieceName("video.avi", 1), false},
+                             {"a hard link as piece 6, of the earlier set", CutPieceName("video.avi", 6), false}};
+#ifndef _WIN32
+    rows.push_back({"a link as piece 1", CutPieceName("video.avi", 1), true});
+    rows.push_back({"a link as the list", "video.avi.cut.sha256", true});
+#endif
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        const std::string path = rowDir / "video.avi";
+        const std::string bytes = testfiles::Pattern(1000, 3);
+        testfiles::Write(path, bytes);
+        testfiles::Write(rowDir / CutPieceName("video.avi", 2), "an earlier piece 2");
+        if (row.symbolic)
+            std::filesystem::create_symlink("video.avi", testfiles::FsPath(rowDir / row.name));
+        else
+            std::filesystem::create_hard_link(testfiles::FsPath(path), testfiles::FsPath(rowDir / row.name));
+        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
+        RecordingMonitor recorder;
+        CutRequest request(path, rowDir.Dir(), 10, 3);
+        request.writeChecksumList = true;
+        const Outcome outcome = ::Cut(request, recorder);
+        EXPECT_EQ(outcome.failure, Failure::SourceUnderOutputName);
+        EXPECT_EQ(outcome.file, rowDir / row.name);
+        EXPECT_EQ(outcome.message, "\"" + rowDir / row.name +
+                                       "\" es el propio archivo que se corta, con otro nombre: el corte no lo "
+                                       "reemplaza ni lo borra.");
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), before);
+        EXPECT_TRUE(testfiles::Read(path) == bytes);
+    }
+}
+
+#ifndef _WIN32
+// Links named like the set's files are names the set replaces or deletes,
+// never followed: what they lead to stays as it was.
+TEST_F(Cut, ALinkNamedLikeAFileOfTheSetIsReplacedAsAName)
+{
+    const std::string path = MakeSource(1000);
+    const TempDir elsewhere;
+    testfiles::Write(elsewhere / "notas.txt", "mis notas");
+    testfiles::Write(elsewhere / "lista.txt", "otra lista");
+    std::filesystem::create_directory(elsewhere / "carpeta");
+    const struct {
+        std::string name, target;
+    } links[] = {{CutPieceName("video.avi", 1), elsewhere / "notas.txt"},
+                 {CutPieceName("video.avi", 2), elsewhere / "carpeta"},
+                 {"video.avi.cut.sha256", elsewhere / "lista.txt"},
+                 {CutPieceName("video.avi", 5), elsewhere / "notas.txt"}};
+    for (const auto& link : links)
+        std::filesystem::create_symlink(link.target, dir / link.name);
+    const auto targets = testfiles::FolderSnapshot(elsewhere.Dir());
+
+    ASSERT_TRUE(::Cut({path, dir.Dir(), 100, 3}, monitor).Done());
+    EXPECT_EQ(testfiles::FolderSnapshot(elsewhere.Dir()), targets);
+    std::map<std::string, std::string> expected = {{"video.avi", source}};
+    for (int n = 1; n <= 3; ++n)
+        expected[CutPieceName("video.avi", n)] = testfiles::Read(PiecePath(n));
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
+    EXPECT_EQ(testfiles::Read(PiecePath(1)) + testfiles::Read(PiecePath(2)) + testfiles::Read(PiecePath(3)), source);
+}
+#endif
+
+// Another program giving names in the folder holds its lock: the cut, its
+// pieces written, waits for it, pumping; a stop ends the wait and leaves
+// the folder as it was, and once the lock is let go the cut replaces the
+// earlier set as a whole.
+TEST_F(Cut, WaitsForAnotherCutsNamingAndAStopEndsTheWait)
+{
+    const std::string path = MakeSource(1000);
+    for (int n = 1; n <= 4; ++n)
+        testfiles::Write(PiecePath(n), testfiles::Pattern(300, 20 + n));
+    RecordingMonitor alone;
+    alone.recordCalls = false;
+    {
+        TempDir other;
+        testfiles::Write(other / "video.avi", source);
+        ASSERT_TRUE(::Cut({other / "video.avi", other.Dir(), 100, 3}, alone).Done());
+    }
+    const int copyPumps = alone.pumps;
+
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped while waiting" : "the lock let go");
+        const auto before = testfiles::FolderSnapshot(dir.Dir());
+        // The other program's lock, held on a thread of its own (on
+        // Windows a thread that holds a lock takes it again).
+        std::mutex guard;
+        std::condition_variable changed;
+        bool held = false, release = false;
+        std::thread holder([&] {
+            std::optional<platform::FolderLock> lock = platform::FolderLock::Take(dir.Dir(), 10000);
+            std::unique_lock<std::mutex> hold(guard);
+            held = lock.has_value();
+            changed.notify_all();
+            changed.wait(hold, [&] { return release; });
+        });
+        {
+            std::unique_lock<std::mutex> wait(guard);
+            changed.wait(wait, [&] { return held; });
+        }
+        RecordingMonitor recorder;
+        recorder.recordCalls = false;
+        int waitingPumps = 0;
+        recorder.onPump = [&](int pump) {
+            if (pump <= copyPumps)
+                return;
+            // Waiting: every piece written, none named.
+            EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()).size(), before.size() + 3);
+            if (++waitingPumps < 3)
+                return;
+            if (stop) {
+                StopRequested = true;
+            } else {
+                const std::lock_guard<std::mutex> let(guard);
+                release = true;
+                changed.notify_all();
+            }
+        };
+        const Outcome outcome = ::Cut({path, dir.Dir(), 100, 3}, recorder);
+        {
+            const std::lock_guard<std::mutex> let(guard);
+            release = true;
+            changed.notify_all();
+        }
+        holder.join();
+        EXPECT_GE(waitingPumps, 3);
+        if (stop) {
+            EXPECT_TRUE(outcome.Stopped());
+            EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);
+        } else {
+            EXPECT_TRUE(outcome.Done());
+            EXPECT_EQ(testfiles::Read(PiecePath(1)) + testfiles::Read(PiecePath(2)) + testfiles::Read(PiecePath(3)),
+                      source);
+            EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()).size(), 4u);
+        }
+        StopRequested = false;
     }
 }
 

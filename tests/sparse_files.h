@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform.h"
+#include "test_files.h"
 
 namespace testfiles {
 
@@ -19,13 +21,14 @@ using Marks = std::map<std::int64_t, std::string>;
 // system allows it.
 inline void MakeSparse(const std::string& path, std::int64_t size, const Marks& marks = {})
 {
-    platform::ByteFile file = platform::ByteFile::Create(path);
-    for (const auto& [offset, bytes] : marks) {
-        file.SeekTo(offset);
-        file.Write(bytes.data(), bytes.size());
+    {
+        std::ofstream file(FsPath(path), std::ios::binary | std::ios::trunc);
+        for (const auto& [offset, bytes] : marks) {
+            file.seekp(offset);
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
     }
-    file.Close();
-    std::filesystem::resize_file(std::filesystem::path(path), static_cast<std::uintmax_t>(size));
+    std::filesystem::resize_file(FsPath(path), static_cast<std::uintmax_t>(size));
 }
 
 // `length` bytes from `offset` of `files` read as one (fewer at the end).

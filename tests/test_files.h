@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -115,6 +117,41 @@ inline std::string HostPath(std::string unixPath)
 inline bool Exists(const std::string& path)
 {
     return std::filesystem::exists(FsPath(path));
+}
+
+// What a folder holds, entry by entry: a file's bytes, or what else the
+// entry is ("<directory>", "<link to TARGET>", "<other>"), links not
+// followed. Two snapshots are equal when the folder is as it was.
+inline std::map<std::string, std::string> FolderSnapshot(const std::string& dir)
+{
+    std::map<std::string, std::string> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir), error)) {
+        const std::string name = entry.path().filename().u8string();
+        const auto status = std::filesystem::symlink_status(entry.path(), error);
+        if (std::filesystem::is_symlink(status))
+            entries[name] = "<link to " + std::filesystem::read_symlink(entry.path(), error).u8string() + ">";
+        else if (std::filesystem::is_directory(status))
+            entries[name] = "<directory>";
+        else if (std::filesystem::is_regular_file(status))
+            entries[name] = Read(entry.path().u8string());
+        else
+            entries[name] = "<other>";
+    }
+    return entries;
+}
+
+// The temporary files in a folder ("tlv....tmp"), as full paths.
+inline std::vector<std::string> TemporaryFiles(const std::string& dir)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir), error)) {
+        const std::string name = entry.path().filename().u8string();
+        if (name.rfind("tlv", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+            found.push_back(entry.path().u8string());
+    }
+    return found;
 }
 
 // Open handles (Windows) or file descriptors (POSIX) of this process.

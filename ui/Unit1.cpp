@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "errors.h"
+#include "platform.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
 
@@ -101,6 +102,8 @@ void TForm1::BindEvents()
     onDropFiles = [this](toolkit::Control& sender, const std::vector<std::string>& files) {
         FormDropFiles(sender, files);
     };
+    Application.onQueryEndSession = [this] { ApplicationQueryEndSession(); };
+    Application.onEndSession = [this] { ApplicationEndSession(); };
     AcceptFiles(true);
 }
 
@@ -116,6 +119,26 @@ void TForm1::PageControl1Change(toolkit::Control&)
     Monitor().SetProgressPosition(0);
     Monitor().SetStepText("");
     Monitor().SetMessageText("");
+}
+
+void TForm1::ApplicationQueryEndSession()
+{
+    if (!operationRunning_)
+        return;
+    if (SpeedButton4->Enabled())
+        SpeedButton4Click(*SpeedButton4);
+    if (SpeedButton9->Enabled())
+        SpeedButton9Click(*SpeedButton9);
+    StopRequested = true;
+}
+
+void TForm1::ApplicationEndSession()
+{
+    // The program ends when this returns, maybe inside the pump of an
+    // operation that has not yet seen the stop: what it has written under
+    // temporary names goes now (once the program's handles are closed).
+    StopRequested = true;
+    platform::RemoveTemporaryFiles();
 }
 
 void TForm1::SpeedButton5Click(toolkit::Control&)

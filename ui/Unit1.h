@@ -85,6 +85,10 @@ public:
     void SpeedButton8Click(toolkit::Control& Sender);
     void SpeedButton9Click(toolkit::Control& Sender);
     void FormDropFiles(toolkit::Control& Sender, const std::vector<std::string>& Files);
+    // The end of the session: a running cut or restore stops as its Stop
+    // button stops it, and its temporary files go before the program ends.
+    void ApplicationQueryEndSession();
+    void ApplicationEndSession();
 
     // A file or folder named on the program's command line: a piece of a
     // set opens the restore page, anything else the cut page, where it is

@@ -3,6 +3,7 @@
 // the exit code 1, and a cut leaves what the window's cut leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cli_process.h"
@@ -35,6 +36,30 @@ TEST(Failures, CutOnAFullDisk)
     EXPECT_EQ(result.out, "");
     // The pieces written went with the failure.
     EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
+}
+
+// The folder of an earlier cut of video.avi, on a disk of 10 pages: a new
+// cut of 3 pieces of 4 pages fills it in its second piece, and the disk is
+// left as it was, the earlier set whole.
+TEST(Failures, ARecutOnAFullDiskKeepsTheEarlierSet)
+{
+    faults::SmallDisk disk("recut", 10);
+    SKIP_WITHOUT(disk);
+    const testfiles::TempDir dir;
+    const std::string earlier = testfiles::Pattern(3000, 7);
+    testfiles::Write(dir / "video.avi", earlier);
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-o", disk.Dir()}, dir.Dir()).exitCode, 0);
+    const auto before = testfiles::FolderSnapshot(disk.Dir());
+    ASSERT_EQ(before.size(), 4u);
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(3 * kPieceSize));
+    const Result result = RunCli({"cortar", "video.avi", "-n", "3", "-b", "4096", "-o", disk.Dir()}, dir.Dir());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(CutPieceName("video.avi", 2) + "\": "), std::string::npos) << result.err;
+    EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == before);
+    std::filesystem::remove(testfiles::FsPath(dir / "video.avi"));
+    const Result restore = RunCli({"restaurar", JoinPath(disk.Dir(), CutPieceName("video.avi", 1))}, dir.Dir());
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_TRUE(testfiles::Read(dir / "video.avi") == earlier);
 }
 
 TEST(Failures, RestoreOnAFullDisk)

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_process.h"
 #include "naming.h"
+#include "platform.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -80,41 +82,108 @@ std::vector<int> StopSignals()
 #endif
 }
 
+// The folder of an earlier cut of "video.avi" into 4 pieces, with its list:
+// returns the earlier file.
+std::string CutAnEarlierSet(const testfiles::TempDir& dir)
+{
+    const std::string earlier = testfiles::Pattern(100000, 8);
+    testfiles::Write(dir / "video.avi", earlier);
+    const Result cut = cli_test::RunCli({"cortar", "video.avi", "-n", "4"}, dir.Dir());
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    return earlier;
+}
+
+// The total size of the temporary files in a folder, once there are
+// `count` of them.
+std::uintmax_t TemporaryBytes(const testfiles::TempDir& dir, std::size_t count)
+{
+    const std::vector<std::string> written = testfiles::TemporaryFiles(dir.Dir());
+    if (written.size() != count)
+        return 0;
+    std::uintmax_t bytes = 0;
+    for (const std::string& path : written)
+        bytes += SizeOf(path);
+    return bytes;
+}
+
 // A cut made long by one-byte blocks (two system calls a byte), stopped
-// while its second piece is being written.
+// while its second piece is being written, over the set of an earlier cut
+// of that name.
 TEST(Stop, DuringALongCut)
 {
     constexpr std::int64_t kSize = 3000000;
     for (const int signal : StopSignals()) {
         SCOPED_TRACE(signal);
         const testfiles::TempDir dir;
+        const std::string earlier = CutAnEarlierSet(dir);
         const std::string source = testfiles::Pattern(kSize, 9);
         testfiles::Write(dir / "video.avi", source);
-        const auto piece = [&](int n) { return dir / CutPieceName("video.avi", n); };
+        const auto before = testfiles::FolderSnapshot(dir.Dir());
 
         Process cut({"cortar", "video.avi", "-n", "3", "-b", "1"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
         ASSERT_TRUE(cut.Started());
-        ASSERT_TRUE(cli_test::WaitFor([&] { return SizeOf(piece(2)) > 0; })) << "the second piece never began";
+        // The pieces are written under temporary names until the cut ends.
+        ASSERT_TRUE(cli_test::WaitFor([&] { return TemporaryBytes(dir, 2) > kSize / 3; }))
+            << "the second piece never began";
         cut.Interrupt(signal);
         const Result result = cut.Wait();
 
         EXPECT_EQ(result.exitCode, 130);
         EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
         EXPECT_EQ(result.out, "");
-        // A stopped cut leaves no piece: the source alone is in the folder,
-        // as it was.
-        for (int n = 1; n <= 3; ++n)
-            EXPECT_FALSE(testfiles::Exists(piece(n))) << n;
-        std::size_t files = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(dir.Dir())))
-            ++files;
-        EXPECT_EQ(files, 1u) << "a file besides the source";
-        EXPECT_TRUE(testfiles::Read(dir / "video.avi") == source);
+        // A stopped cut leaves the folder as it was: the earlier set whole,
+        // nothing of the new one.
+        EXPECT_TRUE(testfiles::FolderSnapshot(dir.Dir()) == before);
 
-        // And so a restore from where the pieces were refuses.
-        const Result restore = cli_test::RunCli({"restaurar", CutPieceName("video.avi", 1)}, dir.Dir());
-        EXPECT_EQ(restore.exitCode, 1);
-        EXPECT_EQ(restore.out, "");
+        // And so a restore from where the pieces are gives the earlier file.
+        const std::filesystem::path out(dir / "out");
+        std::filesystem::create_directory(out);
+        const Result restore = cli_test::RunCli({"restaurar", CutPieceName("video.avi", 1), "-o", "out"}, dir.Dir());
+        EXPECT_EQ(restore.exitCode, 0) << restore.err;
+        EXPECT_TRUE(testfiles::Read(JoinPath(dir / "out", "video.avi")) == earlier);
+    }
+}
+
+// Another cut gives its names in the folder (this test holds the folder's
+// lock as it would): the cut, its pieces and list written, waits for it.
+// Ctrl+C ends the wait and leaves the folder as it was; once the lock is let
+// go the cut replaces the earlier set as a whole.
+TEST(Stop, WhileWaitingForAnotherCutInTheFolder)
+{
+    for (const bool interrupt : {true, false}) {
+        SCOPED_TRACE(interrupt ? "interrupted" : "the lock let go");
+        const testfiles::TempDir dir;
+        CutAnEarlierSet(dir);
+        const std::string source = testfiles::Pattern(300000, 10);
+        testfiles::Write(dir / "video.avi", source);
+        const auto before = testfiles::FolderSnapshot(dir.Dir());
+        std::optional<platform::FolderLock> lock = platform::FolderLock::Take(dir.Dir(), 10000);
+        ASSERT_TRUE(lock);
+
+        Process cut({"cortar", "video.avi", "-n", "3"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
+        ASSERT_TRUE(cut.Started());
+        // Three pieces and a list of 4 lines of 64 hexadecimal digits, two
+        // spaces and a name: every byte written, none named.
+        const std::uintmax_t list = 3 * (64 + 2 + CutPieceName("video.avi", 1).size() + 1) + (64 + 2 + 9 + 1);
+        ASSERT_TRUE(cli_test::WaitFor([&] { return TemporaryBytes(dir, 4) == source.size() + list; }))
+            << "the cut never wrote its pieces";
+        if (interrupt)
+            cut.Interrupt();
+        else
+            lock.reset();
+        const Result result = cut.Wait();
+        if (interrupt) {
+            EXPECT_EQ(result.exitCode, 130);
+            EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+            EXPECT_TRUE(testfiles::FolderSnapshot(dir.Dir()) == before);
+        } else {
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            const auto after = testfiles::FolderSnapshot(dir.Dir());
+            EXPECT_EQ(after.size(), 5u);  // the source, 3 pieces, the list
+            EXPECT_TRUE(after.at(CutPieceName("video.avi", 1)) + after.at(CutPieceName("video.avi", 2)) +
+                            after.at(CutPieceName("video.avi", 3)) ==
+                        source);
+        }
     }
 }
 

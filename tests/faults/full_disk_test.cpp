@@ -2,6 +2,9 @@
 // few pages large as the output folder.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "fault_checks.h"
 #include "sparse_files.h"
 
@@ -56,6 +59,33 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
     }
 }
 
+// An earlier set of 3 pieces and its list on a disk of 10 pages takes 4 of
+// them; a new cut of 3 pieces of 4 pages each is written beside it until its
+// second piece fills the disk. The disk is left as it was: the earlier set
+// byte for byte.
+TEST_F(FullDisk, ARecutThatFillsTheDiskLeavesTheEarlierSetAsItWas)
+{
+    SmallDisk disk("recut", 10);
+    SKIP_WITHOUT(disk);
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(JoinPath(disk.Dir(), CutPieceName("video.avi", n)), testfiles::Pattern(1000, 40 + n));
+    testfiles::Write(JoinPath(disk.Dir(), "video.avi.cut.sha256"), "the earlier list");
+    const auto earlier = testfiles::FolderSnapshot(disk.Dir());
+    const TempDir sourceDir;
+    testfiles::Write(sourceDir / "video.avi", testfiles::Pattern(kPieceSize * kPieces));
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    CutRequest request(sourceDir / "video.avi", disk.Dir(), kBlock, kPieces);
+    request.writeChecksumList = true;
+    const Outcome outcome = Cut(request, monitor);
+    EXPECT_EQ(outcome.failure, Failure::FileOperation);
+    EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), CutPieceName("video.avi", 2)));
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(testfiles::FolderSnapshot(disk.Dir()), earlier);
+    handles.Check();
+    faults::ExpectEngineStillWorks();
+}
+
 TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
 {
     // A sparse source just past 2^31 bytes in 9 pieces of 100000-byte blocks:
@@ -76,20 +106,28 @@ TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
     monitor.recordCalls = false;
     monitor.panels[1] = "Talvando: grande.bin";
     // While the cut runs, three blocks into piece 2, the data at the marks
-    // is in the pieces; the largest size piece 2 reaches is what fitted.
-    const std::string first = JoinPath(disk.Dir(), CutPieceName("grande.bin", 1));
+    // is in the pieces, written under temporary names until the cut ends
+    // (piece 1 is the one of its full size); the largest size piece 2
+    // reaches is what fitted.
     const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
     bool marksChecked = false;
     std::int64_t kept = 0;
     monitor.onPump = [&](int) {
         if (monitor.panels[0] != "Corte 2")
             return;
-        kept = static_cast<std::int64_t>(std::filesystem::file_size(second));
+        std::vector<std::string> pieces = testfiles::TemporaryFiles(disk.Dir());
+        ASSERT_EQ(pieces.size(), 2u);
+        const auto size = [](const std::string& path) {
+            return static_cast<std::int64_t>(std::filesystem::file_size(testfiles::FsPath(path)));
+        };
+        if (size(pieces[0]) != kLeading)
+            std::swap(pieces[0], pieces[1]);
+        ASSERT_EQ(size(pieces[0]), kLeading);
+        kept = size(pieces[1]);
         if (!marksChecked && kept >= 3 * 100000) {
             marksChecked = true;
-            EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
             for (const auto& [offset, bytes] : marks)
-                EXPECT_TRUE(testfiles::ReadJoined({first, second}, offset, bytes.size()) == bytes) << "at " << offset;
+                EXPECT_TRUE(testfiles::ReadJoined(pieces, offset, bytes.size()) == bytes) << "at " << offset;
         }
     };
     const Outcome outcome = Cut({sourcePath, disk.Dir(), 100000, 9}, monitor);

@@ -6,6 +6,13 @@
 
 #include <memory>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
 #include "errors.h"
 #include "fault_checks.h"
 #include "restore_fields.h"
@@ -39,34 +46,98 @@ TEST_F(Held, SourceOfACutIsRefusedBeforeAnyPiece)
     faults::ExpectEngineStillWorks();
 }
 
-TEST_F(Held, APieceNameOfACutThatIsHeldFailsTheCutAndLeavesNoPiece)
+TEST_F(Held, APieceOfTheEarlierSetThatIsHeldFailsTheCutBeforeAnythingIsWritten)
 {
     // Piece 2 of an earlier set, held: under Windows it cannot be deleted
-    // once piece 1 is made; natively it cannot be written.
+    // (nor replaced); natively it is no file that could be. The cut is
+    // refused before it writes anything, and the earlier set stays.
     const TempDir dir, out;
     const std::string source = testfiles::Pattern(3000);
     testfiles::Write(dir / "video.avi", source);
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(out / CutPieceName("video.avi", n), n == 2 ? kHeldBytes : testfiles::Pattern(500, n));
     const std::string piece2 = out / CutPieceName("video.avi", 2);
-    testfiles::Write(piece2, kHeldBytes);
     RecordingMonitor monitor;
     {
         Unopenable held(piece2);
         ASSERT_TRUE(held.Ok());
+        const auto before = testfiles::FolderSnapshot(out.Dir());
         const faults::HandleWatch handles;
         const Outcome outcome = Cut({dir / "video.avi", out.Dir(), 100, 3}, monitor);
         EXPECT_EQ(outcome.failure, Failure::FileOperation);
         EXPECT_EQ(outcome.file, piece2);
+        EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), before);
         handles.Check();
     }
-    EXPECT_EQ(monitor.panels[0], "Execution error");
-    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("video.avi", 1)));
-    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("video.avi", 3)));
+    EXPECT_EQ(monitor.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
 #ifdef _WIN32
     EXPECT_EQ(testfiles::Read(piece2), kHeldBytes);  // the holder's file is untouched
 #endif
     EXPECT_EQ(testfiles::Read(dir / "video.avi"), source);
     faults::ExpectEngineStillWorks();
 }
+
+#ifndef _WIN32
+// Marks a file immutable (chattr +i) for the length of a scope: nothing can
+// replace or delete it, and no check short of trying tells.
+class Immutable {
+public:
+    explicit Immutable(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && Set(flags_ | FS_IMMUTABLE_FL);
+    }
+    ~Immutable()
+    {
+        if (ok_)
+            Set(flags_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool Set(int flags) { return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0; }
+    int fd_;
+    int flags_ = 0;
+    bool ok_ = false;
+};
+
+// The names given fail halfway (piece 3 of the earlier set cannot be
+// replaced, which nothing could tell before): the failure names the earlier
+// files already replaced or deleted, the new pieces already named go, and
+// no set that mixes the two cuts is left, nor any piece 1.
+TEST_F(Held, ANamingThatFailsHalfwaySaysWhatItReplacedAndLeavesNoMixedSet)
+{
+    const TempDir dir, out;
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(3000));
+    const auto piece = [&](int n) { return out / CutPieceName("video.avi", n); };
+    for (int n = 1; n <= 4; ++n)
+        testfiles::Write(piece(n), testfiles::Pattern(900, 30 + n));
+    testfiles::Write(out / "video.avi.cut.sha256", "the earlier list");
+    auto expected = testfiles::FolderSnapshot(out.Dir());
+    Immutable held(piece(3));
+    if (!held.Ok())
+        GTEST_SKIP() << "no file can be made immutable in " << out.Dir();
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    CutRequest request(dir / "video.avi", out.Dir(), 100, 3);
+    request.writeChecksumList = true;
+    const Outcome outcome = Cut(request, monitor);
+    EXPECT_EQ(outcome.failure, Failure::FileOperation);
+    EXPECT_EQ(outcome.file, piece(3));
+    EXPECT_NE(outcome.message.find(". Del juego anterior ya se habían reemplazado o borrado: \"" + piece(1) + "\", \"" +
+                                   piece(2) + "\"."),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    expected.erase(CutPieceName("video.avi", 1));
+    expected.erase(CutPieceName("video.avi", 2));
+    EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), expected);
+    handles.Check();
+}
+#endif
 
 TEST_F(Held, PieceOfARestoreFailsItBeforeAnythingIsWritten)
 {

@@ -133,8 +133,8 @@ struct LongCase {
 
 TEST_F(Names, CutPastTheLengthLimits)
 {
-    // At the limits the pieces are written; past a name's the cut fails on
-    // its first piece.
+    // At the limits the pieces are written; past a name's the cut fails
+    // before it writes anything.
     const LongCase cases[] = {
         {"a name at the limit", 0, kLongestName, true},
         {"a name past the limit", 0, kLongestName + 1, false},

@@ -89,25 +89,25 @@ TEST_F(Vanished, SourceRemovedOrShrunkWhileTheCutRuns)
 }
 
 // Cuts a 3000-byte source into 3 pieces of 1000 bytes (100-byte blocks) into
-// `outputDir`, where piece `failing` cannot be created, and checks what
-// every such fault must leave.
-void ExpectCutFailsAtPiece(const std::string& outputDir, int failing)
+// `outputDir`, where `refused` (the folder, or a piece's name) cannot be
+// written, and checks what every such fault must leave: the refusal found
+// before anything is written, the folder as it was.
+void ExpectCutRefused(const std::string& outputDir, const std::string& refused, bool systemReason)
 {
     const TempDir sourceDir;
     const std::string source = testfiles::Pattern(3000);
     const std::string sourcePath = sourceDir / "video.avi";
     testfiles::Write(sourcePath, source);
     const auto sourceFiles = faults::FilesIn(sourceDir.Dir());
+    const auto outputFiles = testfiles::FolderSnapshot(outputDir);
     const faults::HandleWatch handles;
     RecordingMonitor monitor;
     const Outcome outcome = Cut({sourcePath, outputDir, 100, 3}, monitor);
     EXPECT_TRUE(outcome.Failed());
-    EXPECT_EQ(outcome.file, JoinPath(outputDir, CutPieceName("video.avi", failing)));
-    EXPECT_FALSE(outcome.systemText.empty());
-    EXPECT_EQ(monitor.panels[0], "Execution error");
-    EXPECT_EQ(monitor.Count("SetStepText(Corte " + std::to_string(failing) + ")"), 1);
-    // The pieces written before the failure went with it.
-    EXPECT_TRUE(faults::FilesIn(outputDir).empty());
+    EXPECT_EQ(outcome.file, refused);
+    EXPECT_EQ(outcome.systemText.empty(), !systemReason) << outcome.message;
+    EXPECT_EQ(monitor.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
+    EXPECT_EQ(testfiles::FolderSnapshot(outputDir), outputFiles);
     EXPECT_EQ(faults::FilesIn(sourceDir.Dir()), sourceFiles);
     handles.Check();
     faults::ExpectEngineStillWorks();
@@ -119,16 +119,19 @@ TEST_F(Vanished, CutOutputFolderGoneOrPieceNamesTaken)
         const char* what;
         const char* folder;  // inside a fresh directory; empty: the directory itself
         int directoryAt;     // the piece whose name a directory takes, or 0
-        int failing;
     };
-    for (const Row& row : {Row{"folder removed after it was chosen", "gone", 0, 1},
-                           Row{"piece 1 is a directory", "", 1, 1}, Row{"piece 3 is a directory", "", 3, 3}}) {
+    for (const Row& row : {Row{"folder removed after it was chosen", "gone", 0}, Row{"piece 1 is a directory", "", 1},
+                           Row{"piece 3 is a directory", "", 3}}) {
         SCOPED_TRACE(row.what);
         const TempDir out;
         const std::string outputDir = *row.folder ? out / row.folder : out.Dir();
-        if (row.directoryAt > 0)
-            fs::create_directory(fs::path(JoinPath(outputDir, CutPieceName("video.avi", row.directoryAt))));
-        ExpectCutFailsAtPiece(outputDir, row.failing);
+        if (row.directoryAt > 0) {
+            const std::string taken = JoinPath(outputDir, CutPieceName("video.avi", row.directoryAt));
+            fs::create_directory(fs::path(taken));
+            ExpectCutRefused(outputDir, taken, false);
+        } else {
+            ExpectCutRefused(outputDir, outputDir, true);
+        }
     }
 }
 
@@ -136,7 +139,20 @@ TEST_F(Vanished, CutIntoAReadOnlyDisk)
 {
     SmallDisk readOnly("readonly", 4, true);
     SKIP_WITHOUT(readOnly);
-    ExpectCutFailsAtPiece(readOnly.Dir(), 1);
+    // Piece 1 has nowhere to be written: the failure names the disk's
+    // folder and the system's reason, and nothing is left.
+    const TempDir sourceDir;
+    testfiles::Write(sourceDir / "video.avi", testfiles::Pattern(3000));
+    const faults::HandleWatch handles;
+    RecordingMonitor monitor;
+    const Outcome outcome = Cut({sourceDir / "video.avi", readOnly.Dir(), 100, 3}, monitor);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.file, readOnly.Dir());
+    EXPECT_FALSE(outcome.systemText.empty());
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_TRUE(testfiles::FolderSnapshot(readOnly.Dir()).empty());
+    handles.Check();
+    faults::ExpectEngineStillWorks();
 }
 
 TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
@@ -152,22 +168,18 @@ TEST_F(Vanished, CutOutputFolderRemovedWhileTheCutRuns)
     monitor.onPump = [&](int) {
         if (monitor.panels[0] == "Corte 2") {
             // Natively the folder goes with the open piece 2 in it; Windows
-            // removes the closed piece 1 and refuses piece 2 and the folder.
+            // deletes the pieces written so far (the open one once it is
+            // closed) and refuses the folder, which still holds it then.
             fs::remove_all(fs::path(outputDir), removal);
             monitor.onPump = nullptr;
         }
     };
-    const bool finished = Cut({sourceDir / "video.avi", outputDir, 100, 3}, monitor).Done();
-    if (!removal) {
-        EXPECT_FALSE(finished);  // piece 3 has nowhere to go
-        EXPECT_EQ(monitor.panels[0], "Execution error");
-        EXPECT_FALSE(fs::exists(fs::path(outputDir)));
-    } else {
-        EXPECT_TRUE(finished);
-        for (int n : {2, 3})
-            EXPECT_EQ(testfiles::Read(JoinPath(outputDir, CutPieceName("video.avi", n))),
-                      source.substr((n - 1) * 1000, 1000));
-    }
+    // The pieces removed under it, the cut cannot end with a whole set:
+    // it fails, and leaves nothing of its own.
+    EXPECT_FALSE(Cut({sourceDir / "video.avi", outputDir, 100, 3}, monitor).Done());
+    EXPECT_EQ(monitor.panels[0], "Execution error");
+    EXPECT_EQ(fs::exists(fs::path(outputDir)), bool(removal));
+    EXPECT_TRUE(testfiles::FolderSnapshot(outputDir).empty());
     EXPECT_EQ(testfiles::Read(sourceDir / "video.avi"), source);
     handles.Check();
     faults::ExpectEngineStillWorks();

@@ -90,6 +90,33 @@ TEST_F(PagesTest, ACutOntoAFullDiskNamesThePieceAndTheSystemsReason)
     EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
 }
 
+TEST_F(PagesTest, AStoppedOrFailedRecutKeepsTheEarlierSet)
+{
+    // The set of an earlier cut on a disk of 10 pages: 3 pieces and the
+    // list, 4 pages. The new file's 3 pieces of 4 pages fill the disk in the
+    // second piece; before that, a cut of it is stopped at its first pump.
+    faults::SmallDisk disk("window-recut", 10);
+    SKIP_WITHOUT(disk);
+    const Paths p;
+    PrepareCutOf(disk.Dir(), WriteSource(p.sourceDir, "lleno.bin", 3000), 3, 1000);
+    driver::Click(Form1->SpeedButton3->Handle());
+    ASSERT_EQ(driver::StatusText(1), "Archivo talvado con exito");
+    const auto earlier = testfiles::FolderSnapshot(disk.Dir());
+    ASSERT_EQ(earlier.size(), 4u);
+    PrepareCutOf(disk.Dir(), WriteSource(p.sourceDir, "lleno.bin", 3 * 4 * 4096), 3, 4096);
+
+    posted::Click(Form1->SpeedButton4->Handle());
+    driver::Click(Form1->SpeedButton3->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Proceso cancelado por el usuario");
+    EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == earlier);
+
+    const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton3);
+    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), CutPieceName("lleno.bin", 2)) +
+                        "\": " + platform::SystemErrorText(ERROR_DISK_FULL));
+    EXPECT_EQ(driver::StatusText(0), "Execution error");
+    EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == earlier);
+}
+
 TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
 {
     // Two pieces whose second is shorter than the first: a set left

@@ -187,6 +187,21 @@ void Application::Terminate()
     PostQuitMessage(0);
 }
 
+void Application::QueryEndSession()
+{
+    if (onQueryEndSession)
+        onQueryEndSession();
+}
+
+void Application::EndSession(bool ending)
+{
+    if (!ending)
+        return;
+    if (onEndSession)
+        onEndSession();
+    ExitProcess(0);
+}
+
 void Application::SetHintDelay(int milliseconds)
 {
     SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(milliseconds, 0));
@@ -332,6 +347,17 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
     if (message == kRunQueuedMessage) {
         application->RunQueued();
         return 0;
+    }
+    // The session ends whatever fails on its way: nothing is shown then.
+    if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
+        try {
+            if (message == WM_QUERYENDSESSION)
+                application->QueryEndSession();
+            else
+                application->EndSession(wParam != FALSE);
+        } catch (...) {
+        }
+        return message == WM_QUERYENDSESSION ? TRUE : 0;
     }
     // A dialog disables its owner, this window; the program's other windows
     // follow it, so that the dialog is modal for the whole program.

@@ -40,6 +40,17 @@ public:
     void Terminate() override;
     bool Terminated() const { return terminated_; }
 
+    // The end of the session (a logoff, a shutdown), which the main form and
+    // the owner window both hear. Asked first: `onQueryEndSession` runs, and
+    // the session may always end. Then told: when it ends, `onEndSession`
+    // runs and the program ends at once, wherever the message came (the
+    // event loop, an operation's pump), since the system may end it at any
+    // moment after; when it does not, nothing more happens.
+    std::function<void()> onQueryEndSession;
+    std::function<void()> onEndSession;
+    void QueryEndSession() override;
+    void EndSession(bool ending) override;
+
     // The delay before a tooltip shows, in milliseconds (TTM_SETDELAYTIME).
     void SetHintDelay(int milliseconds);
     int HintDelay() const;

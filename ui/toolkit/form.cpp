@@ -116,6 +116,18 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         result = 0;
         return true;
     }
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+        // Windows tells every top-level window: the main form passes it on
+        // to its host, as the owner window does.
+        if (Host().MainForm() == this) {
+            if (message == WM_QUERYENDSESSION)
+                Host().QueryEndSession();
+            else
+                Host().EndSession(wParam != FALSE);
+        }
+        result = message == WM_QUERYENDSESSION ? TRUE : 0;
+        return true;
     case WM_CLOSE:
         // The main form ends the program; the window goes when the loop ends.
         if (Host().MainForm() == this)

@@ -36,6 +36,10 @@ public:
     virtual void SetMainForm(Form* form) = 0;
     // Asks the event loop to end once control is back in it.
     virtual void Terminate() = 0;
+    // Windows asks whether the session may end (a logoff, a shutdown), then
+    // says whether it does: what the main form hears of it goes on to here.
+    virtual void QueryEndSession() = 0;
+    virtual void EndSession(bool ending) = 0;
 
     // The error box for an error that escaped a handler.
     virtual void ShowError(const std::exception& error) = 0;

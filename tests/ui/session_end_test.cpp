@@ -1,0 +1,104 @@
+// talvador.exe from outside when Windows ends the session (a logoff, a
+// shutdown) during a cut and during a restore: asked (WM_QUERYENDSESSION),
+// then told (WM_ENDSESSION), and then ended, as the system ends a program
+// once it has answered. The run ends as Stop ends it: the folder holds what
+// it held before, the earlier set or file, and no temporary file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "naming.h"
+#include "remote_window.h"
+#include "test_files.h"
+
+namespace {
+
+// What the system does: the question, which the program answers, then the
+// end, then the program ended if it has not ended by then.
+void EndTheSession(const remote::Running& running)
+{
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(
+        SendMessageTimeoutW(running.window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000, &answer));
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the program refused the end of the session";
+    SendMessageTimeoutW(running.window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 30000, &answer);
+    if (WaitForSingleObject(running.process.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(running.process.hProcess, 1);
+    WaitForSingleObject(running.process.hProcess, 30000);
+}
+
+std::string Bytes(std::size_t size, int seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 13 + i / 509 + static_cast<std::size_t>(seed)) & 0xFF);
+    return bytes;
+}
+
+TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
+{
+    const testfiles::TempDir folder("session-cut");
+    const std::string dir = folder.Dir();
+    // The set of an earlier lento.bin, and the new one, cut in blocks of one
+    // byte: long enough to end the session during it.
+    for (int n = 1; n <= 4; ++n)
+        testfiles::Write(folder / CutPieceName("lento.bin", n), Bytes(5000, n));
+    testfiles::Write(folder / "lento.bin", Bytes(300000, 9));
+    const auto before = testfiles::FolderSnapshot(dir);
+
+    remote::Running running;
+    remote::Start(remote::gProgram, running);
+    ASSERT_NE(running.window, nullptr);
+    const HWND w = running.window;
+    const char cut[] = "Cortar archivo";
+    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
+                                     remote::ChildAt(w, cut, 128, 40), dir));
+    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
+                                   remote::ChildAt(w, cut, 128, 96), folder / "lento.bin"));
+    const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
+    posted::Key(track, VK_HOME);
+    ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
+    const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
+    posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
+    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(dir).empty(); }));
+
+    EndTheSession(running);
+    EXPECT_TRUE(testfiles::FolderSnapshot(dir) == before);
+}
+
+TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
+{
+    const testfiles::TempDir folder("session-restore");
+    const std::string out = folder / "salida";
+    CreateDirectoryW(platform::Wide(out).c_str(), nullptr);
+    // Two pieces of 40 MB: thousands of 10,000-byte blocks, time enough to
+    // end the session during them; an earlier grande.bin where it goes.
+    for (int n = 1; n <= 2; ++n)
+        testfiles::Write(folder / CutPieceName("grande.bin", n), Bytes(40 << 20, n));
+    testfiles::Write(JoinPath(out, "grande.bin"), "an earlier grande.bin");
+    const auto before = testfiles::FolderSnapshot(out);
+
+    remote::Running running;
+    remote::Start(remote::gProgram, running);
+    ASSERT_NE(running.window, nullptr);
+    const HWND w = running.window;
+    remote::ClickTab(running, 1);
+    const char page[] = "Restaurar archivo";
+    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
+                                     remote::ChildAt(w, page, 128, 40), out));
+    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
+                                   remote::ChildAt(w, page, 128, 96), folder / CutPieceName("grande.bin", 1)));
+    const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
+    posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
+    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(out).empty(); }));
+
+    EndTheSession(running);
+    EXPECT_TRUE(testfiles::FolderSnapshot(out) == before);
+}
+
+}  // namespace
