@@ -55,8 +55,10 @@ std::string HelpText()
            "  -h, --help               esta ayuda\n"
            "  -V, --version            la versión\n"
            "\n"
-           "Ctrl+C detiene el proceso como el botón Stop!: un corte deja las piezas hechas y la\n"
-           "pieza a medias; una restauración borra el archivo a medio restaurar.\n"
+           "Ctrl+C (también cerrar la consola, SIGTERM o SIGHUP) detiene el proceso como el botón\n"
+           "Stop!: un corte detenido o fallido deja el directorio de salida como estaba, con las\n"
+           "piezas de un corte anterior; una restauración detenida borra el archivo a medio\n"
+           "restaurar y deja como estaba un archivo anterior del mismo nombre.\n"
            "\n"
            "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n";
 }

@@ -36,10 +36,16 @@ struct CutRequest {
 // is 64-bit. Reports each block through the monitor (the progress counts
 // blocks) and tests StopRequested after writing it.
 //
-// Once piece 1 is made, every other own piece of the source's name in the
-// output directory, and its checksum list, belonged to the set that piece 1
-// replaced: they are removed. A stop or a failure removes what the cut had
-// made, so that no set short of a piece, and no list of another set, stays.
+// The pieces and the list are written under temporary names in the output
+// directory and take their names only when every one is written and closed,
+// replacing the earlier set of the source's name (its pieces 1 to 9 and its
+// list, matched as the file system matches names) as a whole; a link under
+// such a name is replaced as a name, never written through. A stop or a
+// failure before that removes the temporary files and leaves the folder as
+// it was. A name of the set that is the source itself (a hard or symbolic
+// link), or a folder, FIFO or device under a name the cut writes, is refused
+// before anything is written. Cuts name their sets one at a time in a
+// folder: another's naming is waited for, pumping, and a stop ends the wait.
 //
 // Done when every piece was written. Stopped after a stop request
 // ("Proceso cancelado por el usuario"). Failed, with "Execution error" in
