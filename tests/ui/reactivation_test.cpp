@@ -205,10 +205,11 @@ TEST(Reactivation, KeepsThePanelsAndTheBarAsTheCutLeftThem)
             return IsWindowEnabled(divide) && (message == "Archivo talvado con exito" || step == "Execution error");
         }));
         if (c.removeTheFolder) {
-            // The failure's box names the piece that had nowhere to go.
+            // The failure's box names the folder that is gone, found so
+            // before anything is written.
             const HWND box = remote::WaitForDialog(running);
             ASSERT_NE(box, nullptr);
-            EXPECT_NE(remote::BoxText(box).find(pieceDir / "1fuente.bin.cut"), std::string::npos)
+            EXPECT_NE(remote::BoxText(box).find("\"" + pieceDir.Dir() + "\""), std::string::npos)
                 << remote::BoxText(box);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(box); }));
