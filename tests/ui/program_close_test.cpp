@@ -119,12 +119,7 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     remote::Start(remote::gProgram, running);
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
-    remote::ClickTab(running, 1);
-    const char page[] = "Restaurar archivo";
-    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
-                                     remote::ChildAt(w, page, 128, 40), out));
-    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
-                                   remote::ChildAt(w, page, 128, 96), dir + "\\1grande.bin.cut"));
+    ASSERT_TRUE(remote::ChoosePage(running, 1, out, dir + "\\1grande.bin.cut"));
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
     posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
     ASSERT_TRUE(remote::WaitUntilEnabled(stop));

@@ -341,4 +341,17 @@ inline bool ChooseFile(const Running& running, HWND button, HWND shown, const st
     return WaitFor([&] { return TextOf(shown) == name; });
 }
 
+// A page of the window prepared as a user prepares it: its output folder and
+// its file (a source on the cut page, 0; a piece on the restore page, 1)
+// chosen through its dialogs, the page shown first.
+inline bool ChoosePage(const Running& running, int page, const std::string& folder, const std::string& file)
+{
+    const char* const caption = page == 0 ? "Cortar archivo" : "Restaurar archivo";
+    const HWND w = running.window;
+    if (page == 1)
+        ClickTab(running, 1);
+    return ChooseFolder(running, Find(w, "Button", "Directorio...").at(page), ChildAt(w, caption, 128, 40), folder) &&
+           ChooseFile(running, Find(w, "Button", "Archivo...").at(page), ChildAt(w, caption, 128, 96), file);
+}
+
 }  // namespace remote

@@ -53,11 +53,7 @@ TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
     remote::Start(remote::gProgram, running);
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
-    const char cut[] = "Cortar archivo";
-    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
-                                     remote::ChildAt(w, cut, 128, 40), dir));
-    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
-                                   remote::ChildAt(w, cut, 128, 96), folder / "lento.bin"));
+    ASSERT_TRUE(remote::ChoosePage(running, 0, dir, folder / "lento.bin"));
     const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
     posted::Key(track, VK_HOME);
     ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
@@ -86,12 +82,7 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     remote::Start(remote::gProgram, running);
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
-    remote::ClickTab(running, 1);
-    const char page[] = "Restaurar archivo";
-    ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
-                                     remote::ChildAt(w, page, 128, 40), out));
-    ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(1),
-                                   remote::ChildAt(w, page, 128, 96), folder / CutPieceName("grande.bin", 1)));
+    ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / CutPieceName("grande.bin", 1)));
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
     posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
     ASSERT_TRUE(remote::WaitUntilEnabled(stop));
