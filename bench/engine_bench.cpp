@@ -52,9 +52,9 @@ private:
 };
 
 // Two running digests of every block, or none.
-class Hashing {
+class TwoDigests {
 public:
-    explicit Hashing(bool on)
+    explicit TwoDigests(bool on)
     {
         if (on) {
             piece_.emplace();
@@ -78,7 +78,7 @@ private:
 bool Copy(const char* source, const char* target, std::size_t block, bool pump, bool hash)
 {
     std::vector<char> buffer(block);
-    Hashing hashing(hash);
+    TwoDigests hashing(hash);
 #ifdef _WIN32
     HANDLE in =
         CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);

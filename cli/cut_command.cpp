@@ -93,6 +93,7 @@ int CutCommand(const Invocation& invocation)
     request.blockSize = invocation.block;
     request.pieceCount = static_cast<std::int32_t>(pieces);
     request.writeChecksumList = invocation.checksumList;
+    request.hashing = Hashing::Beside;
     const Outcome outcome = Cut(request, run.Monitor());
     run.Finish();
     switch (outcome.ending) {

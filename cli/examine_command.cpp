@@ -70,9 +70,12 @@ int ExamineCommand(const Invocation& invocation)
     std::optional<SetVerdict> verdict;
     if (checks.Any()) {
         try {
-            verdict = VerifySet(scan, checks);
+            verdict = VerifySet(scan, checks, Hashing::Beside);
         } catch (const FileError& error) {
             ComplainOf(error.what());
+            return kExitFailed;
+        } catch (const HashError& error) {
+            ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
             return kExitFailed;
         }
         Say(console::Text()

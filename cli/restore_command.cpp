@@ -11,9 +11,9 @@
 namespace {
 
 // The window restores in blocks of 10,000 bytes, a pump after each; here
-// nothing waits for a pump, and blocks the size of cat's (128 KiB) take a
-// tenth of the system calls.
-constexpr std::int32_t kConsoleRestoreBlockSize = 128 * 1024;
+// nothing waits for a pump, and blocks of 1 MiB take a hundredth of the
+// system calls, as fast as larger ones.
+constexpr std::int32_t kConsoleRestoreBlockSize = 1 << 20;
 
 }  // namespace
 
@@ -33,6 +33,8 @@ int RestoreCommand(const Invocation& invocation)
     request.chosenPath = set.chosenPath;
     request.outputDirectory = console::AbsolutePath(outputDirectory);
     request.blockSize = kConsoleRestoreBlockSize;
+    request.hashing = Hashing::Beside;
+    request.copyInSystem = true;
     const std::string outputPath = JoinPath(request.outputDirectory, set.restoredName);
     if (console::KindOf(outputPath) == console::PathKind::Directory) {
         ComplainAbout(outputPath, console::Text().Own("es un directorio"));

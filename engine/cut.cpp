@@ -2,6 +2,7 @@
 #include "cut.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "conversions.h"
 #include "cut_plan.h"
 #include "errors.h"
+#include "hashes.h"
 #include "naming.h"
 #include "platform.h"
 #include "set_checks.h"
@@ -271,24 +273,20 @@ private:
                         " bytes al empezar, " + (found > measured ? "más" : IntToStr(found)) + " al leerlo.");
 }
 
-// Copies the pieces out of the open source, block by block through one
-// buffer, exactly the S bytes measured; with the checksum list asked for,
-// hashes each piece and the whole in the same pass and writes the list
-// after the last piece. Raises Stopped at a stop request.
+// Copies the pieces out of the open source, block by block, exactly the S
+// bytes measured; with the checksum list asked for, hashes each piece and
+// the whole as they are copied (beside the copy when the request says so)
+// and writes the list after the last piece. Raises Stopped at a stop
+// request.
 void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan, NewSet& set,
                 ProgressMonitor& monitor)
 {
-    std::optional<Sha256> pieceHash, wholeHash;
-    std::vector<ChecksumLine> list;
-    if (request.writeChecksumList) {
-        pieceHash.emplace();
-        wholeHash.emplace();
-    }
+    PassHashes what;
+    what.pieces = what.whole = request.writeChecksumList;
+    const std::unique_ptr<PassHashing> hashing = MakePassHashing(what, kLargestBlockSize, request.hashing);
     const std::int64_t Q = request.pieceCount;
     const std::size_t B = static_cast<std::size_t>(plan.blockSize);
     const std::int64_t k = plan.blocksPerPiece;
-    const std::string sourceName = ExtractFileName(request.sourcePath);
-    std::vector<char> buffer(kLargestBlockSize);
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
     for (std::int32_t n = 1; n <= Q; ++n) {
@@ -297,17 +295,15 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);
         for (;;) {
-            const std::size_t r = source.Read(buffer.data(), B);
+            char* block = hashing->Room(B);
+            const std::size_t r = source.Read(block, B);
             // A leading block is whole; the last piece takes what is left
             // and ends with an empty read.
             const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);
             if (static_cast<std::int64_t>(r) != expected)
                 RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
-            if (pieceHash) {
-                pieceHash->Update(buffer.data(), r);
-                wholeHash->Update(buffer.data(), r);
-            }
-            piece.Write(buffer.data(), r);
+            hashing->Add(r);
+            piece.Write(block, r);
             copied += static_cast<std::int64_t>(r);
             if (StopRequested)
                 throw Stopped();
@@ -324,11 +320,15 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         monitor.PumpEvents();
         piece.Close();
         monitor.SetMemoryText("");
-        if (pieceHash)
-            list.push_back({pieceHash->Finish(), CutPieceName(sourceName, n)});
+        hashing->EndPiece();
     }
-    if (wholeHash) {
-        list.push_back({wholeHash->Finish(), sourceName});
+    if (request.writeChecksumList) {
+        const PassDigests digests = hashing->Finish();
+        const std::string sourceName = ExtractFileName(request.sourcePath);
+        std::vector<ChecksumLine> list;
+        for (std::int32_t n = 1; n <= Q; ++n)
+            list.push_back({digests.pieces[static_cast<std::size_t>(n - 1)], CutPieceName(sourceName, n)});
+        list.push_back({*digests.whole, sourceName});
         set.WriteChecksumList(list);
     }
 }
@@ -393,6 +393,10 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                 outcome = FailedOutcome(Failure::SourceChanged, changed->what(), request.sourcePath);
             else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
                 outcome = FailedOutcome(Failure::SourceUnderOutputName, named->what(), named->File());
+            else if (dynamic_cast<const HashError*>(&error))
+                outcome = FailedOutcome(Failure::FileOperation,
+                                        Quoted(request.sourcePath) + ": " + error.what() + " para su lista.",
+                                        request.sourcePath);
             else
                 outcome = FailedOutcome(Failure::FileOperation, error);
         }

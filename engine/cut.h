@@ -8,6 +8,7 @@
 #include "limits.h"
 #include "monitor.h"
 #include "outcome.h"
+#include "pass_hashing.h"
 
 struct CutRequest {
     CutRequest() = default;
@@ -27,6 +28,9 @@ struct CutRequest {
     // (ChecksumListName): the SHA-256 of each piece and of the source, as
     // the cut reads them.
     bool writeChecksumList = false;
+    // Where the list's digests are computed: on the calling thread, block
+    // after block (the window), or on threads beside the copy (the console).
+    Hashing hashing = Hashing::InLine;
 };
 
 // Cuts the source into pieces 1name.cut, 2name.cut, ... in the output

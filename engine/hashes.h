@@ -7,9 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
+
+// The system's hashing failed; its text says so, without a file's name.
+class HashError : public std::runtime_error {
+public:
+    HashError() : std::runtime_error("no se puede calcular la suma SHA-256") {}
+};
 
 // A SHA-256 computed over data given in parts.
 class Sha256 {

@@ -88,6 +88,12 @@ public:
     void Write(const void* buffer, std::size_t count);
     // Moves the read position to `offset` bytes from the start.
     void SeekTo(std::int64_t offset);
+    // Copies up to `count` bytes from here to `to`, each from its position,
+    // inside the system, without them passing through the program: the
+    // bytes copied, 0 at the end of this file. Nothing when the system
+    // copies nothing between these two files (Windows, another file system,
+    // an error that reading and writing will name): read and write them.
+    std::optional<std::size_t> CopyTo(ByteFile& to, std::size_t count);
     // Raises when the system reports that the data could not be stored.
     void Close();
 

@@ -130,6 +130,14 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     }
 }
 
+std::optional<std::size_t> ByteFile::CopyTo(ByteFile& to, std::size_t count)
+{
+    const ssize_t copied = ::copy_file_range(AsFd(handle_), nullptr, AsFd(to.handle_), nullptr, count, 0);
+    if (copied < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(copied);
+}
+
 void ByteFile::SeekTo(std::int64_t offset)
 {
     if (::lseek(AsFd(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)

@@ -10,6 +10,7 @@
 #include "conversions.h"
 #include "errors.h"
 #include "foreign_header.h"
+#include "hashes.h"
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
@@ -87,6 +88,10 @@ bool RawPiecesMakeStatedSize(const std::vector<FoundPiece>& pieces, const Foreig
     return firstData + TotalBytes(pieces) - pieces.front().size == statedSize;
 }
 
+// How much the system copies at a time: the progress and a stop request
+// are looked at between two.
+constexpr std::size_t kSystemCopyChunk = 8 << 20;
+
 }  // namespace
 
 void ShowRestoreFailed(ProgressMonitor& monitor)
@@ -109,6 +114,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     std::string temporaryPath;                 // its name, until it is the output or deleted
     std::optional<platform::ByteFile> piece;
     Outcome outcome;
+    bool stopped = false;
     try {
         const PieceSetScan set = ScanPieceSet(request.chosenPath);
         const SetReview review = ReviewSet(set);
@@ -120,7 +126,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         const bool foreign = family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
         const std::string& restoredName = set.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
-        SetReading reading(checks);
+        SetReading reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
@@ -128,7 +134,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         monitor.SetMessageText("Restaurando " + restoredName);
         monitor.SetProgressMax(request.progressMaximum ? *request.progressMaximum : TotalBytes(set.pieces));
 
-        std::vector<char> buffer(static_cast<std::size_t>(request.blockSize));
+        const std::size_t blockSize = static_cast<std::size_t>(request.blockSize);
         std::int64_t restoredBytes = 0;
         std::optional<std::int64_t> statedSize;
         // Whether the later pieces are raw slices, read without looking for
@@ -149,7 +155,8 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             piece = OpenFoundPiece(found);
             std::int64_t headerSize = 0;
             if (foreign && !laterPiecesRaw) {
-                const ForeignHeader header = ReadForeignHeader(*piece, i == 0, buffer.data(), buffer.size());
+                // Read through the room that the data will take.
+                const ForeignHeader header = ReadForeignHeader(*piece, i == 0, reading.Room(blockSize), blockSize);
                 if (i == 0) {
                     statedSize = StatedFileSize(header);
                     laterPiecesRaw = statedSize && RawPiecesMakeStatedSize(set.pieces, header, *statedSize);
@@ -157,29 +164,51 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
-            reading.StartPiece(i);
             std::int64_t dataBytes = 0;
-            std::size_t bytesRead;
-            do {
+            const auto advance = [&](std::size_t bytes) {
+                // From wherever the bar stands: a page change may have set it back.
+                monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytes));
+                dataBytes += static_cast<std::int64_t>(bytes);
+                monitor.PumpEvents();
+            };
+            bool ended = false;
+            // Nothing to check: the system copies the piece where it can,
+            // without the bytes passing through here.
+            while (request.copyInSystem && !reading.Checks() && !ended) {
                 if (StopRequested)
                     throw Stopped();
-                bytesRead = piece->Read(buffer.data(), buffer.size());
+                const std::optional<std::size_t> copied = piece->CopyTo(*output, kSystemCopyChunk);
+                if (!copied)
+                    break;  // not between these two files: read and written below
+                ended = *copied == 0;
+                advance(*copied);
+            }
+            while (!ended) {
+                if (StopRequested)
+                    throw Stopped();
+                char* block = reading.Room(blockSize);
+                const std::size_t bytesRead = piece->Read(block, blockSize);
                 // Checked as they are joined: the bytes read are the bytes written.
-                reading.Take(buffer.data(), bytesRead);
-                output->Write(buffer.data(), bytesRead);
-                // From wherever the bar stands: a page change may have set it back.
-                monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytesRead));
-                dataBytes += static_cast<std::int64_t>(bytesRead);
-                monitor.PumpEvents();
-            } while (bytesRead > 0);
+                reading.Add(bytesRead);
+                output->Write(block, bytesRead);
+                ended = bytesRead == 0;
+                advance(bytesRead);
+            }
             piece->Close();
             piece.reset();
             CheckPieceYield(found, headerSize, dataBytes);
-            if (reading.PieceMatches() == false)
-                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(found.path, checks.listPath), found.path);
+            reading.EndPiece();
+            if (const std::optional<std::size_t> damaged = reading.DamagedPiece())
+                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[*damaged].path, checks.listPath),
+                                    set.pieces[*damaged].path);
             restoredBytes += dataBytes;
             monitor.PumpEvents();
         }
+        reading.Finish();
+        for (std::size_t i = 0; i < set.pieces.size(); ++i)
+            if (reading.PieceMatches(i) == false)
+                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[i].path, checks.listPath),
+                                    set.pieces[i].path);
         if (statedSize && *statedSize != restoredBytes)
             throw IncompleteSet("La cabecera de " + Quoted(set.pieces.front().path) + " indica un archivo de " +
                                     IntToStr(*statedSize) + " bytes, pero las partes contienen " +
@@ -200,17 +229,27 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         monitor.SetMemoryText("");
         return DoneOutcome();
     } catch (const Stopped&) {
+        stopped = true;
+    } catch (const IncompleteSet& error) {
+        outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
+    } catch (const SetCheckError& error) {
+        outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+    } catch (const HashError& error) {
+        outcome = FailedOutcome(Failure::FileOperation,
+                                Quoted(request.chosenPath) + ": " + error.what() + " de las partes del juego.",
+                                request.chosenPath);
+    } catch (const std::exception& error) {
+        // A call that waited and was interrupted to stop the run fails: the
+        // stop it was interrupted for is the outcome.
+        stopped = StopRequested;
+        outcome = FailedOutcome(Failure::FileOperation, error);
+    }
+    if (stopped) {
         ShowCancelled(monitor);
         std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath);
         if (!left)
             return StoppedOutcome();
         outcome = std::move(*left);
-    } catch (const IncompleteSet& error) {
-        outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
-    } catch (const SetCheckError& error) {
-        outcome = FailedOutcome(error.Kind(), error.what(), error.File());
-    } catch (const std::exception& error) {
-        outcome = FailedOutcome(Failure::FileOperation, error);
     }
     if (outcome.failure != Failure::FileLeftBehind) {
         if (std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath)) {

@@ -9,6 +9,7 @@
 #include "limits.h"
 #include "monitor.h"
 #include "outcome.h"
+#include "pass_hashing.h"
 
 struct RestoreRequest {
     RestoreRequest() = default;
@@ -27,6 +28,12 @@ struct RestoreRequest {
     std::optional<std::int64_t> progressMaximum;
     // Each block is one system read and one system write.
     std::int32_t blockSize = kRestoreBlockSize;
+    // Where the checks' digests are computed: block after block on the
+    // calling thread (the window), or on threads beside the copy.
+    Hashing hashing = Hashing::InLine;
+    // Whether a piece that nothing checks is copied by the system, in large
+    // steps, where it can copy between the two files.
+    bool copyInSystem = false;
 };
 
 // Joins the set of the chosen piece (ScanPieceSet) into

@@ -207,66 +207,84 @@ bool SetVerdict::AllMatch() const
     return whole.value_or(true) && crc.value_or(true);
 }
 
-SetReading::SetReading(const SetChecks& checks) : checks_(checks)
+SetReading::SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how) : checks_(checks)
 {
-    if (std::any_of(checks.pieceDigests.begin(), checks.pieceDigests.end(),
-                    [](const std::optional<Sha256Digest>& digest) { return digest.has_value(); }))
-        pieceHash_.emplace();
-    if (checks.wholeDigest)
-        wholeHash_.emplace();
+    // A list names every piece or none (RefuseAnotherSet).
+    what_.pieces = std::any_of(checks.pieceDigests.begin(), checks.pieceDigests.end(),
+                               [](const std::optional<Sha256Digest>& digest) { return digest.has_value(); });
+    what_.whole = checks.wholeDigest.has_value();
+    what_.crc = checks.crc32.has_value();
+    hashing_ = MakePassHashing(what_, largestBlock, how);
 }
 
-void SetReading::StartPiece(std::size_t index)
+void SetReading::EndPiece()
 {
-    piece_ = index;
-    pieceListed_ = index < checks_.pieceDigests.size() && checks_.pieceDigests[index];
+    hashing_->EndPiece();
+    ++ended_;
 }
 
-void SetReading::Take(const void* data, std::size_t size)
+std::optional<std::size_t> SetReading::DamagedPiece()
 {
-    if (pieceListed_)
-        pieceHash_->Update(data, size);
-    if (wholeHash_)
-        wholeHash_->Update(data, size);
-    if (checks_.crc32)
-        crc_ = Crc32(crc_, data, size);
-    size_ += static_cast<std::int64_t>(size);
+    for (; matched_ < ended_; ++matched_) {
+        const bool listed = matched_ < checks_.pieceDigests.size() && checks_.pieceDigests[matched_];
+        if (!listed)
+            continue;
+        const std::optional<Sha256Digest> digest = hashing_->PieceDigest(matched_);
+        if (!digest)
+            break;
+        if (*digest != *checks_.pieceDigests[matched_])
+            return matched_;
+    }
+    return std::nullopt;
 }
 
-std::optional<bool> SetReading::PieceMatches()
+void SetReading::Finish()
 {
-    if (!pieceListed_)
+    digests_ = hashing_->Finish();
+}
+
+std::optional<bool> SetReading::PieceMatches(std::size_t index) const
+{
+    if (index >= checks_.pieceDigests.size() || !checks_.pieceDigests[index] || index >= digests_.pieces.size())
         return std::nullopt;
-    return pieceHash_->Finish() == *checks_.pieceDigests[piece_];
+    return digests_.pieces[index] == *checks_.pieceDigests[index];
 }
 
-std::optional<bool> SetReading::WholeMatches()
+std::optional<bool> SetReading::WholeMatches() const
 {
-    if (!wholeHash_)
+    if (!digests_.whole)
         return std::nullopt;
-    return wholeHash_->Finish() == *checks_.wholeDigest;
+    return *digests_.whole == *checks_.wholeDigest;
 }
 
 std::optional<bool> SetReading::CrcMatches() const
 {
     if (checks_.crcPath.empty())
         return std::nullopt;
-    return size_ == checks_.crcSize && (!checks_.crc32 || crc_ == *checks_.crc32);
+    return digests_.size == checks_.crcSize && (!checks_.crc32 || digests_.crc == *checks_.crc32);
 }
 
-SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks)
+SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how)
 {
+    // Blocks of 1 MiB: as fast as larger ones, and few system calls.
+    constexpr std::size_t kBlock = 1 << 20;
     SetVerdict verdict;
-    SetReading reading(checks);
-    std::vector<char> buffer(1 << 17);
-    for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
-        reading.StartPiece(i);
-        platform::ByteFile piece = platform::ByteFile::OpenForReading(scan.pieces[i].path);
-        for (std::size_t r; (r = piece.Read(buffer.data(), buffer.size())) > 0;)
-            reading.Take(buffer.data(), r);
+    SetReading reading(checks, kBlock, how);
+    for (const FoundPiece& found : scan.pieces) {
+        platform::ByteFile piece = platform::ByteFile::OpenForReading(found.path);
+        for (;;) {
+            char* room = reading.Room(kBlock);
+            const std::size_t r = piece.Read(room, kBlock);
+            reading.Add(r);
+            if (r == 0)
+                break;
+        }
         piece.Close();
-        verdict.pieces.push_back(reading.PieceMatches());
+        reading.EndPiece();
     }
+    reading.Finish();
+    for (std::size_t i = 0; i < scan.pieces.size(); ++i)
+        verdict.pieces.push_back(reading.PieceMatches(i));
     verdict.whole = reading.WholeMatches();
     verdict.crc = reading.CrcMatches();
     verdict.size = reading.Size();

@@ -5,7 +5,9 @@
 // pieces; a name in such a file is only compared with them, never opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "hashes.h"
 #include "outcome.h"
+#include "pass_hashing.h"
 #include "piece_set_scan.h"
 
 // The largest checksum list or .crc file read: far more than any set's
@@ -104,35 +107,42 @@ SetReview ReviewSet(const PieceSetScan& scan);
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each
 // listed piece, the whole file's SHA-256 and CRC-32, each only when the set
-// carries it.
+// carries it, computed in line or beside the reading (PassHashing).
 class SetReading {
 public:
-    explicit SetReading(const SetChecks& checks);
+    SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how);
     SetReading(const SetReading&) = delete;
     SetReading& operator=(const SetReading&) = delete;
 
-    // The data of piece `index` (0 for the first) follows.
-    void StartPiece(std::size_t index);
-    void Take(const void* data, std::size_t size);
-    // After the piece's last byte: whether it matches its digest; nothing
-    // when the list does not name it.
-    std::optional<bool> PieceMatches();
-    // After the last piece: the whole file against the list's digest, and
-    // its size and CRC-32 against the .crc file; nothing where the set
-    // carries no such check.
-    std::optional<bool> WholeMatches();
+    // Whether anything is checked: else the data need not pass through here.
+    bool Checks() const { return what_.Any(); }
+    // The room for the next block of data, and its size once read.
+    char* Room(std::size_t size) { return hashing_->Room(size); }
+    void Add(std::size_t size) { hashing_->Add(size); }
+    // After a piece's last byte.
+    void EndPiece();
+    // The first piece that does not match its digest in the list, among
+    // those whose digests are computed; never waits.
+    std::optional<std::size_t> DamagedPiece();
+    // After the last piece: waits for every digest.
+    void Finish();
+    // After Finish: each piece against its digest, when listed; the whole
+    // file against the list's digest, and its size and CRC-32 against the
+    // .crc file; nothing where the set carries no such check.
+    std::optional<bool> PieceMatches(std::size_t index) const;
+    std::optional<bool> WholeMatches() const;
     std::optional<bool> CrcMatches() const;
 
-    std::int64_t Size() const { return size_; }
-    std::uint32_t Crc() const { return crc_; }
+    std::int64_t Size() const { return digests_.size; }
+    std::uint32_t Crc() const { return digests_.crc; }
 
 private:
     const SetChecks& checks_;
-    std::optional<Sha256> pieceHash_, wholeHash_;
-    bool pieceListed_ = false;
-    std::size_t piece_ = 0;
-    std::int64_t size_ = 0;
-    std::uint32_t crc_ = 0;
+    PassHashes what_;
+    std::unique_ptr<PassHashing> hashing_;
+    std::size_t ended_ = 0;    // pieces ended
+    std::size_t matched_ = 0;  // leading pieces found to match (or not listed)
+    PassDigests digests_;
 };
 
 // What reading every piece once finds, as a restore would join them.
@@ -147,7 +157,7 @@ struct SetVerdict {
 
 // Reads the pieces of `scan` (own or numbered: no headers) without writing
 // anything. Raises FileError when a piece cannot be read.
-SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks);
+SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how);
 
 // The sentences of the checks that fail as the data is read.
 std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath);

@@ -2,8 +2,6 @@
 // instructions where it has them.
 #include <openssl/evp.h>
 
-#include <stdexcept>
-
 #include "hashes.h"
 
 struct Sha256::State {
@@ -14,21 +12,23 @@ struct Sha256::State {
 Sha256::Sha256() : state_(std::make_unique<State>())
 {
     if (!state_->context || EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("No se puede calcular SHA-256");
+        throw HashError();
 }
 
 Sha256::~Sha256() = default;
 
 void Sha256::Update(const void* data, std::size_t size)
 {
-    EVP_DigestUpdate(state_->context, data, size);
+    if (EVP_DigestUpdate(state_->context, data, size) != 1)
+        throw HashError();
 }
 
 Sha256Digest Sha256::Finish()
 {
     Sha256Digest digest{};
     unsigned int length = 0;
-    EVP_DigestFinal_ex(state_->context, digest.data(), &length);
-    EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr);
+    if (EVP_DigestFinal_ex(state_->context, digest.data(), &length) != 1 ||
+        EVP_DigestInit_ex(state_->context, EVP_sha256(), nullptr) != 1)
+        throw HashError();
     return digest;
 }

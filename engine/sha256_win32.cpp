@@ -3,8 +3,6 @@
 
 #include <bcrypt.h>
 
-#include <stdexcept>
-
 #include "hashes.h"
 
 struct Sha256::State {
@@ -20,14 +18,14 @@ struct Sha256::State {
     void Begin()
     {
         if (BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) < 0)
-            throw std::runtime_error("No se puede calcular SHA-256");
+            throw HashError();
     }
 };
 
 Sha256::Sha256() : state_(std::make_unique<State>())
 {
     if (BCryptOpenAlgorithmProvider(&state_->algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) < 0)
-        throw std::runtime_error("No se puede calcular SHA-256");
+        throw HashError();
     state_->Begin();
 }
 
@@ -39,7 +37,8 @@ void Sha256::Update(const void* data, std::size_t size)
     const auto* bytes = static_cast<const UCHAR*>(data);
     while (size > 0) {
         const ULONG part = size > 0x40000000 ? 0x40000000 : static_cast<ULONG>(size);
-        BCryptHashData(state_->hash, const_cast<UCHAR*>(bytes), part, 0);
+        if (BCryptHashData(state_->hash, const_cast<UCHAR*>(bytes), part, 0) < 0)
+            throw HashError();
         bytes += part;
         size -= part;
     }
@@ -48,9 +47,11 @@ void Sha256::Update(const void* data, std::size_t size)
 Sha256Digest Sha256::Finish()
 {
     Sha256Digest digest{};
-    BCryptFinishHash(state_->hash, digest.data(), static_cast<ULONG>(digest.size()), 0);
+    const NTSTATUS finished = BCryptFinishHash(state_->hash, digest.data(), static_cast<ULONG>(digest.size()), 0);
     BCryptDestroyHash(state_->hash);
     state_->hash = nullptr;
     state_->Begin();
+    if (finished < 0)
+        throw HashError();
     return digest;
 }

@@ -188,34 +188,41 @@ TEST(Stop, WhileWaitingForAnotherCutInTheFolder)
 }
 
 // A restore of a set of 3 GiB in sparse pieces (read at memory speed, but
-// long enough to stop in the middle): the partial output (a temporary file
+// long enough to stop in the middle), copied as it is or checked against a
+// list by threads beside the copy: the partial output (a temporary file
 // beside the output, until the restore succeeds) is deleted and the pieces
 // are left as they were.
 TEST(Stop, DuringALongRestore)
 {
-    for (const int signal : StopSignals()) {
-        SCOPED_TRACE(signal);
-        const testfiles::TempDir dir;
-        const std::vector<std::string> starts = WriteLargeSet(dir, 3);
-        const std::filesystem::path out(dir / "out");
-        std::filesystem::create_directory(out);
+    for (const bool checked : {false, true})
+        for (const int signal : StopSignals()) {
+            SCOPED_TRACE(std::string(checked ? "checked, " : "") + std::to_string(signal));
+            const testfiles::TempDir dir;
+            const std::vector<std::string> starts = WriteLargeSet(dir, 3);
+            // The whole file's digest only (any digest: the restore is stopped
+            // long before its end, where the whole is compared).
+            if (checked)
+                testfiles::Write(dir / "big.bin.cut.sha256", std::string(64, '0') + "  big.bin\n");
+            const std::filesystem::path out(dir / "out");
+            std::filesystem::create_directory(out);
 
-        Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
-        ASSERT_TRUE(restore.Started());
-        ASSERT_TRUE(cli_test::WaitFor([&] { return BytesIn(out) > 0; })) << "the restore never began";
-        restore.Interrupt(signal);
-        const Result result = restore.Wait();
+            Process restore({"restaurar", "2big.bin.cut", "-o", "out"}, dir.Dir(),
+                            cli_test::Console::SharedForInterrupt);
+            ASSERT_TRUE(restore.Started());
+            ASSERT_TRUE(cli_test::WaitFor([&] { return BytesIn(out) > 0; })) << "the restore never began";
+            restore.Interrupt(signal);
+            const Result result = restore.Wait();
 
-        EXPECT_EQ(result.exitCode, 130);
-        EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
-        EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
-        for (int n = 1; n <= 3; ++n) {
-            const std::string piece = dir / CutPieceName("big.bin", n);
-            EXPECT_EQ(SizeOf(piece), kPieceSize);
-            EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
+            EXPECT_EQ(result.exitCode, 130);
+            EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
+            for (int n = 1; n <= 3; ++n) {
+                const std::string piece = dir / CutPieceName("big.bin", n);
+                EXPECT_EQ(SizeOf(piece), kPieceSize);
+                EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
+            }
         }
-    }
 }
 
 // The console closed during a long restore (the terminal hung up, the
