@@ -45,6 +45,10 @@ if [ -n "$baseline" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$base_dir/src/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
         -DTALVADOR_BUILD_TESTS=OFF >/dev/null
     cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench talvador -j"$(nproc)" >/dev/null
+    cmake -S "$base_dir/src" -B "$base_dir/native" -DCMAKE_BUILD_TYPE=Release -DTALVADOR_SANITIZE=OFF \
+        -DTALVADOR_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$base_dir/native" --target talvador-cli -j"$(nproc)" >/dev/null
+    base_cli=$base_dir/native/cli/talvador-cli
     basewin=$base_dir/win-$WINE_ARCH/bench/engine_bench.exe
     base_program="Z:${base_dir//\//\\}\\win-$WINE_ARCH\\ui\\talvador.exe"
 fi
@@ -86,6 +90,7 @@ cases=(
   # What a user runs for a set with checksums: two tools.
   "split -n 3 + sha256sum|cut||sh -c 'split -n 3 $src $work/out/x && sha256sum $work/out/x* $src >/dev/null'"
   "sha256sum -c + cat|restore||sh -c 'cd $work/sumset && sha256sum -c --ignore-missing --quiet video.bin.cut.sha256 && cat *.cut > $work/out/video.bin'"
+  "sha256sum -c|restore||sh -c 'cd $work/sumset && sha256sum -c --ignore-missing --quiet video.bin.cut.sha256'"
   "Wine bare loop 5000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 5000"
   "Wine bare loop 10000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
   "Wine bare loop 100000|cut||$pin $WINE_LOADER $winexe copy '$zwork\\video.bin' '$zwork\\out\\copy' 100000"
@@ -116,15 +121,28 @@ cases+=(
   # The console program, whole processes (start included), cutting at -b
   # 100000 with its checksum list and without, restoring a set with its
   # list (checked) and without.
-  "native talvador-cli cut -b 100000|cut|split -n 3 + sha256sum|$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
+  # list (checked, its floor the same without) and without; examinar reads
+  # a set with its list and writes nothing.
   "native talvador-cli cut -b 100000 --sin-suma|cut||$native_cli cortar $src -n 3 -b 100000 -o $work/out -q --sin-suma"
+  "native talvador-cli cut -b 100000|cut|native talvador-cli cut -b 100000 --sin-suma|$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
   "native talvador-cli restore|restore||$native_cli restaurar $set_piece -o $work/out -q"
-  "native talvador-cli restore, checked|restore|sha256sum -c + cat|$native_cli restaurar $sum_piece -o $work/out -q"
-  "Wine talvador-cli cut -b 100000|cut|split -n 3 + sha256sum|$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+  "native talvador-cli restore, checked|restore|native talvador-cli restore|$native_cli restaurar $sum_piece -o $work/out -q"
+  "native talvador-cli examinar|restore|sha256sum -c|$native_cli examinar $sum_piece"
   "Wine talvador-cli cut -b 100000 --sin-suma|cut||$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q --sin-suma"
+  "Wine talvador-cli cut -b 100000|cut|Wine talvador-cli cut -b 100000 --sin-suma|$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
   "Wine talvador-cli restore|restore||$pin $WINE_LOADER $wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
-  "Wine talvador-cli restore, checked|restore|sha256sum -c + cat|$pin $WINE_LOADER $wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
+  "Wine talvador-cli restore, checked|restore|Wine talvador-cli restore|$pin $WINE_LOADER $wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
+  "Wine talvador-cli examinar|restore||$pin $WINE_LOADER $wine_cli examinar '$zwork\\sumset\\1video.bin.cut'"
 )
+if [ -n "$baseline" ]; then
+  cases+=(
+    "native talvador-cli cut -b 100000 --sin-suma @$base_name|cut||$base_cli cortar $src -n 3 -b 100000 -o $work/out -q --sin-suma"
+    "native talvador-cli cut -b 100000 @$base_name|cut|native talvador-cli cut -b 100000 --sin-suma @$base_name|$base_cli cortar $src -n 3 -b 100000 -o $work/out -q"
+    "native talvador-cli restore @$base_name|restore||$base_cli restaurar $set_piece -o $work/out -q"
+    "native talvador-cli restore, checked @$base_name|restore|native talvador-cli restore @$base_name|$base_cli restaurar $sum_piece -o $work/out -q"
+    "native talvador-cli examinar @$base_name|restore|sha256sum -c|$base_cli examinar $sum_piece"
+  )
+fi
 if [ -f "$window" ]; then
   cases+=(
     "window idle|other||$pin $WINE_LOADER $window idle"
@@ -187,6 +205,13 @@ if [ -n "$only" ]; then
   cases=("${kept[@]}")
 fi
 
+# The machine's own limits, printed beside the table: SHA-256 on one core as
+# OpenSSL computes it, and the page cache's copy rate (cat to /dev/null).
+echo "Measuring the machine's limits..." >&2
+sha_rate=$(openssl speed -evp sha256 -bytes 1048576 -seconds 3 2>/dev/null | awk '/^sha256/ {sub("k", "", $2); print $2 * 1000}')
+cat_seconds=$(for _ in 1 2 3 4 5; do
+  /usr/bin/time -f %e cat "$src" 2>&1 >/dev/null; done | sort -n | sed -n 3p)
+
 results=$work/results.txt
 : >"$results"
 for run in $(seq "$runs"); do
@@ -213,9 +238,10 @@ for run in $(seq "$runs"); do
   done
 done
 
-python3 - "$results" "$size" <<'PY'
+python3 - "$results" "$size" "$sha_rate" "$cat_seconds" <<'PY'
 import sys, statistics
 path, size = sys.argv[1], int(sys.argv[2])
+sha_rate, cat_seconds = float(sys.argv[3]), float(sys.argv[4])
 rows = {}
 order = []
 for line in open(path):
@@ -254,4 +280,34 @@ print("serves the display connection, which costs more than the pump alone).")
 print("clicked rows: the real program (or the floor's plain window) prepared through its dialogs and started by a real X")
 print("click, timed from outside: from the click to the last write of the last file; pointer on the button or off the window.")
 print("over idle: peak memory above the idle window (MiB). The Stop row is the time from the click to the cancel.")
+
+# The console's integrity figures, each against what it is compared with,
+# run by run (a case and its reference timed within seconds of each other).
+def paired(case, reference):
+    if case not in rows or reference not in rows:
+        return None
+    return statistics.median(c / r for c, r in zip(rows[case]["s"], rows[reference]["s"]))
+print()
+print(f"The machine: SHA-256 on one core (openssl speed -evp sha256, 1 MiB blocks) {sha_rate / 1e6:.0f} MB/s;")
+print(f"page-cache read (cat to /dev/null) {size / 1e6 / cat_seconds:.0f} MB/s.")
+for program in ("native talvador-cli", "Wine talvador-cli"):
+    for tag in [""] + sorted({n[n.index(" @"):] for n in order if n.startswith(program) and " @" in n}):
+        cut, plain_cut = f"{program} cut -b 100000{tag}", f"{program} cut -b 100000 --sin-suma{tag}"
+        restore, checked = f"{program} restore{tag}", f"{program} restore, checked{tag}"
+        examine = f"{program} examinar{tag}"
+        if cut not in rows:
+            continue
+        print(f"{program}{tag}:")
+        figures = [
+            ("checked cut / plain cut (time)", paired(cut, plain_cut), "x", "<= 1.6x"),
+            ("checked restore / plain restore (time)", paired(checked, restore), "x", "<= 1.6x"),
+            ("plain restore vs cat of the pieces (speed)", paired("cat of the 3 pieces", restore), "x", ">= 1.0x"),
+            ("checked cut vs split -n 3 + sha256sum (speed)", paired("split -n 3 + sha256sum", cut), "x", ">= 8x"),
+            ("examinar (GiB/s)", size / 2**30 / med[examine] if examine in med else None, "", ">= 0.7"),
+        ]
+        for text, value, unit, goal in figures:
+            if value is not None:
+                print(f"  {text:48} {value:6.2f}{unit:1}   goal {goal}")
+        peaks = [max(rows[n]["peak"]) / 1024 for n in (cut, plain_cut, restore, checked, examine) if n in rows]
+        print(f"  {'peak resident memory, largest of its rows (MiB)':48} {max(peaks):6.1f}    goal <= 16")
 PY
