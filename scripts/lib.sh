@@ -37,6 +37,10 @@ WINE_BUILD_DIR=$BUILD_DIR/win-$WINE_ARCH
 PRODUCT_BUILD_DIR=$BUILD_DIR/win-i686
 
 export WINEPREFIX=$BUILD_DIR/wineprefix-$WINE_ARCH
+# A copy of the test prefix as wineboot made it, untouched since: tests
+# that need a prefix of their own copy it (the installer's), which takes a
+# few seconds where wineboot takes half a minute.
+export TALVADOR_FRESH_PREFIX=$BUILD_DIR/wineprefix-fresh-$WINE_ARCH
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 WINESERVER=/usr/lib/wine/wineserver
@@ -73,17 +77,23 @@ configure_windows() {
 
 # The native tree with the sanitizers, the product and, where the kernel
 # cannot run it, the same sources for 64-bit Wine. Test programs are built
-# only where something can run them.
+# only where something can run them. The native tree builds beside the
+# Windows ones: where one tree's build keeps a single core busy (its
+# configuring, a long file, its last links) the other's files fill the rest.
 build_all() {
-    configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON
+    configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON &
+    local native=$! windows=0
+    build_windows_trees || windows=$?
+    wait "$native" && return "$windows"
+}
+
+build_windows_trees() {
     if [ "$WINE_BUILD_DIR" = "$PRODUCT_BUILD_DIR" ]; then
-        configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
-        build "$PRODUCT_BUILD_DIR"
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON && build "$PRODUCT_BUILD_DIR"
     else
-        configure_windows i686 -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF
-        build "$PRODUCT_BUILD_DIR"
-        configure_windows "$WINE_ARCH" -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
-        build "$WINE_BUILD_DIR"
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF && build "$PRODUCT_BUILD_DIR" &&
+            configure_windows "$WINE_ARCH" -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON &&
+            build "$WINE_BUILD_DIR"
     fi
 }
 
@@ -124,8 +134,11 @@ start_virtual_display() {
 start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix $WINEPREFIX (once)"
-        "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
+        # No menu entries of the host's desktop for the prefix's programs.
+        WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
         "$WINESERVER" -w
+        rm -rf "$TALVADOR_FRESH_PREFIX"
+        cp -a "$WINEPREFIX" "$TALVADOR_FRESH_PREFIX.part" && mv "$TALVADOR_FRESH_PREFIX.part" "$TALVADOR_FRESH_PREFIX"
         # Without a window manager, closing a window otherwise waits 2 s.
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         "$WINESERVER" -w
