@@ -77,23 +77,17 @@ configure_windows() {
 
 # The native tree with the sanitizers, the product and, where the kernel
 # cannot run it, the same sources for 64-bit Wine. Test programs are built
-# only where something can run them. The native tree builds beside the
-# Windows ones: where one tree's build keeps a single core busy (its
-# configuring, a long file, its last links) the other's files fill the rest.
+# only where something can run them.
 build_all() {
-    configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON &
-    local native=$! windows=0
-    build_windows_trees || windows=$?
-    wait "$native" && return "$windows"
-}
-
-build_windows_trees() {
+    configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON
     if [ "$WINE_BUILD_DIR" = "$PRODUCT_BUILD_DIR" ]; then
-        configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON && build "$PRODUCT_BUILD_DIR"
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
+        build "$PRODUCT_BUILD_DIR"
     else
-        configure_windows i686 -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF && build "$PRODUCT_BUILD_DIR" &&
-            configure_windows "$WINE_ARCH" -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON &&
-            build "$WINE_BUILD_DIR"
+        configure_windows i686 -DTALVADOR_BUILD_TESTS=OFF -DTALVADOR_BUILD_BENCH=OFF
+        build "$PRODUCT_BUILD_DIR"
+        configure_windows "$WINE_ARCH" -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
+        build "$WINE_BUILD_DIR"
     fi
 }
 
@@ -137,7 +131,7 @@ start_wine() {
         # No menu entries of the host's desktop for the prefix's programs.
         WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
         "$WINESERVER" -w
-        rm -rf "$TALVADOR_FRESH_PREFIX"
+        rm -rf "$TALVADOR_FRESH_PREFIX" "$TALVADOR_FRESH_PREFIX.part"
         cp -a "$WINEPREFIX" "$TALVADOR_FRESH_PREFIX.part" && mv "$TALVADOR_FRESH_PREFIX.part" "$TALVADOR_FRESH_PREFIX"
         # Without a window manager, closing a window otherwise waits 2 s.
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
