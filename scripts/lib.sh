@@ -37,6 +37,10 @@ WINE_BUILD_DIR=$BUILD_DIR/win-$WINE_ARCH
 PRODUCT_BUILD_DIR=$BUILD_DIR/win-i686
 
 export WINEPREFIX=$BUILD_DIR/wineprefix-$WINE_ARCH
+# A copy of the test prefix as wineboot made it, untouched since: tests
+# that need a prefix of their own copy it (the installer's), which takes a
+# few seconds where wineboot takes half a minute.
+export TALVADOR_FRESH_PREFIX=$BUILD_DIR/wineprefix-fresh-$WINE_ARCH
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 WINESERVER=/usr/lib/wine/wineserver
@@ -124,8 +128,11 @@ start_virtual_display() {
 start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Creating the Wine prefix $WINEPREFIX (once)"
-        "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
+        # No menu entries of the host's desktop for the prefix's programs.
+        WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
         "$WINESERVER" -w
+        rm -rf "$TALVADOR_FRESH_PREFIX" "$TALVADOR_FRESH_PREFIX.part"
+        cp -a "$WINEPREFIX" "$TALVADOR_FRESH_PREFIX.part" && mv "$TALVADOR_FRESH_PREFIX.part" "$TALVADOR_FRESH_PREFIX"
         # Without a window manager, closing a window otherwise waits 2 s.
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         "$WINESERVER" -w

@@ -49,8 +49,15 @@ for program in talvador.exe talvador-cli.exe; do
     done
 done
 
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w
+# A fresh prefix: a copy of the one that the test command's start made, as
+# wineboot left it, or else made here with wineboot.
+fresh=${TALVADOR_FRESH_PREFIX:-}
+if [ -n "$fresh" ] && [ -f "$fresh/system.reg" ]; then
+    cp -a "$fresh" "$WINEPREFIX" || fail "cannot copy $fresh"
+else
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wineserver" -w
+fi
 # The user's Desktop, Documents... are links to the Unix home: folders of
 # the prefix instead, so that the test sees and touches nothing outside it.
 find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
