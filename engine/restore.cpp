@@ -127,6 +127,13 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         const std::string& restoredName = set.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
         SetReading reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
+        // A piece unlike its digest in the list, as soon as its digest is
+        // computed: after its last byte in line, a little later beside.
+        const auto refuseDamagedPiece = [&] {
+            if (const std::optional<std::size_t> damaged = reading.DamagedPiece())
+                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[*damaged].path, checks.listPath),
+                                    set.pieces[*damaged].path);
+        };
 
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
@@ -198,17 +205,12 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             piece.reset();
             CheckPieceYield(found, headerSize, dataBytes);
             reading.EndPiece();
-            if (const std::optional<std::size_t> damaged = reading.DamagedPiece())
-                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[*damaged].path, checks.listPath),
-                                    set.pieces[*damaged].path);
+            refuseDamagedPiece();
             restoredBytes += dataBytes;
             monitor.PumpEvents();
         }
         reading.Finish();
-        for (std::size_t i = 0; i < set.pieces.size(); ++i)
-            if (reading.PieceMatches(i) == false)
-                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[i].path, checks.listPath),
-                                    set.pieces[i].path);
+        refuseDamagedPiece();
         if (statedSize && *statedSize != restoredBytes)
             throw IncompleteSet("La cabecera de " + Quoted(set.pieces.front().path) + " indica un archivo de " +
                                     IntToStr(*statedSize) + " bytes, pero las partes contienen " +
