@@ -61,9 +61,21 @@ src=$work/video.bin
 echo "Making a test file of $size bytes..." >&2
 head -c "$size" /dev/urandom >"$src"
 
+# A virtual machine that hands its free memory back to its host two
+# seconds after it is freed (free page reporting) makes the next run that
+# takes it wait for the host to give it again: runs of 0.4 s took 1.5 to 2 s,
+# at random. The memory freed stays the machine's while the benchmark runs.
+reporting=/sys/module/page_reporting/parameters/page_reporting_delay_ms
+reporting_delay=
+if [ -w "$reporting" ]; then
+  reporting_delay=$(cat "$reporting")
+  echo 86400000 >"$reporting"
+  echo "Free memory kept from the host while the benchmark runs (page reporting after $reporting_delay ms again at the end)" >&2
+fi
+
 # Xvfb and the Wine server, pinned.
 start_virtual_display $pin
-trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true' EXIT
+trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true; [ -z "$reporting_delay" ] || echo "$reporting_delay" >"$reporting"' EXIT
 start_own_wine $pin >/dev/null
 
 native=$BUILD_DIR/bench-native/bench/engine_bench

@@ -144,10 +144,25 @@ void ByteFile::SeekTo(std::int64_t offset)
         RaiseErrno("Error al leer", ShownPath());
 }
 
+void ByteFile::Reserve(std::int64_t size)
+{
+    // A file system that cannot reserve, or has not the room, refuses: its
+    // writes will tell.
+    if (::fallocate(AsFd(handle_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        reserved_ = true;
+}
+
 void ByteFile::Close()
 {
     const int fd = AsFd(handle_);
     handle_ = kNoHandle;
+    // Truncating a file to its own size gives back the blocks reserved past it.
+    struct stat info;
+    if (reserved_ && (::fstat(fd, &info) != 0 || ::ftruncate(fd, info.st_size) != 0)) {
+        const int code = errno;
+        ::close(fd);
+        RaiseErrno("Error al cerrar", ShownPath(), code);
+    }
     if (::close(fd) != 0)
         RaiseErrno("Error al cerrar", ShownPath());
 }

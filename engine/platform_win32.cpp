@@ -214,6 +214,8 @@ void ByteFile::SeekTo(std::int64_t offset)
         RaiseLastError("Error al leer", ShownPath());
 }
 
+void ByteFile::Reserve(std::int64_t) {}
+
 void ByteFile::Close()
 {
     HANDLE h = AsHandle(handle_);

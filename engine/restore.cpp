@@ -138,6 +138,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         platform::CheckReplaceable(outputPath);
         output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
         temporaryPath = output->Path();
+        // The pieces' bytes: the file's, and its pieces' headers, which are
+        // few, given back at the end.
+        output->Reserve(TotalBytes(set.pieces));
         monitor.SetMessageText("Restaurando " + restoredName);
         monitor.SetProgressMax(request.progressMaximum ? *request.progressMaximum : TotalBytes(set.pieces));
 

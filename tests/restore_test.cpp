@@ -289,6 +289,22 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
     }
 }
 
+#ifndef _WIN32
+// The restore reserves the pieces' bytes on the disk for its file: what the
+// headers took of that room is given back, and the file keeps no more than
+// its data.
+TEST_F(Restore, TheFileKeepsNoRoomPastItsData)
+{
+    const std::string data = testfiles::Pattern(5005, 4);
+    Piece("f.bin.0", HozHeader(std::string(12000, 'n'), "5005") + data);
+    ASSERT_TRUE(Run("f.bin.0").Done());
+    EXPECT_EQ(Restored("f.bin"), data);
+    struct stat info;
+    ASSERT_EQ(::stat((out / "f.bin").c_str(), &info), 0);
+    EXPECT_LT(info.st_blocks * 512, info.st_size + info.st_blksize) << "room for the header kept past the data";
+}
+#endif
+
 TEST_F(Restore, OwnPiecesNeverHaveAHeader)
 {
     Piece("1h.cut", HozHeader("h", "1") + "x");
