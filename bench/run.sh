@@ -44,11 +44,12 @@ if [ -n "$baseline" ]; then
     cmake -S "$base_dir/src" -B "$base_dir/win-$WINE_ARCH" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$base_dir/src/cmake/mingw-$WINE_ARCH.cmake" -DTALVADOR_WINE="$WINE_LOADER" \
         -DTALVADOR_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench talvador -j"$(nproc)" >/dev/null
+    cmake --build "$base_dir/win-$WINE_ARCH" --target engine_bench talvador talvador-cli -j"$(nproc)" >/dev/null
     cmake -S "$base_dir/src" -B "$base_dir/native" -DCMAKE_BUILD_TYPE=Release -DTALVADOR_SANITIZE=OFF \
         -DTALVADOR_BUILD_TESTS=OFF >/dev/null
     cmake --build "$base_dir/native" --target talvador-cli -j"$(nproc)" >/dev/null
     base_cli=$base_dir/native/cli/talvador-cli
+    base_wine_cli=$base_dir/win-$WINE_ARCH/cli/talvador-cli.exe
     basewin=$base_dir/win-$WINE_ARCH/bench/engine_bench.exe
     base_program="Z:${base_dir//\//\\}\\win-$WINE_ARCH\\ui\\talvador.exe"
 fi
@@ -132,19 +133,20 @@ cases+=(
   "native engine restore|restore||$native restore $set_piece $work/out"
   # The console program, whole processes (start included), cutting at -b
   # 100000 with its checksum list and without, restoring a set with its
-  # list (checked) and without.
   # list (checked, its floor the same without) and without; examinar reads
-  # a set with its list and writes nothing.
+  # a set with its list and writes nothing. Under Wine it is not pinned:
+  # its hashing threads need the other cores, and it asks the server
+  # little.
   "native talvador-cli cut -b 100000 --sin-suma|cut||$native_cli cortar $src -n 3 -b 100000 -o $work/out -q --sin-suma"
   "native talvador-cli cut -b 100000|cut|native talvador-cli cut -b 100000 --sin-suma|$native_cli cortar $src -n 3 -b 100000 -o $work/out -q"
   "native talvador-cli restore|restore||$native_cli restaurar $set_piece -o $work/out -q"
   "native talvador-cli restore, checked|restore|native talvador-cli restore|$native_cli restaurar $sum_piece -o $work/out -q"
   "native talvador-cli examinar|restore|sha256sum -c|$native_cli examinar $sum_piece"
-  "Wine talvador-cli cut -b 100000 --sin-suma|cut||$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q --sin-suma"
-  "Wine talvador-cli cut -b 100000|cut|Wine talvador-cli cut -b 100000 --sin-suma|$pin $WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
-  "Wine talvador-cli restore|restore||$pin $WINE_LOADER $wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
-  "Wine talvador-cli restore, checked|restore|Wine talvador-cli restore|$pin $WINE_LOADER $wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
-  "Wine talvador-cli examinar|restore||$pin $WINE_LOADER $wine_cli examinar '$zwork\\sumset\\1video.bin.cut'"
+  "Wine talvador-cli cut -b 100000 --sin-suma|cut||$WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q --sin-suma"
+  "Wine talvador-cli cut -b 100000|cut|Wine talvador-cli cut -b 100000 --sin-suma|$WINE_LOADER $wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+  "Wine talvador-cli restore|restore||$WINE_LOADER $wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
+  "Wine talvador-cli restore, checked|restore|Wine talvador-cli restore|$WINE_LOADER $wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
+  "Wine talvador-cli examinar|restore||$WINE_LOADER $wine_cli examinar '$zwork\\sumset\\1video.bin.cut'"
 )
 if [ -n "$baseline" ]; then
   cases+=(
@@ -153,6 +155,11 @@ if [ -n "$baseline" ]; then
     "native talvador-cli restore @$base_name|restore||$base_cli restaurar $set_piece -o $work/out -q"
     "native talvador-cli restore, checked @$base_name|restore|native talvador-cli restore @$base_name|$base_cli restaurar $sum_piece -o $work/out -q"
     "native talvador-cli examinar @$base_name|restore|sha256sum -c|$base_cli examinar $sum_piece"
+    "Wine talvador-cli cut -b 100000 --sin-suma @$base_name|cut||$WINE_LOADER $base_wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q --sin-suma"
+    "Wine talvador-cli cut -b 100000 @$base_name|cut|Wine talvador-cli cut -b 100000 --sin-suma @$base_name|$WINE_LOADER $base_wine_cli cortar '$zwork\\video.bin' -n 3 -b 100000 -o '$zwork\\out' -q"
+    "Wine talvador-cli restore @$base_name|restore||$WINE_LOADER $base_wine_cli restaurar '$zwork\\set\\1video.bin.cut' -o '$zwork\\out' -q"
+    "Wine talvador-cli restore, checked @$base_name|restore|Wine talvador-cli restore @$base_name|$WINE_LOADER $base_wine_cli restaurar '$zwork\\sumset\\1video.bin.cut' -o '$zwork\\out' -q"
+    "Wine talvador-cli examinar @$base_name|restore||$WINE_LOADER $base_wine_cli examinar '$zwork\\sumset\\1video.bin.cut'"
   )
 fi
 if [ -f "$window" ]; then

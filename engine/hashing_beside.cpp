@@ -26,20 +26,17 @@ public:
     {
         for (Slot& slot : slots_)
             slot.data.resize(std::max(largestBlock, kBufferSize));
-        for (std::size_t j = 0; j < jobs_.size(); ++j)
-            threads_.emplace_back([this, j] { Work(j); });
+        // A thread the system cannot start fails the pass; those started end.
+        try {
+            for (std::size_t j = 0; j < jobs_.size(); ++j)
+                threads_.emplace_back([this, j] { Work(j); });
+        } catch (...) {
+            EndThreads();
+            throw;
+        }
     }
 
-    ~HashingBeside() override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            cancelled_ = true;
-        }
-        handedOn_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
+    ~HashingBeside() override { EndThreads(); }
 
     char* Room(std::size_t size) override
     {
@@ -124,6 +121,19 @@ private:
         slot.endsPiece = false;
         slot.last = false;
         filling_ = true;
+    }
+
+    // Every thread ends once done with the buffer it is hashing.
+    void EndThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cancelled_ = true;
+        }
+        handedOn_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
     }
 
     void HandOn()
