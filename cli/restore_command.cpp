@@ -34,7 +34,6 @@ int RestoreCommand(const Invocation& invocation)
     request.outputDirectory = console::AbsolutePath(outputDirectory);
     request.blockSize = kConsoleRestoreBlockSize;
     request.hashing = Hashing::Beside;
-    request.copyInSystem = true;
     const std::string outputPath = JoinPath(request.outputDirectory, set.restoredName);
     if (console::KindOf(outputPath) == console::PathKind::Directory) {
         ComplainAbout(outputPath, console::Text().Own("es un directorio"));

@@ -294,6 +294,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);
+        piece.Reserve(n < Q ? k * static_cast<std::int64_t>(B) : S - copied);
         for (;;) {
             char* block = hashing->Room(B);
             const std::size_t r = source.Read(block, B);

@@ -90,18 +90,12 @@ public:
     void Write(const void* buffer, std::size_t count);
     // Moves the read position to `offset` bytes from the start.
     void SeekTo(std::int64_t offset);
-    // Copies up to `count` bytes from here to `to`, each from its position,
-    // inside the system, without them passing through the program: the
-    // bytes copied, 0 at the end of this file. Nothing when the system
-    // copies nothing between these two files (Windows, another file system,
-    // an error that reading and writing will name): read and write them.
-    std::optional<std::size_t> CopyTo(ByteFile& to, std::size_t count);
     // Takes room on the disk for the file to grow to `size` bytes, without
     // changing its size, so that writing it allocates nothing more (on ext4
-    // a new file is then written a fifth faster; on Windows nothing is
-    // done). Only a hint: where the system or the disk cannot reserve the
-    // room, the writes say what is wrong. Room left past the end of the
-    // data is given back by Close.
+    // a new file of 1 GiB is then written a quarter faster; on Windows
+    // nothing is done). Only a hint: where the system or the disk cannot
+    // reserve the room, the writes say what is wrong. Room left past the
+    // end of the data is given back by Close.
     void Reserve(std::int64_t size);
     // Raises when the system reports that the data could not be stored.
     void Close();

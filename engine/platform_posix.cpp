@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -130,14 +132,6 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     }
 }
 
-std::optional<std::size_t> ByteFile::CopyTo(ByteFile& to, std::size_t count)
-{
-    const ssize_t copied = ::copy_file_range(AsFd(handle_), nullptr, AsFd(to.handle_), nullptr, count, 0);
-    if (copied < 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(copied);
-}
-
 void ByteFile::SeekTo(std::int64_t offset)
 {
     if (::lseek(AsFd(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
@@ -146,6 +140,11 @@ void ByteFile::SeekTo(std::int64_t offset)
 
 void ByteFile::Reserve(std::int64_t size)
 {
+    // tmpfs would fill the room with zeroed memory, which the writes then
+    // copy over: a third slower than not reserving at all.
+    struct statfs system;
+    if (::fstatfs(AsFd(handle_), &system) == 0 && system.f_type == TMPFS_MAGIC)
+        return;
     // A file system that cannot reserve, or has not the room, refuses: its
     // writes will tell.
     if (::fallocate(AsFd(handle_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)

@@ -201,11 +201,6 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     }
 }
 
-std::optional<std::size_t> ByteFile::CopyTo(ByteFile&, std::size_t)
-{
-    return std::nullopt;
-}
-
 void ByteFile::SeekTo(std::int64_t offset)
 {
     LARGE_INTEGER to;

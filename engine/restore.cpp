@@ -88,10 +88,6 @@ bool RawPiecesMakeStatedSize(const std::vector<FoundPiece>& pieces, const Foreig
     return firstData + TotalBytes(pieces) - pieces.front().size == statedSize;
 }
 
-// How much the system copies at a time: the progress and a stop request
-// are looked at between two.
-constexpr std::size_t kSystemCopyChunk = 8 << 20;
-
 }  // namespace
 
 void ShowRestoreFailed(ProgressMonitor& monitor)
@@ -175,35 +171,20 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 piece->SeekTo(headerSize);
             }
             std::int64_t dataBytes = 0;
-            const auto advance = [&](std::size_t bytes) {
-                // From wherever the bar stands: a page change may have set it back.
-                monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytes));
-                dataBytes += static_cast<std::int64_t>(bytes);
-                monitor.PumpEvents();
-            };
-            bool ended = false;
-            // Nothing to check: the system copies the piece where it can,
-            // without the bytes passing through here.
-            while (request.copyInSystem && !reading.Checks() && !ended) {
-                if (StopRequested)
-                    throw Stopped();
-                const std::optional<std::size_t> copied = piece->CopyTo(*output, kSystemCopyChunk);
-                if (!copied)
-                    break;  // not between these two files: read and written below
-                ended = *copied == 0;
-                advance(*copied);
-            }
-            while (!ended) {
+            std::size_t bytesRead;
+            do {
                 if (StopRequested)
                     throw Stopped();
                 char* block = reading.Room(blockSize);
-                const std::size_t bytesRead = piece->Read(block, blockSize);
+                bytesRead = piece->Read(block, blockSize);
                 // Checked as they are joined: the bytes read are the bytes written.
                 reading.Add(bytesRead);
                 output->Write(block, bytesRead);
-                ended = bytesRead == 0;
-                advance(bytesRead);
-            }
+                // From wherever the bar stands: a page change may have set it back.
+                monitor.SetProgressPosition(monitor.GetProgressPosition() + static_cast<std::int64_t>(bytesRead));
+                dataBytes += static_cast<std::int64_t>(bytesRead);
+                monitor.PumpEvents();
+            } while (bytesRead > 0);
             piece->Close();
             piece.reset();
             CheckPieceYield(found, headerSize, dataBytes);

@@ -31,9 +31,6 @@ struct RestoreRequest {
     // Where the checks' digests are computed: block after block on the
     // calling thread (the window), or on threads beside the copy.
     Hashing hashing = Hashing::InLine;
-    // Whether a piece that nothing checks is copied by the system, in large
-    // steps, where it can copy between the two files.
-    bool copyInSystem = false;
 };
 
 // Joins the set of the chosen piece (ScanPieceSet) into

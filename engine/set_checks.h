@@ -114,8 +114,6 @@ public:
     SetReading(const SetReading&) = delete;
     SetReading& operator=(const SetReading&) = delete;
 
-    // Whether anything is checked: else the data need not pass through here.
-    bool Checks() const { return what_.Any(); }
     // The room for the next block of data, and its size once read.
     char* Room(std::size_t size) { return hashing_->Room(size); }
     void Add(std::size_t size) { hashing_->Add(size); }
