@@ -68,6 +68,8 @@ head -c "$size" /dev/urandom >"$src"
 # at random. The memory freed stays the machine's while the benchmark runs.
 reporting=/sys/module/page_reporting/parameters/page_reporting_delay_ms
 reporting_delay=
+XVFB_PID=
+trap '[ -z "$reporting_delay" ] || echo "$reporting_delay" >"$reporting"; stop_wine; [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true' EXIT
 if [ -w "$reporting" ]; then
   reporting_delay=$(cat "$reporting")
   echo 86400000 >"$reporting"
@@ -76,7 +78,6 @@ fi
 
 # Xvfb and the Wine server, pinned.
 start_virtual_display $pin
-trap 'stop_wine; kill $XVFB_PID 2>/dev/null || true; [ -z "$reporting_delay" ] || echo "$reporting_delay" >"$reporting"' EXIT
 start_own_wine $pin >/dev/null
 
 native=$BUILD_DIR/bench-native/bench/engine_bench
