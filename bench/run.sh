@@ -309,7 +309,9 @@ def paired(case, reference):
     return statistics.median(c / r for c, r in zip(rows[case]["s"], rows[reference]["s"]))
 print()
 print(f"The machine: SHA-256 on one core (openssl speed -evp sha256, 1 MiB blocks) {sha_rate / 1e6:.0f} MB/s;")
-print(f"page-cache read (cat to /dev/null) {size / 1e6 / cat_seconds:.0f} MB/s.")
+# A file read in less than the timer's 10 ms has no rate to show.
+read_rate = f"{size / 1e6 / cat_seconds:.0f} MB/s" if cat_seconds > 0 else "too fast to time at this size"
+print(f"page-cache read (cat to /dev/null) {read_rate}.")
 for program in ("native talvador-cli", "Wine talvador-cli"):
     for tag in [""] + sorted({n[n.index(" @"):] for n in order if n.startswith(program) and " @" in n}):
         cut, plain_cut = f"{program} cut -b 100000{tag}", f"{program} cut -b 100000 --sin-suma{tag}"
