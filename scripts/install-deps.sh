@@ -18,6 +18,9 @@ command -v xauth >/dev/null || need+=(xauth)
 # volumes; split is coreutils').
 command -v hoz >/dev/null || need+=(hoz)
 command -v 7z >/dev/null || need+=(p7zip-full)
+# par2cmdline: the judge of the recovery data the cut writes, and the
+# writer of the sets the restore rebuilds from.
+command -v par2 >/dev/null || need+=(par2)
 # SHA-256 and CRC-32: OpenSSL's libcrypto and zlib natively, zlib built for
 # the Windows programs (their SHA-256 is the system's).
 [ -f /usr/include/openssl/evp.h ] || need+=(libssl-dev)

@@ -1,0 +1,373 @@
+// The recovery engine: GF(2^16) against known values, MD5 against its
+// published digests, and PAR 2.0 files written, read, checked and rebuilt,
+// with Debian's par2 as the judge natively (`par2 verify`, `par2 repair`,
+// and sets that `par2 create` wrote).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gf16.h"
+#include "md5.h"
+#include "par2_repair.h"
+#include "par2_set.h"
+#include "par2_writer.h"
+#include "platform.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::TempDir;
+
+TEST(Gf16, KnownValues)
+{
+    // 2^16 reduced by x^16 + x^12 + x^3 + x + 1 is x^12 + x^3 + x + 1.
+    EXPECT_EQ(gf16::PowerOfTwo(16), 0x100B);
+    EXPECT_EQ(gf16::Multiply(0x8000, 2), 0x100B);
+    EXPECT_EQ(gf16::Multiply(0x100B, 1), 0x100B);
+    EXPECT_EQ(gf16::Multiply(0, 0x1234), 0);
+    EXPECT_EQ(gf16::PowerOfTwo(65535), 1);
+    EXPECT_EQ(gf16::Power(0, 0), 1);
+    // The first constants of PAR 2.0's input slices, as par2cmdline uses them.
+    const std::vector<gf16::Word> constants{2, 4, 16, 128, 256, 2048, 8192, 16384, 4107, 32856, 17132};
+    EXPECT_EQ(gf16::SliceConstants(constants.size()), constants);
+    EXPECT_EQ(gf16::SliceConstants(32768).size(), 32768u);
+    for (const gf16::Word a : {1, 2, 3, 0x100B, 0x8000, 0xFFFF, 12345})
+        EXPECT_EQ(gf16::Multiply(a, gf16::Inverse(a)), 1) << a;
+    // Products by the definition, shift and reduce, for a few pairs.
+    std::mt19937 random(7);
+    for (int n = 0; n < 1000; ++n) {
+        const auto a = static_cast<gf16::Word>(random());
+        const auto b = static_cast<gf16::Word>(random());
+        std::uint32_t product = 0;
+        std::uint32_t x = a;
+        for (int bit = 0; bit < 16; ++bit) {
+            if (b & (1u << bit))
+                product ^= x;
+            x <<= 1;
+            if (x & 0x10000)
+                x ^= 0x1100B;
+        }
+        ASSERT_EQ(gf16::Multiply(a, b), product) << a << " * " << b;
+    }
+}
+
+TEST(Gf16, RegionsAsWordByWord)
+{
+    std::mt19937 random(3);
+    for (const std::size_t bytes : {2u, 62u, 4096u, 4096u + 30u, 100002u}) {
+        std::vector<std::uint8_t> src(bytes), dst(bytes);
+        for (auto& b : src)
+            b = static_cast<std::uint8_t>(random());
+        for (auto& b : dst)
+            b = static_cast<std::uint8_t>(random());
+        for (const gf16::Word factor : {0, 1, 2, 0x100B, 0xFFFF, 12345}) {
+            std::vector<std::uint8_t> fast = dst, plain = dst, expected = dst;
+            gf16::MultiplyAdd(factor, src.data(), fast.data(), bytes);
+            gf16::MultiplyAddPlain(factor, src.data(), plain.data(), bytes);
+            for (std::size_t i = 0; i < bytes; i += 2) {
+                const auto word = static_cast<gf16::Word>(src[i] | (src[i + 1] << 8));
+                const gf16::Word p = gf16::Multiply(factor, word);
+                expected[i] ^= static_cast<std::uint8_t>(p);
+                expected[i + 1] ^= static_cast<std::uint8_t>(p >> 8);
+            }
+            EXPECT_EQ(fast, expected) << bytes << " bytes by " << factor;
+            EXPECT_EQ(plain, expected) << bytes << " bytes by " << factor;
+        }
+    }
+}
+
+TEST(Gf16, InvertsAMatrix)
+{
+    std::mt19937 random(5);
+    const std::size_t n = 5;
+    std::vector<gf16::Word> m(n * n);
+    for (auto& w : m)
+        w = static_cast<gf16::Word>(random());
+    std::vector<gf16::Word> inverse = m;
+    ASSERT_TRUE(gf16::Invert(inverse, n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            gf16::Word sum = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                sum ^= gf16::Multiply(m[i * n + k], inverse[k * n + j]);
+            EXPECT_EQ(sum, i == j ? 1 : 0);
+        }
+    std::vector<gf16::Word> singular{1, 2, 1, 2};
+    EXPECT_FALSE(gf16::Invert(singular, 2));
+}
+
+std::string Hex(const Md5Digest& digest)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t b : digest) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+TEST(Md5, PublishedDigests)
+{
+    // RFC 1321's test suite.
+    EXPECT_EQ(Hex(Md5Of("", 0)), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Hex(Md5Of("abc", 3)), "900150983cd24fb0d6963f7d28e17f72");
+    const std::string digits = "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+    Md5 md5;
+    md5.Update(digits.data(), 40);
+    md5.Update(digits.data() + 40, 40);
+    EXPECT_EQ(Hex(md5.Finish()), "57edf4a22be3c955ac49da2e2107b67a");
+    // Zeros given as a count: 100000 of them, as md5sum of /dev/zero gives.
+    md5.UpdateZeros(100000);
+    const std::string zeros(100000, '\0');
+    EXPECT_EQ(md5.Finish(), Md5Of(zeros.data(), zeros.size()));
+}
+
+// Pieces of one file in a folder: names and contents.
+struct Pieces {
+    std::vector<std::string> names;
+    std::vector<std::string> contents;
+};
+
+Pieces MakePieces(const TempDir& dir, const std::vector<std::size_t>& sizes)
+{
+    Pieces pieces;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        pieces.names.push_back(std::to_string(i + 1) + "v í.bin.cut");
+        pieces.contents.push_back(testfiles::Pattern(sizes[i], static_cast<std::uint32_t>(i + 11)));
+        testfiles::Write(dir / pieces.names.back(), pieces.contents.back());
+    }
+    return pieces;
+}
+
+// Our recovery files over the pieces, as the cut names them.
+std::vector<std::string> WriteOurs(const TempDir& dir, const Pieces& pieces, std::int32_t count)
+{
+    std::vector<par2::Source> sources;
+    for (const std::string& name : pieces.names)
+        sources.push_back({dir / name, name});
+    const std::vector<std::string> names = par2::RecoveryFileNames("v í.bin.cut", count);
+    std::vector<std::string> temporaries(names.size());
+    par2::WriteRecoveryFiles(
+        sources, count,
+        [&](std::size_t i) {
+            platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(dir.Dir());
+            temporaries[i] = file.Path();
+            return file;
+        },
+        [](std::uint64_t, std::uint64_t) {});
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        platform::MoveReplacing(temporaries[i], dir / names[i]);
+        paths.push_back(dir / names[i]);
+    }
+    return paths;
+}
+
+// Rebuilds what is lost in place, as `reparar` does; the check before.
+par2::SetCheck RepairInPlace(const TempDir& dir, const std::vector<std::string>& par2Files)
+{
+    const par2::ReadSet read = par2::ReadRecoverySet(par2Files);
+    EXPECT_TRUE(read.set);
+    if (!read.set)
+        return {};
+    const auto none = [](std::uint64_t, std::uint64_t) {};
+    const par2::SetCheck check = par2::CheckRecoverySet(*read.set, dir.Dir(), none);
+    if (!check.Covered())
+        return check;
+    std::vector<std::pair<std::string, std::string>> moves;
+    par2::RebuildFiles(
+        *read.set, check,
+        [&](const par2::FileCheck& file) {
+            platform::ByteFile out = platform::ByteFile::CreateTemporaryIn(dir.Dir());
+            moves.emplace_back(out.Path(), file.path);
+            return out;
+        },
+        none);
+    for (const auto& [from, to] : moves)
+        platform::MoveReplacing(from, to);
+    return check;
+}
+
+void ExpectPieces(const TempDir& dir, const Pieces& pieces)
+{
+    for (std::size_t i = 0; i < pieces.names.size(); ++i)
+        EXPECT_TRUE(testfiles::Read(dir / pieces.names[i]) == pieces.contents[i]) << pieces.names[i];
+}
+
+// What happens to the pieces before the repair.
+struct Loss {
+    const char* what;
+    std::vector<std::size_t> sizes;
+    std::int32_t recovery;
+    std::vector<std::size_t> removed;    // pieces deleted
+    std::vector<std::size_t> flipped;    // pieces with a byte changed
+    std::vector<std::size_t> truncated;  // pieces cut short
+    std::vector<std::size_t> grown;      // pieces with bytes more
+};
+
+const Loss kLosses[] = {
+    {"one piece lost", {600000, 600000, 600000, 600000, 600003}, 1, {2}, {}, {}, {}},
+    {"the last piece lost", {100000, 100000, 100007}, 1, {2}, {}, {}, {}},
+    {"two pieces lost", {600000, 600000, 600000, 600000, 600003}, 2, {0, 4}, {}, {}, {}},
+    {"flipped bytes", {300000, 300000, 300001}, 1, {}, {1}, {}, {}},
+    {"a truncated piece", {300000, 300000, 300001}, 1, {}, {}, {2}, {}},
+    {"a longer piece", {300000, 300000, 300001}, 1, {}, {}, {}, {0}},
+    {"one lost, one flipped", {1500000, 1500000, 1500002}, 2, {1}, {2}, {}, {}},
+};
+
+void Damage(const TempDir& dir, const Pieces& pieces, const Loss& loss)
+{
+    for (const std::size_t i : loss.removed)
+        platform::DeleteFileAt(dir / pieces.names[i]);
+    for (const std::size_t i : loss.flipped) {
+        std::string bytes = pieces.contents[i];
+        bytes[bytes.size() / 2] ^= 0x40;
+        testfiles::Write(dir / pieces.names[i], bytes);
+    }
+    for (const std::size_t i : loss.truncated)
+        testfiles::Write(dir / pieces.names[i], pieces.contents[i].substr(0, pieces.contents[i].size() - 1000));
+    for (const std::size_t i : loss.grown)
+        testfiles::Write(dir / pieces.names[i], pieces.contents[i] + "more");
+}
+
+TEST(Recovery, OwnFilesRebuildWhatTheyCover)
+{
+    for (const Loss& loss : kLosses) {
+        SCOPED_TRACE(loss.what);
+        TempDir dir;
+        const Pieces pieces = MakePieces(dir, loss.sizes);
+        const std::vector<std::string> files = WriteOurs(dir, pieces, loss.recovery);
+        Damage(dir, pieces, loss);
+        const par2::SetCheck check = RepairInPlace(dir, files);
+        EXPECT_FALSE(check.Whole());
+        EXPECT_EQ(check.Damaged(),
+                  loss.removed.size() + loss.flipped.size() + loss.truncated.size() + loss.grown.size());
+        EXPECT_TRUE(check.Covered());
+        ExpectPieces(dir, pieces);
+        const par2::ReadSet again = par2::ReadRecoverySet(files);
+        ASSERT_TRUE(again.set);
+        EXPECT_TRUE(par2::CheckRecoverySet(*again.set, dir.Dir(), [](std::uint64_t, std::uint64_t) {}).Whole());
+    }
+}
+
+TEST(Recovery, MoreLossesThanCoveredAreNamed)
+{
+    TempDir dir;
+    const Pieces pieces = MakePieces(dir, {200000, 200000, 200000, 200005});
+    const std::vector<std::string> files = WriteOurs(dir, pieces, 1);
+    platform::DeleteFileAt(dir / pieces.names[0]);
+    testfiles::Write(dir / pieces.names[3], "short");
+    const par2::ReadSet read = par2::ReadRecoverySet(files);
+    ASSERT_TRUE(read.set);
+    const par2::SetCheck check = par2::CheckRecoverySet(*read.set, dir.Dir(), [](std::uint64_t, std::uint64_t) {});
+    EXPECT_FALSE(check.Covered());
+    EXPECT_EQ(check.lostSlices, 2u);
+    EXPECT_EQ(check.recoverySlices, 1u);
+    std::vector<std::string> named;
+    for (const par2::FileCheck& file : check.files)
+        if (file.state != par2::FileState::Whole)
+            named.push_back(file.path);
+    EXPECT_EQ(named.size(), 2u);
+    EXPECT_THROW(par2::RebuildFiles(
+                     *read.set, check, [&](const par2::FileCheck&) { return platform::ByteFile(); },
+                     [](std::uint64_t, std::uint64_t) {}),
+                 par2::RebuildError);
+}
+
+TEST(Recovery, DamagedRecoveryFilesAreNamedAndTheRestServes)
+{
+    TempDir dir;
+    const Pieces pieces = MakePieces(dir, {200000, 200000, 200005});
+    const std::vector<std::string> files = WriteOurs(dir, pieces, 2);
+    // The index gone bad and the first volume cut short: the second volume
+    // still holds the set.
+    testfiles::Write(files[0], "no es un PAR2");
+    const std::string volume = testfiles::Read(files[1]);
+    testfiles::Write(files[1], volume.substr(0, volume.size() / 2));
+    platform::DeleteFileAt(dir / pieces.names[1]);
+    const par2::ReadSet read = par2::ReadRecoverySet(files);
+    ASSERT_TRUE(read.set);
+    EXPECT_EQ(read.set->damaged, (std::vector<std::string>{files[0], files[1]}));
+    EXPECT_EQ(read.set->recovery.size(), 1u);
+    RepairInPlace(dir, files);
+    ExpectPieces(dir, pieces);
+    // Nothing readable at all: no set.
+    testfiles::Write(files[2], "");
+    EXPECT_FALSE(par2::ReadRecoverySet(files).set);
+}
+
+#ifndef _WIN32
+// Runs a shell command in `dir`; its exit code.
+int RunIn(const TempDir& dir, const std::string& command)
+{
+    const std::string line = "cd '" + dir.Dir() + "' && " + command + " >par2.out 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += " '" + name + "'";
+    return text;
+}
+
+TEST(RecoveryWithPar2, OurFilesPassItsVerifyAndRepair)
+{
+    for (const Loss& loss : kLosses) {
+        SCOPED_TRACE(loss.what);
+        TempDir dir;
+        const Pieces pieces = MakePieces(dir, loss.sizes);
+        WriteOurs(dir, pieces, loss.recovery);
+        ASSERT_EQ(RunIn(dir, "par2 verify -q -t1 'v í.bin.cut.par2'"), 0) << testfiles::Read(dir / "par2.out");
+        Damage(dir, pieces, loss);
+        EXPECT_NE(RunIn(dir, "par2 verify -q -t1 'v í.bin.cut.par2'"), 0);
+        ASSERT_EQ(RunIn(dir, "par2 repair -q -t1 'v í.bin.cut.par2'"), 0) << testfiles::Read(dir / "par2.out");
+        ExpectPieces(dir, pieces);
+    }
+}
+
+TEST(RecoveryWithPar2, ItsFilesServeUs)
+{
+    // par2 create's own slicing: its default of many small slices (-r10),
+    // one slice a piece (-s the largest piece, -c N), and small slices with
+    // a count. Where its verify says the repair is possible (exit 1) we
+    // rebuild the pieces; where it says it is not (exit 2), we say so too.
+    // The pieces a tenth of the size, and par2 on one thread (its threads
+    // spin on a busy machine).
+    for (const std::string slicing : {"-r10", "-s", "-b300 -c40"}) {
+        for (const Loss& loss : kLosses) {
+            std::vector<std::size_t> sizes;
+            for (const std::size_t size : loss.sizes)
+                sizes.push_back(size / 10);
+            const std::string options =
+                slicing == "-s" ? "-s" + std::to_string((sizes.back() + 3) / 4 * 4) + " -c2" : slicing;
+            SCOPED_TRACE(options + ", " + loss.what);
+            TempDir dir;
+            const Pieces pieces = MakePieces(dir, sizes);
+            ASSERT_EQ(RunIn(dir, "par2 create -q -t1 " + options + " s.par2" + Quoted(pieces.names)), 0)
+                << testfiles::Read(dir / "par2.out");
+            std::vector<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+                if (entry.path().extension() == ".par2")
+                    files.push_back(entry.path().u8string());
+            Damage(dir, pieces, loss);
+            const int verdict = RunIn(dir, "par2 verify -q -t1 s.par2");
+            ASSERT_TRUE(verdict == 1 || verdict == 2) << verdict << testfiles::Read(dir / "par2.out");
+            const par2::SetCheck check = RepairInPlace(dir, files);
+            EXPECT_FALSE(check.Whole());
+            EXPECT_EQ(check.Covered(), verdict == 1)
+                << check.lostSlices << " slices lost, " << check.recoverySlices << " to rebuild them";
+            if (check.Covered())
+                ExpectPieces(dir, pieces);
+        }
+    }
+}
+#endif
+
+}  // namespace
