@@ -20,9 +20,10 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"cortar", Verb::Cut},       {"cut", Verb::Cut},           {"restaurar", Verb::Restore}, {"restore", Verb::Restore},
-    {"examinar", Verb::Examine}, {"info", Verb::Examine},      {"--help", Verb::Help},       {"-h", Verb::Help},
-    {"--ayuda", Verb::Help},     {"--version", Verb::Version}, {"-V", Verb::Version},
+    {"cortar", Verb::Cut},       {"cut", Verb::Cut},      {"restaurar", Verb::Restore}, {"restore", Verb::Restore},
+    {"examinar", Verb::Examine}, {"info", Verb::Examine}, {"reparar", Verb::Repair},    {"repair", Verb::Repair},
+    {"--help", Verb::Help},      {"-h", Verb::Help},      {"--ayuda", Verb::Help},      {"--version", Verb::Version},
+    {"-V", Verb::Version},
 };
 
 // The options that each verb takes.
@@ -30,7 +31,7 @@ const char* ShortOptions(Verb verb)
 {
     // The leading ":" makes a missing value its own answer (':').
     switch (verb) {
-    case Verb::Cut: return ":n:t:b:o:qh";
+    case Verb::Cut: return ":n:t:b:o:r:qh";
     case Verb::Restore: return ":o:qh";
     default: return ":h";
     }
@@ -45,6 +46,7 @@ std::vector<option> LongOptions(Verb verb)
         options.push_back({"piezas", required_argument, nullptr, 'n'});
         options.push_back({"tamano", required_argument, nullptr, 't'});
         options.push_back({"bloque", required_argument, nullptr, 'b'});
+        options.push_back({"recuperacion", required_argument, nullptr, 'r'});
     }
     if (verb == Verb::Cut || verb == Verb::Restore) {
         options.push_back({"salida", required_argument, nullptr, 'o'});
@@ -175,6 +177,14 @@ ParsedArguments ParseArguments(int argc, char* argv[])
                 return Failure(Quoted("tamaño de bloque no válido ", value,
                                       " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
             invocation.block = static_cast<std::int32_t>(block);
+            break;
+        }
+        case 'r': {
+            const std::int64_t recovery = ParseDigits(value.data(), value.data() + value.size());
+            if (recovery < 0 || recovery > kMostPieces)
+                return Failure(Quoted("recuperación no válida ", value,
+                                      " (las piezas que pueden perderse, de 0 a " + std::to_string(kMostPieces) + ")"));
+            invocation.recovery = static_cast<std::int32_t>(recovery);
             break;
         }
         case 'o':

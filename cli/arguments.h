@@ -8,17 +8,18 @@
 #include "console.h"
 #include "limits.h"
 
-enum class Verb { Cut, Restore, Examine, Help, Version };
+enum class Verb { Cut, Restore, Examine, Repair, Help, Version };
 
 struct Invocation {
     Verb verb = Verb::Help;
-    std::string operand;                     // the file to cut, or the piece to restore or examine
+    std::string operand;                     // the file to cut, or the piece to restore, examine or repair
     std::int32_t pieces = kDefaultPieces;    // -n
     std::int64_t sizeLimit = 0;              // -t, in bytes; 0 when not given
     std::int32_t block = kDefaultBlockSize;  // -b
     std::string outputDirectory;             // -o; empty for the current directory
     bool quiet = false;                      // -q
     bool checksumList = true;                // off with --sin-suma
+    std::int32_t recovery = 0;               // -r: the pieces that may be lost and still rebuilt
 };
 
 struct ParsedArguments {

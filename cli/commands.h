@@ -6,5 +6,6 @@
 int CutCommand(const Invocation& invocation);
 int RestoreCommand(const Invocation& invocation);
 int ExamineCommand(const Invocation& invocation);
+int RepairCommand(const Invocation& invocation);
 int HelpCommand();
 int VersionCommand();

@@ -78,6 +78,12 @@ int CutCommand(const Invocation& invocation)
                                           IntToStr(pieces) + " piezas"));
         return kExitFailed;
     }
+    if (invocation.recovery > pieces) {
+        ComplainAbout(invocation.operand,
+                      console::Text().Own("con " + IntToStr(pieces) + " piezas no pueden perderse " +
+                                          IntToStr(invocation.recovery) + " (-r de 0 a " + IntToStr(pieces) + ")"));
+        return kExitUsage;
+    }
     if (invocation.sizeLimit > 0)
         Say(console::Text().Own("Cortes: " + IntToStr(pieces)));
 
@@ -93,6 +99,7 @@ int CutCommand(const Invocation& invocation)
     request.blockSize = invocation.block;
     request.pieceCount = static_cast<std::int32_t>(pieces);
     request.writeChecksumList = invocation.checksumList;
+    request.recoverySlices = invocation.recovery;
     request.hashing = Hashing::Beside;
     const Outcome outcome = Cut(request, run.Monitor());
     run.Finish();

@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "naming.h"
 #include "piece_set.h"
+#include "recovery_report.h"
 #include "report.h"
 #include "set_checks.h"
 #include "size_texts.h"
@@ -44,6 +45,42 @@ bool SayWhatFails(const SetVerdict& verdict, const SetChecks& checks, const Name
         return false;
     }
     return true;
+}
+
+// The recovery data beside the set, when there is any: its files, and,
+// unless the set is proven whole by what it carries, which pieces it finds
+// lost or damaged and whether it covers them.
+void SayRecovery(const NamedSet& set, const SetReview& review, const std::optional<SetVerdict>& verdict)
+{
+    bool proven = verdict && !review.refusal && verdict->whole.value_or(false);
+    if (proven)
+        for (const auto& piece : verdict->pieces)
+            proven = proven && piece.value_or(false);
+    RecoveryFindings findings;
+    try {
+        findings = FindRecovery(set.chosenPath, !proven);
+    } catch (const std::exception& error) {
+        Say(console::Text().Own("Datos de recuperación sin comprobar: ").System(error.what()));
+        return;
+    }
+    if (findings.beside.files.empty())
+        return;
+    SayDamagedRecoveryFiles(findings);
+    if (!findings.beside.read.set) {
+        Say(console::Text().Own("Datos de recuperación: dañados o incompletos, no se pueden usar"));
+        return;
+    }
+    const par2::RecoverySet& recovery = *findings.beside.read.set;
+    Say(console::Text()
+            .Own("Datos de recuperación: ")
+            .System(ExtractFileName(findings.beside.files.front()))
+            .Own(" (" + IntToStr(static_cast<std::int64_t>(recovery.recovery.size())) + " bloques de recuperación)"));
+    if (!findings.check || findings.check->Whole())
+        return;
+    const par2::SetCheck& check = *findings.check;
+    Say(console::Text()
+            .Own(check.Covered() ? "Se pueden reconstruir con 'talvador-cli reparar': " : "No se pueden reconstruir: ")
+            .Append(LossesText(recovery, check)));
 }
 
 }  // namespace
@@ -100,6 +137,8 @@ int ExamineCommand(const Invocation& invocation)
     if (verdict && (verdict->whole || verdict->crc))
         Say(console::Text().Own(std::string("Archivo restaurado: ") +
                                 Verdict(verdict->whole.value_or(true) && verdict->crc.value_or(true), false)));
+
+    SayRecovery(set, review, verdict);
 
     if (review.refusal) {
         ComplainOf(review.refusal->message);

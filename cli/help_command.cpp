@@ -15,9 +15,10 @@ std::string HelpText()
 {
     const std::string pieces = IntToStr(kFewestPieces) + " a " + IntToStr(kMostPieces);
     return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
-           "                            [--sin-suma]\n"
+           "                            [--sin-suma] [-r RECUPERACIÓN]\n"
            "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
            "     talvador-cli examinar PIEZA\n"
+           "     talvador-cli reparar PIEZA\n"
            "     talvador-cli --help | --version\n"
            "\n"
            "Corta un archivo en " +
@@ -33,6 +34,8 @@ std::string HelpText()
            "  restaurar, restore   restaura el archivo del juego de PIEZA\n"
            "  examinar, info       muestra el juego de PIEZA sin restaurarlo y lo comprueba con\n"
            "                       su lista de sumas o su archivo .crc\n"
+           "  reparar, repair      reconstruye en su sitio las piezas perdidas o dañadas del juego\n"
+           "                       de PIEZA con sus datos de recuperación (PAR2)\n"
            "\n"
            "Opciones:\n"
            "  -n, --piezas=PIEZAS      piezas, de " +
@@ -52,6 +55,9 @@ std::string HelpText()
            "                           (el directorio actual si no se indica)\n"
            "  -q, --silencioso         sin línea de progreso\n"
            "      --sin-suma           sin lista de sumas (también --no-checksum)\n"
+           "  -r, --recuperacion=N     escribe datos de recuperación PAR2 (ARCHIVO.cut.par2,\n"
+           "                           ARCHIVO.cut.vol0+1.par2...) con los que se reconstruyen\n"
+           "                           hasta N piezas perdidas o dañadas (0 si no se indica)\n"
            "  -h, --help               esta ayuda\n"
            "  -V, --version            la versión\n"
            "\n"

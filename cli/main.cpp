@@ -17,6 +17,7 @@ int Run(const Invocation& invocation)
         case Verb::Cut: return CutCommand(invocation);
         case Verb::Restore: return RestoreCommand(invocation);
         case Verb::Examine: return ExamineCommand(invocation);
+        case Verb::Repair: return RepairCommand(invocation);
         case Verb::Help: return HelpCommand();
         case Verb::Version: return VersionCommand();
         }

@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "hashes.h"
 #include "naming.h"
+#include "par2_writer.h"
 #include "platform.h"
 #include "set_checks.h"
 #include "set_folder.h"
@@ -50,6 +51,9 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     if (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces)
         return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
                " a " + IntToStr(kMostPieces) + ")";
+    if (request.recoverySlices < 0 || request.recoverySlices > request.pieceCount)
+        return "Datos de recuperación no válidos: " + IntToStr(request.recoverySlices) + " piezas (de 0 a " +
+               IntToStr(request.pieceCount) + ")";
     return std::nullopt;
 }
 
@@ -83,7 +87,7 @@ class NewSet {
 public:
     NewSet(const CutRequest& request, const platform::FileIdentity& source)
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
-          pieceCount_(request.pieceCount), withList_(request.writeChecksumList)
+          pieceCount_(request.pieceCount), withList_(request.writeChecksumList), recoverySlices_(request.recoverySlices)
     {
     }
 
@@ -121,6 +125,23 @@ public:
         const std::string text = FormatChecksumList(lines);
         list.Write(text.data(), text.size());
         list.Close();
+    }
+
+    // Writes the recovery data over the pieces written, beside the calling
+    // thread or on it; a stop request raises Stopped between stripes.
+    void WriteRecovery(bool beside, ProgressMonitor& monitor)
+    {
+        std::vector<par2::Source> sources;
+        for (std::int32_t n = 1; n <= pieceCount_; ++n)
+            sources.push_back({TemporaryFor(PiecePath(n)), CutPieceName(sourceName_, n)});
+        const std::vector<std::string> paths = RecoveryPaths();
+        par2::WriteRecoveryFiles(
+            sources, recoverySlices_, beside, [&](std::size_t i) { return CreateFor(paths[i]); },
+            [&](std::uint64_t, std::uint64_t) {
+                monitor.PumpEvents();
+                if (StopRequested)
+                    throw Stopped();
+            });
     }
 
     // Gives the new set its names, one naming at a time in the folder
@@ -164,6 +185,8 @@ public:
                 give(PiecePath(n));
             if (withList_)
                 give(ListPath());
+            for (const std::string& path : RecoveryPaths())
+                give(path);
             for (const std::string& file : earlier) {
                 if (!Takes(file) && HoldsData(file)) {
                     platform::DeleteFileAt(file);
@@ -213,6 +236,14 @@ public:
 private:
     std::string PiecePath(std::int32_t n) const { return JoinPath(directory_, CutPieceName(sourceName_, n)); }
     std::string ListPath() const { return JoinPath(directory_, ChecksumListName(sourceName_)); }
+    std::vector<std::string> RecoveryPaths() const
+    {
+        std::vector<std::string> paths;
+        if (recoverySlices_ > 0)
+            for (const std::string& name : par2::RecoveryFileNames(par2::OwnRecoveryStem(sourceName_), recoverySlices_))
+                paths.push_back(JoinPath(directory_, name));
+        return paths;
+    }
 
     // The files that the new set writes: its pieces, and its list when it has one.
     std::vector<std::string> Names() const
@@ -222,6 +253,8 @@ private:
             names.push_back(PiecePath(n));
         if (withList_)
             names.push_back(ListPath());
+        for (const std::string& path : RecoveryPaths())
+            names.push_back(path);
         return names;
     }
 
@@ -263,6 +296,7 @@ private:
     const platform::FileIdentity source_;
     const std::int32_t pieceCount_;
     const bool withList_;
+    const std::int32_t recoverySlices_;
     // The name each temporary file is written for, and the file.
     std::vector<std::pair<std::string, std::string>> temporaries_;
 };
@@ -332,6 +366,8 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         list.push_back({*digests.whole, sourceName});
         set.WriteChecksumList(list);
     }
+    if (request.recoverySlices > 0)
+        set.WriteRecovery(request.hashing == Hashing::Beside, monitor);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "limits.h"
 #include "naming.h"
+#include "par2_writer.h"
 #include "platform.h"
 #include "set_checks.h"
 
@@ -55,5 +56,8 @@ std::vector<std::string> SetFolder::OwnSetFiles(const std::string& sourceName) c
             files.push_back(*piece);
     if (const std::optional<std::string> list = Find(ChecksumListName(sourceName)))
         files.push_back(*list);
+    for (const std::string& name : names_)
+        if (par2::IsRecoveryFileName(name, par2::OwnRecoveryStem(sourceName)))
+            files.push_back(JoinPath(directory_, name));
     return files;
 }

@@ -30,7 +30,8 @@ public:
     std::optional<std::string> Find(const std::string& name) const;
 
     // The own set of a source named `sourceName` as it lies here: the paths
-    // of the entries named as its pieces 1 to 9 and its checksum list.
+    // of the entries named as its pieces 1 to 9, its checksum list and its
+    // files of recovery data.
     std::vector<std::string> OwnSetFiles(const std::string& sourceName) const;
 
 private:

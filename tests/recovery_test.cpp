@@ -126,6 +126,34 @@ TEST(Md5, PublishedDigests)
     EXPECT_EQ(md5.Finish(), Md5Of(zeros.data(), zeros.size()));
 }
 
+TEST(Recovery, NamesOfItsFiles)
+{
+    EXPECT_EQ(par2::RecoveryFileNames("v.bin.cut", 0), (std::vector<std::string>{"v.bin.cut.par2"}));
+    EXPECT_EQ(par2::RecoveryFileNames("v.bin.cut", 2),
+              (std::vector<std::string>{"v.bin.cut.par2", "v.bin.cut.vol0+1.par2", "v.bin.cut.vol1+1.par2"}));
+    struct Row {
+        const char* name;
+        bool ours;
+    };
+    const Row rows[] = {
+        {"v.bin.cut.par2", true},
+        {"v.bin.cut.vol0+1.par2", true},
+        {"v.bin.cut.vol000+200.par2", true},
+        {"v.bin.par2", false},
+        {"v.bin.cut.vol0+.par2", false},
+        {"v.bin.cut.vol+1.par2", false},
+        {"v.bin.cut.volx+1.par2", false},
+        {"v.bin.cut.vol0+1.par", false},
+        {"w.bin.cut.par2", false},
+        {"v.bin.cut.sha256", false},
+        {"v.bin.cut.old.par2", false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(par2::IsRecoveryFileName(row.name, "v.bin.cut"), row.ours) << row.name;
+    // As the file system matches names.
+    EXPECT_EQ(par2::IsRecoveryFileName("V.BIN.CUT.VOL0+1.PAR2", "v.bin.cut"), platform::kNamesIgnoreCase);
+}
+
 // Pieces of one file in a folder: names and contents.
 struct Pieces {
     std::vector<std::string> names;
@@ -152,7 +180,7 @@ std::vector<std::string> WriteOurs(const TempDir& dir, const Pieces& pieces, std
     const std::vector<std::string> names = par2::RecoveryFileNames("v í.bin.cut", count);
     std::vector<std::string> temporaries(names.size());
     par2::WriteRecoveryFiles(
-        sources, count,
+        sources, count, true,
         [&](std::size_t i) {
             platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(dir.Dir());
             temporaries[i] = file.Path();

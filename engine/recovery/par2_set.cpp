@@ -138,7 +138,7 @@ bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets)
 
 }  // namespace
 
-ReadSet ReadRecoverySet(const std::vector<std::string>& paths)
+ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting)
 {
     ReadSet result;
     std::map<Md5Digest, Gathered> sets;
@@ -189,8 +189,13 @@ ReadSet ReadRecoverySet(const std::vector<std::string>& paths)
         for (auto& entry : gathered.recovery)
             if (entry.second.size == set.sliceSize)
                 set.recovery.push_back(entry.second);
-        result.set = std::move(set);
-        return result;
+        const bool protects = std::any_of(set.files.begin(), set.files.end(), [&](const FileDescription& file) {
+            return platform::NamesMatch(file.name, protecting);
+        });
+        if (!result.set || protects)
+            result.set = std::move(set);
+        if (protects)
+            break;
     }
     return result;
 }

@@ -45,7 +45,9 @@ struct ReadSet {
 // Reads the PAR 2.0 files `paths`. A set is given when one main packet was
 // read whole together with the description and the slice checksums of
 // every file it names, each name a plain file name (no folder, not "." or
-// ".."), at most kMostInputSlices slices in all.
-ReadSet ReadRecoverySet(const std::vector<std::string>& paths);
+// ".."), at most kMostInputSlices slices in all. Of several sets, one that
+// protects a file named `protecting` (its letters' case matched as the file
+// system matches names) is taken first.
+ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting = "");
 
 }  // namespace par2

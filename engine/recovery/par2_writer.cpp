@@ -65,7 +65,32 @@ std::vector<std::string> RecoveryFileNames(const std::string& stem, std::int32_t
     return names;
 }
 
-void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount,
+std::string OwnRecoveryStem(const std::string& sourceName)
+{
+    return sourceName + ".cut";
+}
+
+bool IsRecoveryFileName(const std::string& name, const std::string& stem)
+{
+    const std::string index = ".par2";
+    if (name.size() < stem.size() + index.size() || !platform::NamesMatch(name.substr(0, stem.size()), stem))
+        return false;
+    const std::string rest = name.substr(stem.size());
+    if (platform::NamesMatch(rest, index))
+        return true;
+    // ".volE+C.par2"
+    if (rest.size() < 4 + 3 + index.size() || !platform::NamesMatch(rest.substr(0, 4), ".vol") ||
+        !platform::NamesMatch(rest.substr(rest.size() - index.size()), index))
+        return false;
+    const std::string numbers = rest.substr(4, rest.size() - 4 - index.size());
+    const std::size_t plus = numbers.find('+');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return plus != std::string::npos && digits(numbers.substr(0, plus)) && digits(numbers.substr(plus + 1));
+}
+
+void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
                         const std::function<platform::ByteFile(std::size_t)>& create,
                         const std::function<void(std::uint64_t done, std::uint64_t all)>& poll)
 {
@@ -94,7 +119,7 @@ void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recover
         outputs.push_back(std::move(output));
     }
 
-    TaskCrew crew(TaskCrew::Worthwhile(inputs.size() + outputs.size()));
+    TaskCrew crew(beside ? TaskCrew::Worthwhile(inputs.size() + outputs.size()) : 1);
     std::vector<std::size_t> order;                // the inputs in the main packet's order, slices only
     std::vector<std::vector<gf16::Word>> factors;  // [e][slice]
     Md5Digest setId{};

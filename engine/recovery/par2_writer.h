@@ -25,16 +25,27 @@ struct Source {
 // (the exponent of each volume's one slice, then the count).
 std::vector<std::string> RecoveryFileNames(const std::string& stem, std::int32_t recoveryCount);
 
+// The stem of an own set's recovery files: "video.avi.cut", beside its
+// list "video.avi.cut.sha256" (never "video.avi.par2", the name a user's
+// own PAR2 files of the source would have).
+std::string OwnRecoveryStem(const std::string& sourceName);
+
+// Whether `name` is one of the files of recovery data named after `stem`
+// (the index, or a volume "stem.volE+C.par2" of any numbers), its letters'
+// case matched as the file system matches names.
+bool IsRecoveryFileName(const std::string& name, const std::string& stem);
+
 // Writes the index and `recoveryCount` volumes into the new files that
 // create(0) (the index) and create(1 .. recoveryCount) give, computing them
 // from the sources in one pass of stripes across all of them, so that the
 // memory it takes is a few stripes a file whatever their size; the slice
 // size is the longest source's length rounded up to a multiple of 4, each
 // source one slice (an empty source none). Spreads the hashing and the
-// arithmetic over the processor's cores. Calls `poll` after each stripe (to
+// arithmetic over the processor's cores when `beside`, on the calling
+// thread alone otherwise. Calls `poll` after each stripe (to
 // report, and to raise a stop). Raises FileError naming the file, or
 // Md5Error.
-void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount,
+void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
                         const std::function<platform::ByteFile(std::size_t)>& create,
                         const std::function<void(std::uint64_t done, std::uint64_t all)>& poll);
 

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# talvador-cli's recovery data judged by Debian's par2 itself: what the cut
+# writes passes `par2 verify` and `par2 repair` rebuilds from it; `reparar`
+# rebuilds lost, damaged, truncated and longer pieces from our files and from
+# files that `par2 create` wrote; more losses than covered are refused with
+# the pieces named; a re-cut replaces the recovery files with the set.
+#   par2_check.sh PROGRAM [LOADER]   (LOADER: Wine, for the Windows build)
+set -uo pipefail
+program=$1
+loader=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail() { echo "FAILED: $*" >&2; exit 1; }
+run() { ${loader:+"$loader"} "$program" "$@" >run.out 2>&1; }
+# par2 on one thread: its threads spin on a busy machine.
+par2q() { par2 "$1" -q -t1 "${@:2}" >par2.out 2>&1; }
+
+name="mi vídeo.avi"
+piece() { echo "$1$name.cut"; }
+head -c 3000003 /dev/urandom >"$name"
+mkdir -p orig
+
+# -r 1: the index and one volume, which par2 verifies and repairs from.
+run cortar "$name" -n 5 -r 1 || fail "cortar -r 1: $(cat run.out)"
+for f in "$name.cut.par2" "$name.cut.vol0+1.par2" "$name.cut.sha256"; do
+    [ -f "$f" ] || fail "no $f: $(ls)"
+done
+[ ! -e "$name.cut.vol1+1.par2" ] || fail "-r 1 wrote a second volume"
+[ -z "$(ls | grep '\.tmp$')" ] || fail "temporary files left: $(ls)"
+cp -- *"$name.cut" orig/
+par2q verify "$name.cut.par2" || fail "par2 verify: $(cat par2.out)"
+rm -- "$(piece 3)"
+par2q repair "$name.cut.par2" || fail "par2 repair: $(cat par2.out)"
+cmp -s "$(piece 3)" "orig/$(piece 3)" || fail "par2 repair did not rebuild piece 3"
+rm -f -- *.1  # par2 repair's copies of damaged files
+
+# reparar: a lost piece, then flipped bytes, a truncated piece, a longer one.
+rm -- "$(piece 2)"
+run reparar "$(piece 1)" || fail "reparar a lost piece: $(cat run.out)"
+grep -q "Reconstruida: $(piece 2)" run.out || fail "reparar did not name what it rebuilt: $(cat run.out)"
+cmp -s "$(piece 2)" "orig/$(piece 2)" || fail "reparar did not rebuild piece 2"
+printf 'XY' | dd of="$(piece 4)" bs=1 seek=12345 conv=notrunc status=none
+run reparar "$(piece 4)" || fail "reparar flipped bytes: $(cat run.out)"
+cmp -s "$(piece 4)" "orig/$(piece 4)" || fail "reparar did not mend piece 4"
+truncate -s 500000 "$(piece 5)"
+run examinar "$(piece 1)"
+grep -q "Se pueden reconstruir" run.out || fail "examinar did not say the loss is covered: $(cat run.out)"
+grep -q "$(piece 5)" run.out || fail "examinar did not name the truncated piece: $(cat run.out)"
+run reparar "$(piece 5)" || fail "reparar a truncated piece: $(cat run.out)"
+cmp -s "$(piece 5)" "orig/$(piece 5)" || fail "reparar did not rebuild the truncated piece"
+printf 'more' >>"$(piece 1)"
+run reparar "$(piece 1)" || fail "reparar a longer piece: $(cat run.out)"
+cmp -s "$(piece 1)" "orig/$(piece 1)" || fail "reparar did not cut the longer piece back"
+run reparar "$(piece 1)" || fail "reparar a whole set: $(cat run.out)"
+grep -q "nada que reparar" run.out || fail "reparar of a whole set: $(cat run.out)"
+par2q verify "$name.cut.par2" || fail "par2 verify after reparar: $(cat par2.out)"
+
+# More losses than covered: refused, every lost piece named, nothing written.
+rm -- "$(piece 1)" "$(piece 4)"
+before=$(ls)
+! run reparar "$(piece 2)" || fail "reparar rebuilt two pieces from one volume"
+grep -q "$(piece 1), $(piece 4)" run.out || fail "the refusal did not name both pieces: $(cat run.out)"
+grep -q "reconstruyen 1 pieza" run.out || fail "the refusal did not say how many it rebuilds: $(cat run.out)"
+[ "$(ls)" = "$before" ] || fail "a refused repair changed the folder: $(ls)"
+
+# -r 2 replaces the set, its recovery files included: two lost pieces rebuilt,
+# by us and by par2.
+cp orig/* .
+run cortar "$name" -n 5 -r 2 || fail "cortar -r 2: $(cat run.out)"
+[ -f "$name.cut.vol1+1.par2" ] || fail "-r 2 wrote no second volume: $(ls)"
+par2q verify "$name.cut.par2" || fail "par2 verify of -r 2: $(cat par2.out)"
+rm -- "$(piece 1)" "$(piece 5)"
+run reparar "$(piece 3)" || fail "reparar two lost pieces: $(cat run.out)"
+for n in 1 5; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "reparar did not rebuild piece $n of two"; done
+rm -- "$(piece 2)" "$(piece 3)"
+par2q repair "$name.cut.par2" || fail "par2 repair of two pieces: $(cat par2.out)"
+for n in 2 3; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "par2 did not rebuild piece $n of two"; done
+
+# A damaged index beside a whole set: noted, the volumes serve, and the
+# restore of the whole set goes on.
+head -c 100 /dev/urandom >"$name.cut.par2"
+mkdir out
+run restaurar "$(piece 1)" -o out || fail "restaurar beside a damaged index: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore beside a damaged index"
+rm -- "$(piece 2)"
+run reparar "$(piece 1)" || fail "reparar with a damaged index: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "the damaged index was not noted: $(cat run.out)"
+cmp -s "$(piece 2)" "orig/$(piece 2)" || fail "reparar with a damaged index did not rebuild"
+
+# A re-cut without recovery takes the earlier recovery files away with the set.
+run cortar "$name" -n 5 || fail "cortar -r 0: $(cat run.out)"
+[ -z "$(ls | grep '\.par2$')" ] || fail "the earlier recovery files stayed: $(ls)"
+
+# par2 create's own files, many small slices: damaged bytes rebuilt by reparar.
+run cortar "$name" -n 3 --sin-suma || fail "cortar -n 3: $(cat run.out)"
+cp -- *"$name.cut" orig/
+par2q create -r10 theirs.par2 "$(piece 1)" "$(piece 2)" "$(piece 3)" || fail "par2 create: $(cat par2.out)"
+printf 'XYZ' | dd of="$(piece 2)" bs=1 seek=70000 conv=notrunc status=none
+truncate -s 900000 "$(piece 3)"
+run reparar "$(piece 2)" || fail "reparar from par2 create's files: $(cat run.out)"
+for n in 2 3; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "reparar did not rebuild piece $n from par2's files"; done
+rm -- "$(piece 1)"
+! run reparar "$(piece 2)" || fail "reparar rebuilt a whole piece from 10 % of recovery data"
+grep -q "bloques perdidos" run.out || fail "the refusal did not count slices: $(cat run.out)"
+
+# -r out of range.
+! run cortar "$name" -n 3 -r 4 || fail "cortar -n 3 -r 4 was taken"
+echo "par2 agrees with the recovery data"
