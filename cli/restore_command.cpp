@@ -48,7 +48,11 @@ int RestoreCommand(const Invocation& invocation)
     const Outcome outcome = Restore(request, run.Monitor());
     run.Finish();
     switch (outcome.ending) {
-    case Ending::Done: Say(console::Text().Own("Restaurado con éxito")); return kExitDone;
+    case Ending::Done:
+        for (const std::string& piece : outcome.rebuiltPieces)
+            Say(console::Text().Own("Reconstruida con los datos de recuperación: ").System(ExtractFileName(piece)));
+        Say(console::Text().Own("Restaurado con éxito"));
+        return kExitDone;
     case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
     case Ending::Failed: break;
     }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <exception>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 enum class Ending { Done, Stopped, Failed };
 
@@ -50,6 +52,12 @@ struct Outcome {
     // when the system refused; otherwise 0 and empty.
     unsigned long systemCode = 0;
     std::string systemText;
+    // A restore from recovery data: the pieces it rebuilt (done), or those
+    // lost or damaged and the recovery slices there were to rebuild them
+    // (failed); full paths.
+    std::vector<std::string> rebuiltPieces;
+    std::vector<std::string> lostPieces;
+    std::int64_t recoverySlices = 0;
 
     bool Done() const { return ending == Ending::Done; }
     bool Stopped() const { return ending == Ending::Stopped; }

@@ -14,6 +14,7 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "restore_rebuild.h"
 #include "set_checks.h"
 
 namespace {
@@ -97,7 +98,10 @@ void ShowRestoreFailed(ProgressMonitor& monitor)
     monitor.SetMemoryText("");
 }
 
-Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
+namespace {
+
+// The restore from the pieces as they are.
+Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monitor)
 {
     StopRequested = false;
     monitor.SetProgressPosition(0);
@@ -245,4 +249,11 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     }
     ShowRestoreFailed(monitor);
     return outcome;
+}
+
+}  // namespace
+
+Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
+{
+    return RestoreWithRecovery(request, monitor, [&] { return RestoreFromPieces(request, monitor); });
 }

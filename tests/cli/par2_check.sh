@@ -9,7 +9,7 @@ set -uo pipefail
 program=$1
 loader=${2:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work" || exit 1
 fail() { echo "FAILED: $*" >&2; exit 1; }
 run() { ${loader:+"$loader"} "$program" "$@" >run.out 2>&1; }
@@ -88,6 +88,31 @@ run reparar "$(piece 1)" || fail "reparar with a damaged index: $(cat run.out)"
 grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "the damaged index was not noted: $(cat run.out)"
 cmp -s "$(piece 2)" "orig/$(piece 2)" || fail "reparar with a damaged index did not rebuild"
 
+# The restore rebuilds into the restored file, never in the pieces' folder:
+# a lost piece, a damaged one; more losses than covered refused, named.
+rm -f out/*
+rm -- "$(piece 4)"
+before=$(ls)
+run restaurar "$(piece 1)" -o out || fail "restaurar with a lost piece: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore with a lost piece"
+grep -q "Reconstruida con los datos de recuperación: $(piece 4)" run.out || fail "the restore did not name what it rebuilt: $(cat run.out)"
+[ "$(ls)" = "$before" ] || fail "the restore wrote in the pieces' folder: $(ls)"
+[ -z "$(ls out | grep -v "^$name\$")" ] || fail "the restore left $(ls out)"
+rm out/*
+printf 'XY' | dd of="$(piece 3)" bs=1 seek=4321 conv=notrunc status=none
+truncate -s 1000 "$(piece 5)"
+! run restaurar "$(piece 1)" -o out || fail "restaurar rebuilt three pieces from two volumes"
+grep -q "$(piece 3)\".*$(piece 4)\".*$(piece 5)" run.out || fail "the refusal did not name the three pieces: $(cat run.out)"
+grep -q "reconstruyen 2 de los 3" run.out || fail "the refusal did not say how many it rebuilds: $(cat run.out)"
+cp "orig/$(piece 5)" .
+[ -z "$(ls out)" ] || fail "a refused restore left $(ls out)"
+cp "orig/$(piece 4)" .
+run restaurar "$(piece 1)" -o out || fail "restaurar with a damaged piece: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore with a damaged piece"
+grep -q "Reconstruida con los datos de recuperación: $(piece 3)" run.out || fail "the restore did not name the damaged piece: $(cat run.out)"
+cp "orig/$(piece 3)" .
+rm out/*
+
 # A re-cut without recovery takes the earlier recovery files away with the set.
 run cortar "$name" -n 5 || fail "cortar -r 0: $(cat run.out)"
 [ -z "$(ls | grep '\.par2$')" ] || fail "the earlier recovery files stayed: $(ls)"
@@ -100,6 +125,9 @@ printf 'XYZ' | dd of="$(piece 2)" bs=1 seek=70000 conv=notrunc status=none
 truncate -s 900000 "$(piece 3)"
 run reparar "$(piece 2)" || fail "reparar from par2 create's files: $(cat run.out)"
 for n in 2 3; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "reparar did not rebuild piece $n from par2's files"; done
+printf 'XYZ' | dd of="$(piece 1)" bs=1 seek=5000 conv=notrunc status=none
+run restaurar "$(piece 1)" -o out || fail "restaurar from par2 create's files: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore from par2 create's files"
 rm -- "$(piece 1)"
 ! run reparar "$(piece 2)" || fail "reparar rebuilt a whole piece from 10 % of recovery data"
 grep -q "bloques perdidos" run.out || fail "the refusal did not count slices: $(cat run.out)"

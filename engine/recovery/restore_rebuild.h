@@ -1,0 +1,30 @@
+// The restore of a set that its pieces alone cannot make (a piece missing,
+// shorter, longer or unlike its digest), made again from the recovery data
+// beside it: the lost pieces rebuilt into temporary files beside the
+// output, never in the pieces' folder, and the file joined from the pieces
+// whole and those rebuilt.
+#pragma once
+
+#include <functional>
+
+#include "monitor.h"
+#include "outcome.h"
+#include "restore.h"
+
+// The restore of the chosen piece's set, with the recovery data beside it
+// when there is any that protects the set's pieces (own sets and numbered
+// sets of plain slices; recovery files that are damaged or unreadable are
+// passed over):
+// - a set that carries no list or .crc file is checked against the data
+//   and joined by it, its lost pieces rebuilt;
+// - otherwise `fromPieces` restores it as it is, and when that refuses it
+//   for a piece missing, shorter, longer or unlike its digest, the data
+//   rebuilds what is lost.
+// Done, with the pieces rebuilt in `rebuiltPieces`, when every loss is
+// covered and the joined file is proven: each piece by its MD5 in the
+// recovery data, the file by the list's SHA-256 or the .crc file's CRC-32
+// when the set has one. Failed (Failure::Damaged) when more is lost than
+// the data covers, naming every piece lost in `lostPieces` with the
+// recovery slices there were in `recoverySlices`.
+Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor,
+                            const std::function<Outcome()>& fromPieces);
