@@ -116,6 +116,13 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
     // After a cancel the Stop handler has already set the buttons.
     if (!result.Stopped())
         SetRestoreButtonsEnabled(*this, true);
+    // The pieces that the recovery data rebuilt, in the step panel.
+    if (result.Done() && !result.rebuiltPieces.empty()) {
+        std::string rebuilt;
+        for (const std::string& piece : result.rebuiltPieces)
+            rebuilt += (rebuilt.empty() ? "" : ", ") + ExtractFileName(piece);
+        Monitor().SetStepText((result.rebuiltPieces.size() == 1 ? "Reconstruida: " : "Reconstruidas: ") + rebuilt);
+    }
     // "Error en archivos" says that it failed; the box says which file and
     // why: the piece a set lacks, or the system's own words.
     if (result.Failed())

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cut.h"
 #include "form1_driver.h"
 #include "monitor.h"
 #include "naming.h"
 #include "page_helpers.h"
+#include "recording_monitor.h"
 #include "sparse_files.h"
 #include "test_files.h"
 #include "toolkit/application.h"
@@ -161,6 +163,30 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
         << Form1->StaticText8->Caption() << " | " << Form1->StaticText10->Caption();
     EXPECT_TRUE(Form1->SpeedButton8->Enabled());
     EXPECT_FALSE(Form1->SpeedButton9->Enabled());
+}
+
+TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
+{
+    const Paths p;
+    CutRequest request(p.source, p.pieceDir, kDefaultBlockSize, 3);
+    request.writeChecksumList = true;
+    request.recoverySlices = 1;
+    RecordingMonitor monitor;
+    ASSERT_TRUE(Cut(request, monitor).Done());
+    const std::string lost = JoinPath(p.pieceDir, CutPieceName("datos.bin", 2));
+    std::filesystem::remove(testfiles::FsPath(lost));
+    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
+
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+    EXPECT_EQ(driver::StatusText(0), "Reconstruida: 2datos.bin.cut");
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
+    // Nothing was written among the pieces.
+    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
 }
 
 TEST_F(PagesTest, StopDuringACutCancelsIt)
