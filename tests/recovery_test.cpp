@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "cut.h"
 #include "gf16.h"
 #include "md5.h"
 #include "par2_repair.h"
 #include "par2_set.h"
 #include "par2_writer.h"
+#include "naming.h"
 #include "platform.h"
+#include "recording_monitor.h"
+#include "restore.h"
 #include "test_files.h"
 
 namespace {
@@ -326,6 +330,85 @@ TEST(Recovery, DamagedRecoveryFilesAreNamedAndTheRestServes)
     // Nothing readable at all: no set.
     testfiles::Write(files[2], "");
     EXPECT_FALSE(par2::ReadRecoverySet(files).set);
+}
+
+// The cut's recovery files beside its pieces, and a cut stopped while it
+// computes them: the earlier set, its recovery files included, stays as it
+// was, and no temporary file is left.
+TEST(RecoveryAtTheCut, StoppedWhileComputedLeavesTheEarlierSet)
+{
+    TempDir dir;
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, testfiles::Pattern(3 << 20, 9));
+    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 3);
+    request.writeChecksumList = true;
+    RecordingMonitor plain;
+    plain.recordCalls = false;
+    ASSERT_TRUE(Cut(request, plain).Done());
+    const int pumpsOfTheCopy = plain.pumps;
+    request.recoverySlices = 1;
+    RecordingMonitor first;
+    first.recordCalls = false;
+    ASSERT_TRUE(Cut(request, first).Done());
+    EXPECT_GT(first.pumps, pumpsOfTheCopy);  // a pump a stripe
+    for (const char* name : {"datos.bin.cut.par2", "datos.bin.cut.vol0+1.par2"})
+        EXPECT_TRUE(testfiles::Exists(dir / name)) << name;
+    const auto before = testfiles::FolderSnapshot(dir.Dir());
+
+    request.recoverySlices = 2;
+    RecordingMonitor stopping;
+    stopping.recordCalls = false;
+    stopping.onPump = [&](int pump) {
+        if (pump == pumpsOfTheCopy + 1)
+            StopRequested = true;
+    };
+    EXPECT_TRUE(Cut(request, stopping).Stopped());
+    StopRequested = false;
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);
+    EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
+
+    // More recovery slices than pieces: refused before anything is written.
+    request.recoverySlices = 4;
+    RecordingMonitor refused;
+    EXPECT_EQ(Cut(request, refused).failure, Failure::Request);
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);
+}
+
+// The restore of a set with a piece lost: rebuilt into the restored file,
+// named in the outcome; stopped, it leaves no file.
+TEST(RecoveryAtTheRestore, RebuildsALostPieceAndStops)
+{
+    TempDir dir;
+    TempDir out;
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, testfiles::Pattern(2500000, 4));
+    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, 4);
+    cut.writeChecksumList = true;
+    cut.recoverySlices = 1;
+    RecordingMonitor cutting;
+    cutting.recordCalls = false;
+    ASSERT_TRUE(Cut(cut, cutting).Done());
+    const std::string lost = dir / CutPieceName("datos.bin", 3);
+    platform::DeleteFileAt(lost);
+    const auto pieces = testfiles::FolderSnapshot(dir.Dir());
+
+    RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
+    RecordingMonitor stopping;
+    stopping.recordCalls = false;
+    stopping.onPump = [](int) { StopRequested = true; };
+    EXPECT_TRUE(Restore(request, stopping).Stopped());
+    StopRequested = false;
+    EXPECT_TRUE(testfiles::FolderSnapshot(out.Dir()).empty());
+
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    const Outcome outcome = Restore(request, monitor);
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    EXPECT_EQ(outcome.rebuiltPieces, std::vector<std::string>{lost});
+    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+    EXPECT_TRUE(testfiles::Read(out / "datos.bin") == testfiles::Read(source));
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), pieces);
+    EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()).size(), 1u);
 }
 
 #ifndef _WIN32

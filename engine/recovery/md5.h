@@ -29,6 +29,10 @@ public:
     void Update(const void* data, std::size_t size);
     // `count` zero bytes.
     void UpdateZeros(std::uint64_t count);
+    // A hash that has been given what this one has, to go on apart (MD5
+    // works through its data in order: the digest of a slice padded with
+    // zeros continues the digest of its data).
+    Md5 Clone() const;
     // The digest of everything given since the start or the last Finish;
     // the hash then starts again, empty.
     Md5Digest Finish();

@@ -24,6 +24,14 @@ void Md5::Update(const void* data, std::size_t size)
         throw Md5Error();
 }
 
+Md5 Md5::Clone() const
+{
+    Md5 copy;
+    if (EVP_MD_CTX_copy_ex(copy.state_->context, state_->context) != 1)
+        throw Md5Error();
+    return copy;
+}
+
 Md5Digest Md5::Finish()
 {
     Md5Digest digest{};

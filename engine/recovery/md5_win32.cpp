@@ -46,6 +46,16 @@ void Md5::Update(const void* data, std::size_t size)
     }
 }
 
+Md5 Md5::Clone() const
+{
+    Md5 copy;
+    BCryptDestroyHash(copy.state_->hash);
+    copy.state_->hash = nullptr;
+    if (BCryptDuplicateHash(state_->hash, &copy.state_->hash, nullptr, 0, 0) < 0)
+        throw Md5Error();
+    return copy;
+}
+
 Md5Digest Md5::Finish()
 {
     Md5Digest digest{};

@@ -52,6 +52,9 @@ void CheckFile(const RecoverySet& set, FileCheck& check, std::atomic<std::uint64
     for (std::uint64_t s = 0; s < slices; ++s) {
         const std::uint64_t begin = s * set.sliceSize;
         const std::uint64_t end = std::min(begin + set.sliceSize, description.length);
+        // A file of one slice is hashed once: the slice's digest goes on
+        // from the file's with the padding.
+        const bool alone = slices == 1;
         Md5 md5;
         std::uint32_t crc = 0;
         bool complete = true;
@@ -61,7 +64,8 @@ void CheckFile(const RecoverySet& set, FileCheck& check, std::atomic<std::uint64
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - at));
             const std::size_t got = ReadFully(file, block.data(), want);
             whole.Update(block.data(), got);
-            md5.Update(block.data(), got);
+            if (!alone)
+                md5.Update(block.data(), got);
             crc = Crc32(crc, block.data(), got);
             done += got;
             at += got;
@@ -75,6 +79,8 @@ void CheckFile(const RecoverySet& set, FileCheck& check, std::atomic<std::uint64
                 check.lost.push_back(check.firstSlice + s);
             break;
         }
+        if (alone)
+            md5 = whole.Clone();
         // The last slice is checked zero-padded to the slice size.
         const std::uint64_t padding = begin + set.sliceSize - end;
         md5.UpdateZeros(padding);

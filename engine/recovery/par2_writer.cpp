@@ -28,8 +28,7 @@ struct Input {
     platform::ByteFile file;
     std::uint64_t length = 0;
     std::vector<std::uint8_t> stripe;  // the current stripe, zero-padded
-    Md5 whole;
-    Md5 slice;
+    Md5 whole;                         // of its data; the slice's digest goes on from it with the padding
     std::uint32_t crc = 0;
     Md5Digest firstPart{};
     FileDescription description;
@@ -156,7 +155,6 @@ void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recover
             }
             std::fill(input.stripe.begin() + static_cast<std::ptrdiff_t>(want), input.stripe.end(), 0);
             input.whole.Update(input.stripe.data(), want);
-            input.slice.Update(input.stripe.data(), size);
             input.crc = Crc32(input.crc, input.stripe.data(), size);
             if (s == 0)
                 input.firstPart = Md5Of(input.stripe.data(), std::min<std::size_t>(want, kFirstPartSize));
@@ -224,11 +222,13 @@ void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recover
             sorted.push_back(i);
     for (const std::size_t i : sorted) {
         Input& input = *inputs[i];
+        Md5 slice = input.whole.Clone();
+        slice.UpdateZeros(sliceSize - input.length);
         input.description.whole = input.whole.Finish();
         critical += Packet(setId, kFileDescriptionType, FileDescriptionBody(input.description));
         std::vector<SliceChecksum> slices;
         if (input.length > 0)
-            slices.push_back({input.slice.Finish(), input.crc});
+            slices.push_back({slice.Finish(), input.crc});
         critical += Packet(setId, kSliceChecksumsType, SliceChecksumsBody(input.description.id, slices));
     }
     critical += Packet(setId, kCreatorType, CreatorBody(kCreator));
