@@ -136,7 +136,7 @@ SetCheck CheckRecoverySet(const RecoverySet& set, const std::string& folder,
 
 void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                   const std::function<platform::ByteFile(const FileCheck&)>& output,
-                  const std::function<void(std::uint64_t done, std::uint64_t all)>& poll)
+                  const std::function<void(std::uint64_t done, std::uint64_t all)>& poll, bool proveEach)
 {
     if (!check.Covered())
         throw RebuildError(RebuildProblem::NotCovered);
@@ -156,14 +156,20 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
     const std::size_t k = lost.size();
     const std::vector<gf16::Word> constants = gf16::SliceConstants(places.size());
 
-    // The outputs: each damaged or missing file, its present bytes copied first.
+    // The outputs: each damaged or missing file, its present bytes copied
+    // first. A file of one slice lost is written whole in order by the
+    // rebuild, and hashed as it is written.
     std::map<std::size_t, platform::ByteFile> outputs;
+    std::map<std::size_t, Md5> streamed;
     std::vector<std::uint8_t> block(kBlock);
     for (const FileCheck& file : check.files) {
         if (file.state == FileState::Whole)
             continue;
         platform::ByteFile out = output(file);
-        if (file.state == FileState::Damaged) {
+        if (set.SlicesOf(file.file) == 1 && file.lost.size() == 1) {
+            if (proveEach)
+                streamed.emplace(file.file, Md5());
+        } else if (file.state == FileState::Damaged) {
             platform::ByteFile in = platform::ByteFile::OpenForReading(file.path);
             std::uint64_t left = set.files[file.file].length;
             while (left > 0) {
@@ -260,9 +266,13 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                 if (at >= place.length)
                     continue;
                 platform::ByteFile& out = outputs.at(place.file);
-                out.SeekTo(static_cast<std::int64_t>(place.offset + at));
-                out.Write(rebuilt[l].data(),
-                          static_cast<std::size_t>(std::min<std::uint64_t>(size, place.length - at)));
+                const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(size, place.length - at));
+                const auto hash = streamed.find(place.file);
+                if (hash != streamed.end())
+                    hash->second.Update(rebuilt[l].data(), length);
+                else
+                    out.SeekTo(static_cast<std::int64_t>(place.offset + at));
+                out.Write(rebuilt[l].data(), length);
             }
             poll(s + 1, stripes);
         }
@@ -275,6 +285,14 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
     // What was written is the file its description gives, or it fails.
     for (auto& [f, out] : outputs) {
         out.Close();
+        if (!proveEach)
+            continue;
+        const auto hash = streamed.find(f);
+        if (hash != streamed.end()) {
+            if (hash->second.Finish() != set.files[f].whole)
+                throw RebuildError(RebuildProblem::Unlike, check.files[f].path);
+            continue;
+        }
         platform::ByteFile back = platform::ByteFile::OpenForReading(out.Path());
         Md5 md5;
         std::uint64_t length = 0;

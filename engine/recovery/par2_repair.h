@@ -80,11 +80,12 @@ private:
 // Writes each file of `check` that is not whole, whole, into the new file
 // that output(fileCheck) gives: its slices present copied from it, those
 // lost computed, in stripes of the slice (a few a slice lost in memory,
-// whatever the slices' size); then reads each back and compares it with
-// its MD5. Raises RebuildError, FileError, Md5Error, or Stopped at a stop
-// request.
+// whatever the slices' size); then, unless `proveEach` is false (a caller
+// that proves the files otherwise), compares each with its MD5 (hashed as
+// it is written, or read back). Raises RebuildError, FileError, Md5Error,
+// or Stopped at a stop request.
 void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                   const std::function<platform::ByteFile(const FileCheck&)>& output,
-                  const std::function<void(std::uint64_t done, std::uint64_t all)>& poll);
+                  const std::function<void(std::uint64_t done, std::uint64_t all)>& poll, bool proveEach = true);
 
 }  // namespace par2

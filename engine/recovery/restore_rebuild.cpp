@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "conversions.h"
 #include "errors.h"
 #include "hashes.h"
 #include "naming.h"
 #include "par2_repair.h"
+#include "pass_hashing.h"
 #include "par2_writer.h"
 #include "piece_set_scan.h"
 #include "platform.h"
@@ -86,7 +88,16 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
     try {
         const PieceSetScan scan = ScanPieceSet(request.chosenPath);
         const SetReview review = ReviewSet(scan);
-        if (scan.restoredName.empty() || (mode == Mode::Unchecked && (review.refusal || review.checks.Any())))
+        // What the set carries, read even where the review refused the set
+        // before reading it (a piece missing): a list or .crc file that
+        // cannot be read leaves the refusal as it is.
+        SetChecks checks;
+        try {
+            checks = FindSetChecks(scan);
+        } catch (const SetCheckError&) {
+            return std::nullopt;
+        }
+        if (scan.restoredName.empty() || (mode == Mode::Unchecked && (review.refusal || checks.Any())))
             return std::nullopt;
         const par2::RecoveryBeside beside = par2::FindRecoveryBeside(folder, stem, chosenName);
         if (!beside.read.set)
@@ -146,7 +157,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                 rebuilt[file.file] = out.Path();
                 return out;
             },
-            report(total));
+            report(total), !checks.wholeDigest.has_value());
 
         // The join, with the checks the set carries.
         platform::ByteFile output = platform::ByteFile::CreateTemporaryIn(request.outputDirectory);
@@ -154,11 +165,11 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         const std::string outputPath = JoinPath(request.outputDirectory, scan.restoredName);
         output.ShowAs(outputPath);
         output.Reserve(total);
-        Sha256 sha256;
-        std::uint32_t crc = 0;
-        const bool withSha = review.checks.wholeDigest.has_value();
-        const bool withCrc = review.checks.crc32.has_value() && *review.checks.crc32 != 0;
-        std::vector<char> block(kBlock);
+        // Hashed as the restore hashes: beside the copy in the console.
+        PassHashes what;
+        what.whole = checks.wholeDigest.has_value();
+        what.crc = checks.crc32.has_value() && *checks.crc32 != 0;
+        const std::unique_ptr<PassHashing> hashing = MakePassHashing(what, kBlock, request.hashing);
         std::int64_t joined = 0;
         for (const std::size_t f : order) {
             const auto copy = rebuilt.find(f);
@@ -166,15 +177,13 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                 platform::ByteFile::OpenForReading(copy != rebuilt.end() ? copy->second : check.files[f].path);
             std::uint64_t left = set.files[f].length;
             while (left > 0) {
-                const std::size_t got =
-                    piece.Read(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left)));
+                const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left));
+                char* block = hashing->Room(want);
+                const std::size_t got = piece.Read(block, want);
                 if (got == 0)
                     throw par2::RebuildError(par2::RebuildProblem::Changed, check.files[f].path);
-                if (withSha)
-                    sha256.Update(block.data(), got);
-                if (withCrc)
-                    crc = Crc32(crc, block.data(), got);
-                output.Write(block.data(), got);
+                hashing->Add(got);
+                output.Write(block, got);
                 left -= got;
                 joined += static_cast<std::int64_t>(got);
                 monitor.SetProgressPosition(2 * total + joined);
@@ -183,14 +192,16 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                     throw par2::Stopped();
             }
             piece.Close();
+            hashing->EndPiece();
         }
         output.Close();
-        if ((withSha && sha256.Finish() != *review.checks.wholeDigest) ||
-            (withCrc && (crc != *review.checks.crc32 || joined != review.checks.crcSize))) {
+        const PassDigests digests = hashing->Finish();
+        if ((what.whole && *digests.whole != *checks.wholeDigest) ||
+            (what.crc && (digests.crc != *checks.crc32 || joined != checks.crcSize))) {
             ShowRestoreFailed(monitor);
             return FailedOutcome(Failure::Damaged,
                                  "El archivo reconstruido " + Quoted(outputPath) + " no coincide con la suma de " +
-                                     Quoted(withSha ? review.checks.listPath : review.checks.crcPath),
+                                     Quoted(what.whole ? checks.listPath : checks.crcPath),
                                  outputPath);
         }
         platform::MoveReplacing(output.Path(), outputPath);

@@ -21,9 +21,9 @@
 //   for a piece missing, shorter, longer or unlike its digest, the data
 //   rebuilds what is lost.
 // Done, with the pieces rebuilt in `rebuiltPieces`, when every loss is
-// covered and the joined file is proven: each piece by its MD5 in the
-// recovery data, the file by the list's SHA-256 or the .crc file's CRC-32
-// when the set has one. Failed (Failure::Damaged) when more is lost than
+// covered and the joined file is proven: by the list's SHA-256 when the set
+// has one, otherwise each piece by its MD5 in the recovery data (and the
+// file by the .crc file's CRC-32 too where there is one). Failed (Failure::Damaged) when more is lost than
 // the data covers, naming every piece lost in `lostPieces` with the
 // recovery slices there were in `recoverySlices`.
 Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor,

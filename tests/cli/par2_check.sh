@@ -132,6 +132,23 @@ rm -- "$(piece 1)"
 ! run reparar "$(piece 2)" || fail "reparar rebuilt a whole piece from 10 % of recovery data"
 grep -q "bloques perdidos" run.out || fail "the refusal did not count slices: $(cat run.out)"
 
+# Recovery data of another file of the same name and sizes: what it rebuilds
+# is unlike the set's list, and the restore says so, writing nothing.
+mkdir other
+head -c 3000003 /dev/urandom >"other/$name"
+(cd other && run2() { ${loader:+"$loader"} "$program" "$@" >/dev/null 2>&1; } && run2 cortar "$name" -n 3 --sin-suma) ||
+    fail "cortar the other file"
+run cortar "$name" -n 3 || fail "cortar -n 3 with its list: $(cat run.out)"
+rm -f -- *.par2
+(cd other && par2q create -s1000004 -c3 -n1 theirs.par2 "$(piece 1)" "$(piece 2)" "$(piece 3)") ||
+    fail "par2 create of the other file: $(cat other/par2.out)"
+mv other/*.par2 .
+rm -- "$(piece 2)"
+rm -rf out && mkdir out
+! run restaurar "$(piece 1)" -o out || fail "restaurar took another file's recovery data"
+grep -q "no coincide" run.out || fail "the restore did not say the rebuilt file is unlike its list: $(cat run.out)"
+[ -z "$(ls out)" ] || fail "the refused restore left $(ls out)"
+
 # -r out of range.
 ! run cortar "$name" -n 3 -r 4 || fail "cortar -n 3 -r 4 was taken"
 echo "par2 agrees with the recovery data"
