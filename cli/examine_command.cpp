@@ -74,7 +74,7 @@ void SayRecovery(const NamedSet& set, const SetReview& review, const std::option
     Say(console::Text()
             .Own("Datos de recuperación: ")
             .System(ExtractFileName(findings.beside.files.front()))
-            .Own(" (" + IntToStr(static_cast<std::int64_t>(recovery.recovery.size())) + " bloques de recuperación)"));
+            .Own(" (" + RecoverySlicesText(static_cast<std::int64_t>(recovery.recovery.size())) + ")"));
     if (!findings.check || findings.check->Whole())
         return;
     const par2::SetCheck& check = *findings.check;

@@ -81,6 +81,11 @@ void SayRecoveryCheck(const RecoveryFindings& findings)
     }
 }
 
+std::string RecoverySlicesText(std::int64_t count)
+{
+    return IntToStr(count) + (count == 1 ? " bloque de recuperación" : " bloques de recuperación");
+}
+
 console::Text LossesText(const par2::RecoverySet& set, const par2::SetCheck& check)
 {
     console::Text text;

@@ -3,6 +3,7 @@
 // damaged and whether the data covers them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,7 @@ RecoveryFindings FindRecovery(const std::string& piecePath, bool check);
 void SayDamagedRecoveryFiles(const RecoveryFindings& findings);
 // One line a file of the set: "Parte: NAME: correcta", "dañada", "falta".
 void SayRecoveryCheck(const RecoveryFindings& findings);
+// "1 bloque de recuperación", "2 bloques de recuperación".
+std::string RecoverySlicesText(std::int64_t count);
 // The pieces lost or damaged, named, and how many the data can rebuild.
 console::Text LossesText(const par2::RecoverySet& set, const par2::SetCheck& check);

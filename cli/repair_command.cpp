@@ -70,7 +70,7 @@ int RepairCommand(const Invocation& invocation)
     Say(console::Text()
             .Own("Datos de recuperación: ")
             .System(ExtractFileName(findings.beside.files.front()))
-            .Own(" (" + IntToStr(static_cast<std::int64_t>(check.recoverySlices)) + " bloques de recuperación)"));
+            .Own(" (" + RecoverySlicesText(static_cast<std::int64_t>(check.recoverySlices)) + ")"));
     SayRecoveryCheck(findings);
     if (check.Whole()) {
         Say(console::Text().Own("Todas las partes están completas: no hay nada que reparar"));

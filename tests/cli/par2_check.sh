@@ -149,6 +149,21 @@ rm -rf out && mkdir out
 grep -q "no coincide" run.out || fail "the restore did not say the rebuilt file is unlike its list: $(cat run.out)"
 [ -z "$(ls out)" ] || fail "the refused restore left $(ls out)"
 
+# A set without a list, its recovery volume damaged: noted by examinar, and
+# the whole set restored all the same; with a piece lost and no usable
+# recovery data, refused as before.
+rm -f -- *.par2 *.sha256
+run cortar "$name" -n 3 -r 1 --sin-suma || fail "cortar --sin-suma -r 1: $(cat run.out)"
+printf 'XYZ' | dd of="$name.cut.vol0+1.par2" bs=1 seek=500000 conv=notrunc status=none
+run examinar "$(piece 1)" || fail "examinar beside a damaged volume: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.vol0+1.par2" run.out || fail "examinar did not note the damaged volume: $(cat run.out)"
+grep -q "(0 bloques de recuperación)" run.out || fail "examinar counted a damaged slice: $(cat run.out)"
+rm -rf out && mkdir out
+run restaurar "$(piece 1)" -o out || fail "restaurar beside a damaged volume: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore beside a damaged volume"
+rm "$(piece 3)" out/*
+! run restaurar "$(piece 1)" -o out || fail "restaurar rebuilt a piece from a damaged volume"
+
 # -r out of range.
 ! run cortar "$name" -n 3 -r 4 || fail "cortar -n 3 -r 4 was taken"
 echo "par2 agrees with the recovery data"
