@@ -69,8 +69,10 @@ while IFS='|' read -r line expected; do
     got=$(complete_line "$line")
     [ "$got" = "$expected" ] || fail "completion of '$line': '$got', not '$expected'"
 done <<'CASES'
-talvador-cli |--ayuda --help --version cortar cut examinar info restaurar restore 
-talvador-cli re|restaurar restore 
+talvador-cli |--ayuda --help --version cortar cut examinar info repair reparar restaurar restore 
+talvador-cli re|repair reparar restaurar restore 
+talvador-cli cortar --r|--recuperacion= 
+talvador-cli reparar --|--help 
 talvador-cli cortar --s|--salida= --silencioso --sin-suma 
 talvador-cli restaurar -|--help --salida= --silencioso -o -q 
 talvador-cli cortar x -n |2 3 4 5 6 7 8 9 
