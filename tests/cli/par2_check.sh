@@ -164,6 +164,19 @@ cmp -s "out/$name" "$name" || fail "the restore beside a damaged volume"
 rm "$(piece 3)" out/*
 ! run restaurar "$(piece 1)" -o out || fail "restaurar rebuilt a piece from a damaged volume"
 
+# A numbered set (".001", as split and 7-Zip write it) with par2 create's
+# files: a slice lost in the middle rebuilt into the restored file.
+mkdir numbered
+head -c 300000 /dev/urandom >numbered/data.bin
+(cd numbered && split -b 100000 -d -a 3 --numeric-suffixes=1 data.bin data.bin. &&
+    par2q create -r40 theirs.par2 data.bin.001 data.bin.002 data.bin.003) || fail "par2 create of a .001 set"
+mv numbered/data.bin numbered.bin
+rm numbered/data.bin.002
+rm -rf out && mkdir out
+run restaurar numbered/data.bin.001 -o out || fail "restaurar a .001 set with a slice lost: $(cat run.out)"
+cmp -s out/data.bin numbered.bin || fail "the .001 set restored with a slice lost"
+grep -q "Reconstruida con los datos de recuperación: data.bin.002" run.out || fail "the .001 restore: $(cat run.out)"
+
 # -r out of range.
 ! run cortar "$name" -n 3 -r 4 || fail "cortar -n 3 -r 4 was taken"
 echo "par2 agrees with the recovery data"
