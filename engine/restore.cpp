@@ -14,6 +14,7 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "publication.h"
 #include "set_checks.h"
 
 namespace {
@@ -60,22 +61,20 @@ void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int6
 // Closes what is still open and deletes the temporary output, if there is
 // one. Returns why the temporary file is still on disk, or nothing.
 std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
-                                     std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
+                                     std::optional<platform::ByteFile>& piece, std::optional<Publication>& publication)
 {
     // Quietly: whether the data of a file about to be deleted was stored no
     // longer matters.
     piece.reset();
     output.reset();
-    if (temporaryPath.empty())
+    if (!publication)
         return std::nullopt;
-    try {
-        platform::DeleteFileAt(temporaryPath);
+    const std::optional<Publication::Left> left = publication->Discard();
+    if (!left)
         return std::nullopt;
-    } catch (const FileError& error) {
-        Outcome left = FailedOutcome(Failure::FileLeftBehind, error);
-        left.message = "No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + left.systemText;
-        return left;
-    }
+    Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
+    outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + ": " + outcome.systemText;
+    return outcome;
 }
 
 // Where the first piece's header states the file's size (as hoz writes
@@ -106,8 +105,8 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::Request, "El tamaño de bloque debe ser de 1 byte o más");
     }
 
+    std::optional<Publication> publication;    // of the output in its folder
     std::optional<platform::ByteFile> output;  // the temporary file
-    std::string temporaryPath;                 // its name, until it is the output or deleted
     std::optional<platform::ByteFile> piece;
     Outcome outcome;
     bool stopped = false;
@@ -132,8 +131,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         };
 
         platform::CheckReplaceable(outputPath);
-        output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
-        temporaryPath = output->Path();
+        publication.emplace(ExtractFileDir(outputPath));
+        // Its errors name the output, not its temporary name.
+        output = publication->Create(outputPath);
         // The pieces' bytes: the file's, and its pieces' headers, which are
         // few, given back at the end.
         output->Reserve(TotalBytes(set.pieces));
@@ -206,10 +206,20 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             throw SetCheckError(Failure::Damaged,
                                 CrcMismatchMessage(checks.crcPath, restoredBytes, reading.Crc(), checks),
                                 checks.crcPath);
-        output->Close();
+        publication->Seal(*output);
         output.reset();
-        platform::MoveReplacing(temporaryPath, outputPath);
-        temporaryPath.clear();
+        // An earlier file of the output's name is moved aside until the
+        // restored one has its name, then deleted.
+        {
+            const std::optional<platform::FolderLock> lock = publication->LockFolder(monitor);
+            if (!lock)
+                throw Stopped();
+            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
+            std::vector<std::string> replaced;
+            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
+                replaced.push_back(outputPath);
+            publication->Publish({outputPath}, replaced, monitor);
+        }
         monitor.SetStepText("");
         monitor.SetMessageText("Restaurado con éxito");
         monitor.SetMemoryText("");
@@ -220,6 +230,8 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
     } catch (const SetCheckError& error) {
         outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+    } catch (const Publication::LeftAside& error) {
+        outcome = FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const HashError& error) {
         outcome = FailedOutcome(Failure::FileOperation,
                                 Quoted(request.chosenPath) + ": " + error.what() + " de las partes del juego.",
@@ -232,13 +244,13 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     }
     if (stopped) {
         ShowCancelled(monitor);
-        std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath);
+        std::optional<Outcome> left = DiscardOutput(output, piece, publication);
         if (!left)
             return StoppedOutcome();
         outcome = std::move(*left);
     }
     if (outcome.failure != Failure::FileLeftBehind) {
-        if (std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath)) {
+        if (std::optional<Outcome> left = DiscardOutput(output, piece, publication)) {
             left->message = outcome.message + " " + left->message;
             outcome = std::move(*left);
         }
