@@ -190,10 +190,16 @@ public:
         ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && Set(flags_ | FS_IMMUTABLE_FL);
 #endif
     }
-    ~PinnedFile() { Release(); }
+    ~PinnedFile()
+    {
+        Release();
+    }
     PinnedFile(const PinnedFile&) = delete;
     PinnedFile& operator=(const PinnedFile&) = delete;
-    bool Ok() const { return ok_; }
+    bool Ok() const
+    {
+        return ok_;
+    }
     void Release()
     {
 #ifdef _WIN32
@@ -214,7 +220,10 @@ private:
 #ifdef _WIN32
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 #else
-    bool Set(int flags) { return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0; }
+    bool Set(int flags)
+    {
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
     int fd_ = -1;
     int flags_ = 0;
 #endif
