@@ -127,8 +127,8 @@ TEST_F(Publishing, AFaultAtEachStepOfACutsNamingLeavesOneSetWhole)
         if (pin && !pin->Ok() && row.fault != Fault::PinAWhile)
             GTEST_SKIP() << "no file can be pinned in " << out.Dir();
         EXPECT_EQ(outcome.failure, row.failure) << outcome.message;
+        pin.reset();  // a file held without sharing cannot be read
         Snapshot after = testfiles::FolderSnapshot(out.Dir());
-        pin.reset();
         if (row.failure == Failure::FileOperation) {
             // The earlier set whole, as it was, and nothing of the new one.
             EXPECT_EQ(outcome.file, out / row.target);
@@ -205,8 +205,8 @@ TEST_F(Publishing, AFaultInARestoresNamingKeepsTheEarlierFileOrTheRestoredOneWho
         EXPECT_EQ(outcome.failure, row.failure) << outcome.message;
         EXPECT_EQ(outcome.file, pinned);
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
+        pin.reset();  // a file held without sharing cannot be read
         const Snapshot after = testfiles::FolderSnapshot(out.Dir());
-        pin.reset();
         if (row.failure == Failure::FileOperation)
             EXPECT_EQ(after, (Snapshot{{"video.avi", earlier}}));
         else
