@@ -1,6 +1,6 @@
 #!/bin/bash
 # What storing the data on the disk before its names are given costs: the
-# native console's plain cut (-n 3 --sin-suma) and plain restore of a file,
+# native console's plain cut (-n 3 -b 100000 --sin-suma) and plain restore,
 # as built now (every file flushed, then its folder) and as BASELINE built
 # them (nothing flushed; 4529b22 by default, the commit before the flush),
 # side by side with `split -n 3` and `cat`, whose output nothing flushes
@@ -40,7 +40,7 @@ mkdir -p "$work/src" "$work/out" "$work/set"
 trap 'rm -rf "$work"' EXIT
 echo "Writing $size bytes..." >&2
 head -c "$size" /dev/urandom >"$work/src/video.avi"
-"$now_cli" cortar "$work/src/video.avi" -n 3 --sin-suma -q -o "$work/set"
+"$now_cli" cortar "$work/src/video.avi" -n 3 -b 100000 --sin-suma -q -o "$work/set" >/dev/null
 df -T "$work" | tail -1 | awk '{print "file system: " $2}'
 
 # seconds COMMAND...: the wall time of one run, after a sync.
@@ -55,8 +55,8 @@ seconds() {
 clean_out() { rm -rf "$work/out" && mkdir -p "$work/out"; }
 
 declare -A times
-cases=("cut now|$now_cli cortar $work/src/video.avi -n 3 --sin-suma -q -o $work/out"
-    "cut $baseline|$base_cli cortar $work/src/video.avi -n 3 --sin-suma -q -o $work/out"
+cases=("cut now|$now_cli cortar $work/src/video.avi -n 3 -b 100000 --sin-suma -q -o $work/out"
+    "cut $baseline|$base_cli cortar $work/src/video.avi -n 3 -b 100000 --sin-suma -q -o $work/out"
     "split -n 3|split -n 3 $work/src/video.avi $work/out/video.avi."
     "restore now|$now_cli restaurar $work/set/1video.avi.cut -q -o $work/out"
     "restore $baseline|$base_cli restaurar $work/set/1video.avi.cut -q -o $work/out"

@@ -5,9 +5,13 @@
 // of running ones kept.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -229,6 +233,68 @@ TEST_F(Publishing, ARestoreOverAnEarlierFileLeavesOnlyTheRestoredOne)
     ASSERT_TRUE(Restore({pieces / "1video.avi.cut", out.Dir()}, monitor).Done());
     EXPECT_EQ(steps, (std::vector<std::string>{"0 video.avi", "1 video.avi", "2 video.avi"}));
     EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), (Snapshot{{"video.avi", "abcdefg"}}));
+}
+
+// A restore gives its name one naming at a time in the folder, as a cut
+// does: while another program holds the folder's lock it waits, every
+// byte written under its temporary name; a stop there leaves the earlier
+// file as it was, the lock let go lets it end.
+TEST_F(Publishing, ARestoreWaitsForTheFoldersLockAndAStopThereKeepsTheEarlierFile)
+{
+    const TempDir pieces;
+    testfiles::Write(pieces / "1video.avi.cut", "abc");
+    testfiles::Write(pieces / "2video.avi.cut", "defg");
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped while waiting" : "the lock let go");
+        const TempDir out;
+        testfiles::Write(out / "video.avi", "an earlier video.avi");
+        // The other program's lock, held on a thread of its own (on Windows
+        // a thread that holds a lock takes it again).
+        std::mutex guard;
+        std::condition_variable changed;
+        bool held = false, release = false;
+        const auto letGo = [&] {
+            const std::lock_guard<std::mutex> let(guard);
+            release = true;
+            changed.notify_all();
+        };
+        std::thread holder([&] {
+            std::optional<platform::FolderLock> lock = platform::FolderLock::Take(out.Dir(), 10000);
+            std::unique_lock<std::mutex> hold(guard);
+            held = lock.has_value();
+            changed.notify_all();
+            changed.wait(hold, [&] { return release; });
+        });
+        {
+            std::unique_lock<std::mutex> wait(guard);
+            changed.wait(wait, [&] { return held; });
+        }
+        RecordingMonitor monitor;
+        int waitingPumps = 0;
+        monitor.onPump = [&](int) {
+            const std::vector<std::string> temporary = testfiles::TemporaryFiles(out.Dir());
+            if (temporary.size() != 1 || testfiles::Read(temporary[0]) != "abcdefg")
+                return;
+            if (++waitingPumps == 8) {
+                if (stop)
+                    StopRequested = true;
+                else
+                    letGo();
+            }
+        };
+        const Outcome outcome = Restore({pieces / "1video.avi.cut", out.Dir()}, monitor);
+        letGo();
+        holder.join();
+        EXPECT_GE(waitingPumps, 8);
+        if (stop) {
+            EXPECT_TRUE(outcome.Stopped()) << outcome.message;
+            EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), (Snapshot{{"video.avi", "an earlier video.avi"}}));
+        } else {
+            EXPECT_TRUE(outcome.Done()) << outcome.message;
+            EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), (Snapshot{{"video.avi", "abcdefg"}}));
+        }
+        StopRequested = false;
+    }
 }
 
 // The id of a process that has ended, and whose id no process holds.
