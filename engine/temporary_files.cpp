@@ -3,7 +3,7 @@
 #include "temporary_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <mutex>
 
 #include "platform.h"
@@ -69,10 +69,7 @@ std::optional<std::pair<std::uint64_t, std::size_t>> DecimalAt(const std::string
 
 std::string TemporaryName(std::uint32_t process, std::uint64_t serial, const char* extension)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%lu-%llu.%s", kTemporaryPrefix, static_cast<unsigned long>(process),
-                  static_cast<unsigned long long>(serial), extension);
-    return name;
+    return kTemporaryPrefix + std::to_string(process) + "-" + std::to_string(serial) + "." + extension;
 }
 
 std::optional<std::uint32_t> TemporaryNameProcess(const std::string& name)

@@ -297,6 +297,38 @@ TEST_F(Publishing, ARestoreWaitsForTheFoldersLockAndAStopThereKeepsTheEarlierFil
     }
 }
 
+struct TemporaryNameRow {
+    const char* name;
+    std::optional<std::uint32_t> process;  // whose temporary file it is, if any
+};
+
+TEST(TemporaryNames, OnlyTheProgramsOwnSchemeNamesAProcess)
+{
+    EXPECT_EQ(platform::TemporaryName(4711, 3), "talvador-4711-3.tmp");
+    EXPECT_EQ(platform::TemporaryName(4711, 3, "old"), "talvador-4711-3.old");
+    EXPECT_EQ(platform::TemporaryName(4294967295u, 18446744073709551615u),
+              "talvador-4294967295-18446744073709551615.tmp");
+    const TemporaryNameRow rows[] = {
+        {"talvador-4711-3.tmp", 4711},
+        {"talvador-1-1.tmp", 1},
+        {"talvador-4294967295-1.tmp", 4294967295u},
+        {"talvador-4294967296-1.tmp", std::nullopt},  // no process id
+        {"talvador-04711-3.tmp", std::nullopt},
+        {"talvador-4711-03.tmp", std::nullopt},
+        {"talvador-4711-3.old", std::nullopt},  // moved aside: never stale
+        {"talvador-4711-3.tmp.bak", std::nullopt},
+        {"talvador-4711-.tmp", std::nullopt},
+        {"talvador--3.tmp", std::nullopt},
+        {"talvador-47a1-3.tmp", std::nullopt},
+        {"talvador-4711.tmp", std::nullopt},
+        {"Talvador-4711-3.tmp", std::nullopt},
+        {"xtalvador-4711-3.tmp", std::nullopt},
+        {"tlv1A2B.tmp", std::nullopt},
+    };
+    for (const TemporaryNameRow& row : rows)
+        EXPECT_EQ(platform::TemporaryNameProcess(row.name), row.process) << row.name;
+}
+
 // The id of a process that has ended, and whose id no process holds.
 std::uint32_t EndedProcessId()
 {
