@@ -175,7 +175,9 @@ void ByteFile::FlushAndClose()
     if (reserved_ && (::fstat(AsFd(handle_), &info) != 0 || ::ftruncate(AsFd(handle_), info.st_size) != 0))
         RaiseErrno("Error al cerrar", ShownPath());
     reserved_ = false;
-    if (::fsync(AsFd(handle_)) != 0)
+    // A file system that cannot flush (EINVAL, ENOTSUP) keeps the data as
+    // it keeps it.
+    if (::fsync(AsFd(handle_)) != 0 && errno != EINVAL && errno != ENOTSUP)
         RaiseErrno("Error al guardar en el disco", ShownPath());
     Close();
 }
@@ -322,9 +324,9 @@ void FlushDirectory(const std::string& directory)
     const int fd = ::open(directory.empty() ? "/" : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         RaiseErrno("No se puede leer el directorio", directory);
-    // A file system that cannot flush a folder (EINVAL) keeps its names as
-    // it keeps them.
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    // A file system that cannot flush a folder (EINVAL, ENOTSUP) keeps its
+    // names as it keeps them.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
         const int code = errno;
         ::close(fd);
         RaiseErrno("Error al guardar en el disco", directory, code);

@@ -221,7 +221,9 @@ void ByteFile::Close()
 
 void ByteFile::FlushAndClose()
 {
-    if (!FlushFileBuffers(AsHandle(handle_)))
+    // A file system that cannot flush (ERROR_INVALID_FUNCTION: some
+    // network redirectors) keeps the data as it keeps it.
+    if (!FlushFileBuffers(AsHandle(handle_)) && GetLastError() != ERROR_INVALID_FUNCTION)
         RaiseLastError("Error al guardar en el disco", ShownPath());
     Close();
 }
