@@ -184,10 +184,10 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerd
                 dataBytes += static_cast<std::int64_t>(bytesRead);
                 monitor.PumpEvents();
             } while (bytesRead > 0);
+            CheckPieceYield(found, headerSize, dataBytes);
             RefuseChangedPiece(*piece, opened);
             piece->Close();
             piece.reset();
-            CheckPieceYield(found, headerSize, dataBytes);
             reading.EndPiece();
             refuseDamagedPiece();
             restoredBytes += dataBytes;

@@ -136,7 +136,15 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
     }
     const PieceFamily family = scan.pattern.family;
     if (IsForeign(family)) {
-        ReadStatedSize(verdict, scan);
+        try {
+            ReadStatedSize(verdict, scan);
+        } catch (const FileError& error) {
+            // A header cut short is the piece's own fault; the system's
+            // refusals go on to the caller.
+            if (error.Code() != 0)
+                throw;
+            Refuse(verdict, Failure::FileOperation, error.what(), error.Path());
+        }
         if (verdict.IsRefused())
             return verdict;
     }
