@@ -151,7 +151,13 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
     const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
     ASSERT_EQ(capitals.exitCode, 0) << capitals.err;
-    EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    // Where names tell case apart the list "video.avi.cut.sha256" is another
+    // file's: nothing checks the set, and the console says which list would.
+    if (platform::kNamesIgnoreCase)
+        EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    else
+        EXPECT_EQ(capitals.out, "Restaurado sin comprobar que esté completo: falta \"" +
+                                    (dir / "VIDEO.AVI.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
     EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
 }
 
@@ -262,17 +268,24 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
     };
     const testfiles::TempDir out;
+    // split writes no .crc file: its sets are joined whole, but nothing could
+    // show a lost last slice, and the console says so.
     const struct {
         std::string folder, chosen, restored;
+        bool proven;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso"},  {"split-d/3", "f.iso.007", "f.iso"}, {"split-d/2", "f.iso.05", "f.iso"},
-        {"split-d/4", "f.iso.0001", "f.iso"}, {"tc", "fotos.003", "fotos.zip"},
+        {"split-d/3", "f.iso.000", "f.iso", false}, {"split-d/3", "f.iso.007", "f.iso", false},
+        {"split-d/2", "f.iso.05", "f.iso", false},  {"split-d/4", "f.iso.0001", "f.iso", false},
+        {"tc", "fotos.003", "fotos.zip", true},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
         const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
-        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_EQ(restored.out, row.proven
+                                    ? std::string("Restaurado con éxito\n")
+                                    : "Restaurado sin comprobar que esté completo: falta \"" +
+                                          In(sets(row.folder), "f.iso.crc") + "\", el archivo .crc que lo probaría.\n");
         EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
                     testfiles::Read(In(sets(row.folder), "source.bin")));
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
@@ -313,7 +326,9 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
     for (int n = 1; n <= 3; ++n)
         testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000000, n));
     const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
-    EXPECT_EQ(shown.exitCode, 0);
+    // No list: the set is shown, and the exit code tells a script that
+    // nothing could check it.
+    EXPECT_EQ(shown.exitCode, 3);
     EXPECT_EQ(shown.err, "");
     EXPECT_EQ(shown.out, "Archivo a restaurar: 2video.avi.cut\n"
                          "Archivo restaurado: video.avi\n"
@@ -324,7 +339,9 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                              "Parte 1: 1video.avi.cut (1000000 bytes)\n"
                              "Parte 2: 2video.avi.cut (1000000 bytes)\n"
                              "Parte 3: 3video.avi.cut (1000000 bytes)\n"
-                             "Primera parte que falta: 4video.avi.cut\n");
+                             "Primera parte que falta: 4video.avi.cut\n"
+                             "No se puede comprobar que el juego esté completo: falta \"" +
+                             In(dir.Dir(), "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
 
     // A gap: the set ends before the first missing piece, and the piece
     // behind it is named as the reason the set cannot be restored.
@@ -504,7 +521,12 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
                          Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
-        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        // These headers state no size: nothing could show a lost last piece.
+        EXPECT_EQ(shown.exitCode, 3) << shown.err;
+        EXPECT_NE(shown.out.find("No se puede comprobar que el juego esté completo: \"" + (dir / family.first) +
+                                 "\" no indica en una cabecera el tamaño del archivo.\n"),
+                  std::string::npos)
+            << shown.out;
         EXPECT_NE(shown.out.find("Archivo restaurado: v.avi\n"), std::string::npos) << shown.out;
         EXPECT_NE(shown.out.find("\"v.avi\" dividido en 4 partes\n"), std::string::npos) << shown.out;
         std::filesystem::create_directory(std::filesystem::path(dir / "out"));
