@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -318,6 +319,136 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
     EXPECT_EQ(none.err, Complaint("\"" + In(set.Dir(), "f.bin") +
                                   "\" no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, .0001, "
                                   ".001 ni en otro número de parte."));
+}
+
+// The files of a peer's set but those left out, copied into `into`.
+void CopyPeerSet(const std::string& folder, const std::string& into, const std::vector<std::string>& leftOut = {})
+{
+    const std::string from = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(from))) {
+        const std::string name = entry.path().filename().u8string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end() && entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), testfiles::FsPath(In(into, name)));
+    }
+}
+
+// examinar and restaurar give the restore page's verdict: proven (exit 0,
+// "con éxito"), unproven (examinar 3, restaurar 0 without "con éxito", both
+// saying which file would have proved it) or refused (1, with the reason).
+TEST(RoundTrip, ExamineAndRestoreGiveOneVerdict)
+{
+    const testfiles::TempDir cut;
+    testfiles::Write(cut / "video.avi", testfiles::Pattern(1000001, 3));
+    // The plain cut of a new user: its leading pieces are of one size.
+    std::filesystem::create_directory(testfiles::FsPath(cut / "plain"));
+    std::filesystem::create_directory(testfiles::FsPath(cut / "listed"));
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", "plain", "-q"}, cut.Dir()).exitCode, 0);
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-o", "listed", "-q"}, cut.Dir()).exitCode, 0);
+    for (const char* folder : {"plain", "listed"})
+        std::filesystem::remove(testfiles::FsPath(In(cut / folder, CutPieceName("video.avi", 3))));
+
+    enum class Answer { Proven, Unproven, Refused };
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& into)> make;  // the set, in its folder
+        const char* chosen;
+        Answer answer;
+        // Unproven: the reason; refused: the complaint's reason.
+        std::function<std::string(const std::string& pieces)> why;
+    };
+    const auto peer = [](const char* folder, std::vector<std::string> leftOut) {
+        return [folder, leftOut](const std::string& into) { CopyPeerSet(folder, into, leftOut); };
+    };
+    const auto ours = [&cut](const char* folder) {
+        return [&cut, folder](const std::string& into) {
+            for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(cut / folder)))
+                std::filesystem::copy_file(entry.path(),
+                                           testfiles::FsPath(In(into, entry.path().filename().u8string())));
+        };
+    };
+    const Row rows[] = {
+        {"a plain cut that lost its last piece", ours("plain"), "1video.avi.cut", Answer::Unproven,
+         [](const std::string& p) {
+             return "falta \"" + In(p, "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría";
+         }},
+        {"a cut with its list that lost its last piece", ours("listed"), "2video.avi.cut", Answer::Refused,
+         [](const std::string& p) {
+             return "Falta la parte \"" + In(p, CutPieceName("video.avi", 3)) + "\", que \"" +
+                    In(p, "video.avi.cut.sha256") +
+                    "\" incluye en el juego: el archivo no se puede restaurar completo.";
+         }},
+        {"hoz, whole", peer("hoz/pieces", {}), "source.bin.4", Answer::Proven, nullptr},
+        {"hoz, its last piece lost", peer("hoz/pieces", {"source.bin.12"}), "source.bin.0", Answer::Refused,
+         [](const std::string& p) {
+             return "La cabecera de \"" + In(p, "source.bin.0") +
+                    "\" indica un archivo de 1234567 bytes, pero las partes contienen 1228800.";
+         }},
+        {"7-Zip volumes, the last one lost", peer("7z/vol", {"a.7z.005"}), "a.7z.001", Answer::Unproven,
+         [](const std::string& p) { return "falta \"" + In(p, "a.7z.crc") + "\", el archivo .crc que lo probaría"; }},
+        {"split with its .crc file", peer("split", {"source.bin"}), "peli.mkv.004", Answer::Proven, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testfiles::TempDir folder;
+        const std::string pieces = folder.Dir();
+        row.make(pieces);
+        const std::string chosen = In(pieces, row.chosen);
+        const testfiles::TempDir out;
+        const Result examined = RunCli({"examinar", chosen}, ".");
+        const Result restored = RunCli({"restaurar", chosen, "-o", out.Dir(), "-q"}, ".");
+        switch (row.answer) {
+        case Answer::Proven:
+            EXPECT_EQ(examined.exitCode, 0) << examined.err;
+            EXPECT_EQ(examined.err, "");
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+            break;
+        case Answer::Unproven:
+            EXPECT_EQ(examined.exitCode, 3) << examined.err;
+            EXPECT_NE(
+                examined.out.find("\nNo se puede comprobar que el juego esté completo: " + row.why(pieces) + ".\n"),
+                std::string::npos)
+                << examined.out;
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado sin comprobar que esté completo: " + row.why(pieces) + ".\n");
+            break;
+        case Answer::Refused:
+            EXPECT_EQ(examined.exitCode, 1);
+            EXPECT_EQ(examined.err, Complaint(row.why(pieces)));
+            EXPECT_EQ(restored.exitCode, 1);
+            EXPECT_EQ(restored.err, Complaint("Error en archivos: " + row.why(pieces)));
+            EXPECT_TRUE(std::filesystem::is_empty(testfiles::FsPath(out.Dir())));
+            break;
+        }
+    }
+}
+
+// A .crc file that names a file of the set itself: restored into the
+// pieces' own folder, the set is kept, the file takes the pieces' name and
+// the console says why.
+TEST(RoundTrip, ACrcNameNeverReplacesTheSetsOwnFiles)
+{
+    const std::string source =
+        testfiles::Read(testfiles::HostPath(std::string(PEER_SETS_DIR) + "/crc-names/source.bin"));
+    for (const char* given : {"piece", "crc", "later"}) {
+        SCOPED_TRACE(given);
+        const testfiles::TempDir set;
+        CopyPeerSet("crc-names/" + std::string(given), set.Dir());
+        const auto before = testfiles::FolderSnapshot(set.Dir());
+        const std::string crc = testfiles::Read(In(set.Dir(), "fotos.zip.crc"));
+        const std::string name = crc.substr(9, crc.find('\r') - 9);
+        const Result restored = RunCli({"restaurar", "fotos.zip.002", "-q"}, set.Dir());
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_EQ(restored.err,
+                  Complaint("\"fotos.zip.crc\" da el nombre \"" + name + "\", que en el directorio de salida es \"" +
+                            In(set.Dir(), name) + "\", un archivo del propio juego: se restaura como \"fotos.zip\""));
+        auto after = testfiles::FolderSnapshot(set.Dir());
+        ASSERT_EQ(after.count("fotos.zip"), 1u);
+        EXPECT_TRUE(after["fotos.zip"] == source);
+        after.erase("fotos.zip");
+        EXPECT_TRUE(after == before);
+    }
 }
 
 TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
