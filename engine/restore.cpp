@@ -213,8 +213,12 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerd
         stopped = true;
     } catch (const IncompleteSet& error) {
         outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
         outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{error.Kind(), error.what(), error.File()};
     } catch (const HashError& error) {
         outcome = FailedOutcome(Failure::FileOperation,
                                 Quoted(request.chosenPath) + ": " + error.what() + " de las partes del juego.",
