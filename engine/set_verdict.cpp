@@ -112,7 +112,7 @@ void RefuseOwnInput(SetVerdict& verdict, const PieceSetScan& scan, const std::st
     }
     const std::string outputPath = JoinPath(outputDirectory, verdict.restoredName);
     if (const std::optional<std::string> file = SetFileAt(scan, outputPath))
-        Refuse(verdict, Failure::IncompleteSet,
+        Refuse(verdict, Failure::OutputIsInput,
                Quoted(outputPath) + " es " + Quoted(*file) +
                    ", un archivo del propio juego: restaurar allí lo sustituiría.",
                *file);

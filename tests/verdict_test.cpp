@@ -255,6 +255,7 @@ TEST_F(Verdict, ARestoredNameThatLeadsToAFileOfTheSetIsRefused)
     monitor.recordCalls = false;
     const Outcome result = Restore({JoinPath(pieces.Dir(), "peli.mkv.003"), out.Dir()}, monitor);
     EXPECT_TRUE(result.Failed());
+    EXPECT_EQ(result.failure, Failure::OutputIsInput);
     EXPECT_EQ(result.message, why);
     EXPECT_TRUE(testfiles::FolderSnapshot(pieces.Dir()) == before);
 }
