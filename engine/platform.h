@@ -82,6 +82,12 @@ public:
     void ShowAs(std::string path) { shownPath_ = std::move(path); }
 
     FileIdentity Identity() const;
+    // When the file last changed, its data or its attributes (a write in
+    // place included, whatever it leaves of its size and write time), in
+    // the system's own units: only compared with another value of the same
+    // file. POSIX: the status change time (st_ctim) in nanoseconds; Windows:
+    // the change time of its basic information, in 100-nanosecond units.
+    std::int64_t ChangeTime() const;
     std::int64_t Size() const;
     // Up to `count` bytes; fewer, or none, only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);

@@ -101,6 +101,14 @@ FileIdentity ByteFile::Identity() const
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::int64_t ByteFile::ChangeTime() const
+{
+    struct stat info;
+    if (::fstat(AsFd(handle_), &info) != 0)
+        RaiseErrno("No se puede leer", ShownPath());
+    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+}
+
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
     // A read may return fewer bytes than asked before the end (a signal, a

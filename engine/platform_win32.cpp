@@ -168,6 +168,14 @@ FileIdentity ByteFile::Identity() const
     return *identity;
 }
 
+std::int64_t ByteFile::ChangeTime() const
+{
+    FILE_BASIC_INFO information{};
+    if (!GetFileInformationByHandleEx(AsHandle(handle_), FileBasicInfo, &information, sizeof information))
+        RaiseLastError("No se puede leer", ShownPath());
+    return information.ChangeTime.QuadPart;
+}
+
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
     // ReadFile may return fewer bytes than asked before the end (a pipe, a

@@ -16,6 +16,7 @@
 #include "platform.h"
 #include "publication.h"
 #include "set_checks.h"
+#include "set_verdict.h"
 
 namespace {
 
@@ -77,16 +78,6 @@ std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
     return outcome;
 }
 
-// Where the first piece's header states the file's size (as hoz writes
-// it), the later pieces are raw slices when, read whole, they make that
-// size: a slice whose data happens to begin with five "?" is then data, not
-// a header.
-bool RawPiecesMakeStatedSize(const std::vector<FoundPiece>& pieces, const ForeignHeader& first, std::int64_t statedSize)
-{
-    const std::int64_t firstData = std::max<std::int64_t>(pieces.front().size - first.dataOffset, 0);
-    return firstData + TotalBytes(pieces) - pieces.front().size == statedSize;
-}
-
 }  // namespace
 
 void ShowRestoreFailed(ProgressMonitor& monitor)
@@ -96,8 +87,20 @@ void ShowRestoreFailed(ProgressMonitor& monitor)
     monitor.SetMemoryText("");
 }
 
-Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
+Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict* verdictOut)
 {
+    SetVerdict verdict;
+    verdict.answer = VerdictAnswer::Refused;
+    // Whatever the way out, the caller learns the verdict as it stood.
+    struct TellVerdict {
+        SetVerdict& verdict;
+        SetVerdict* out;
+        ~TellVerdict()
+        {
+            if (out)
+                *out = verdict;
+        }
+    } tell{verdict, verdictOut};
     StopRequested = false;
     monitor.SetProgressPosition(0);
     if (request.blockSize < 1) {
@@ -112,14 +115,14 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     bool stopped = false;
     try {
         const PieceSetScan set = ScanPieceSet(request.chosenPath);
-        const SetReview review = ReviewSet(set);
-        if (review.refusal)
-            throw SetCheckError(review.refusal->kind, review.refusal->message, review.refusal->file);
-        const SetChecks& checks = review.checks;
+        verdict = JudgeSet(set, request.outputDirectory);
+        if (verdict.refusal)
+            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+        const SetChecks& checks = verdict.checks;
         // The three foreign splitters' pieces may carry a header.
         const PieceFamily family = set.pattern.family;
         const bool foreign = family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
-        const std::string& restoredName = set.restoredName;
+        const std::string restoredName = verdict.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
         SetReading reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
         // A piece unlike its digest in the list, as soon as its digest is
@@ -142,10 +145,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
 
         const std::size_t blockSize = static_cast<std::size_t>(request.blockSize);
         std::int64_t restoredBytes = 0;
-        std::optional<std::int64_t> statedSize;
         // Whether the later pieces are raw slices, read without looking for
         // a header, whatever their first bytes are.
-        bool laterPiecesRaw = false;
+        const bool laterPiecesRaw = verdict.laterPiecesRaw;
         for (std::size_t i = 0;; ++i) {
             monitor.ShowFreeMemory(monitor.SampleFreeMemory());
             monitor.PumpEvents();
@@ -159,14 +161,11 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 monitor.PumpEvents();
 
             piece = OpenFoundPiece(found);
+            const OpenedPiece opened = StateOf(*piece);
             std::int64_t headerSize = 0;
-            if (foreign && !laterPiecesRaw) {
+            if (foreign && (i == 0 || !laterPiecesRaw)) {
                 // Read through the room that the data will take.
                 const ForeignHeader header = ReadForeignHeader(*piece, i == 0, reading.Room(blockSize), blockSize);
-                if (i == 0) {
-                    statedSize = StatedFileSize(header);
-                    laterPiecesRaw = statedSize && RawPiecesMakeStatedSize(set.pieces, header, *statedSize);
-                }
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
@@ -185,9 +184,10 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 dataBytes += static_cast<std::int64_t>(bytesRead);
                 monitor.PumpEvents();
             } while (bytesRead > 0);
+            CheckPieceYield(found, headerSize, dataBytes);
+            RefuseChangedPiece(*piece, opened);
             piece->Close();
             piece.reset();
-            CheckPieceYield(found, headerSize, dataBytes);
             reading.EndPiece();
             refuseDamagedPiece();
             restoredBytes += dataBytes;
@@ -195,17 +195,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         }
         reading.Finish();
         refuseDamagedPiece();
-        if (statedSize && *statedSize != restoredBytes)
-            throw IncompleteSet("La cabecera de " + Quoted(set.pieces.front().path) + " indica un archivo de " +
-                                    IntToStr(*statedSize) + " bytes, pero las partes contienen " +
-                                    IntToStr(restoredBytes) + ".",
-                                set.pieces.front().path);
-        if (reading.WholeMatches() == false)
-            throw SetCheckError(Failure::Damaged, DamagedFileMessage(restoredName, checks.listPath), checks.listPath);
-        if (reading.CrcMatches() == false)
-            throw SetCheckError(Failure::Damaged,
-                                CrcMismatchMessage(checks.crcPath, restoredBytes, reading.Crc(), checks),
-                                checks.crcPath);
+        JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
+        if (verdict.refusal)
+            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
         publication->Seal(*output);
         output.reset();
         // An earlier file of the output's name is moved aside until the
@@ -221,15 +213,22 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             publication->Publish({outputPath}, replaced, monitor);
         }
         monitor.SetStepText("");
-        monitor.SetMessageText("Restaurado con éxito");
+        // An unproven set's words are the front end's, which says why it
+        // could not be checked.
+        if (verdict.IsProven())
+            monitor.SetMessageText("Restaurado con éxito");
         monitor.SetMemoryText("");
         return DoneOutcome();
     } catch (const Stopped&) {
         stopped = true;
     } catch (const IncompleteSet& error) {
         outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
         outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{error.Kind(), error.what(), error.File()};
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const HashError& error) {

@@ -270,7 +270,8 @@ TEST_F(Invocations, Help)
         EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
         for (const char* line :
              {"     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n", "     talvador-cli examinar PIEZA\n",
-              "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n"})
+              "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 sin comprobar (examinar: nada prueba\n"
+              "que el juego esté entero), 130 detenido.\n"})
             EXPECT_NE(result.out.find(line), std::string::npos) << line;
     }
 }
