@@ -93,11 +93,12 @@ build_all() {
 
 # A virtual display on a free number. Sets DISPLAY and XVFB_PID. Arguments,
 # if any, are a command that Xvfb runs under (taskset, to pin it).
+# TALVADOR_SCREEN gives its size and depth (1024x768x24 unless set).
 start_virtual_display() {
     local n=90
     for _ in $(seq 20); do
         while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-        "$@" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        "$@" Xvfb ":$n" -screen 0 "${TALVADOR_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
         XVFB_PID=$!
         # Two runs started together can pick the same number, and the one
         # whose server lost would drive its windows on the other's display:
