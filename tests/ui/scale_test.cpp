@@ -41,6 +41,30 @@ TEST(Scale, RunsAtTheScaleItWasGiven)
     EXPECT_EQ(Application.Dpi(), std::atoi(expected));
 }
 
+// Where the system has "MS Sans Serif", the window shows the layout in it at
+// 96 dots per inch: the bitmap face, 13 pixels high.
+TEST(Scale, TheLayoutsOwnFontAtItsOwnScale)
+{
+    const char* const fonts = std::getenv("TALVADOR_FONTS");
+    if (!fonts || std::string(fonts) != "layout")
+        GTEST_SKIP() << "a prefix without \"MS Sans Serif\"";
+    for (const char* name : {"Label1", "CheckBox1", "SpeedButton1", "StaticText4", "Label11"}) {
+        SCOPED_TRACE(name);
+        const HWND window = Form1->FindControl(name)->Handle();
+        const HDC dc = GetDC(window);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = L"";
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        EXPECT_EQ(std::wstring(face), L"MS Sans Serif");
+        EXPECT_FALSE(metrics.tmPitchAndFamily & TMPF_TRUETYPE);
+        EXPECT_EQ(metrics.tmHeight, 13);
+    }
+}
+
 int Scaled(int length, int dpi)
 {
     return MulDiv(length, dpi, 96);

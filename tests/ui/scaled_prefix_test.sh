@@ -2,9 +2,9 @@
 # Runs a window test program in a Wine prefix of its own whose screen has
 # the scale DPI (LogPixels, as Windows' display settings set it): a copy of
 # the fresh prefix that the test command keeps (or one made here with
-# wineboot), with the fonts that the test prefix is given but "MS Sans
-# Serif" (FONTS "fonts"), or with none of them, as a stock prefix is (FONTS
-# "stock"). The prefix and its Wine server go at the end, so that no other
+# wineboot), with the fonts that the test prefix is given (FONTS "fonts"),
+# those and the window's own "MS Sans Serif" (FONTS "layout"), or none of
+# them, as a stock prefix is (FONTS "stock"). The prefix and its Wine server go at the end, so that no other
 # test sees the setting.
 # It runs on a virtual display of its own, as large as a screen at 200 %
 # is (the window at 192 dots per inch is 1060 pixels wide).
@@ -31,11 +31,17 @@ else
     "$wineserver" -w
 fi
 [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/sserife.fon" ] || fail "the fresh prefix holds MS Sans Serif"
-if [ "$fonts" = fonts ]; then
-    for font in tahoma.ttf tahomabd.ttf marlett.ttf; do
-        cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    done
-fi
+# "fonts": the test prefix's; "layout": those and the window's own "MS Sans
+# Serif" in the code pages of Western, Central European, Cyrillic, Greek
+# and Turkish Windows, as Windows has it.
+fonts_to_copy=
+case $fonts in
+fonts) fonts_to_copy="tahoma.ttf tahomabd.ttf marlett.ttf" ;;
+layout) fonts_to_copy="tahoma.ttf tahomabd.ttf marlett.ttf sserife.fon sserifee.fon sserifer.fon sserifeg.fon sserifet.fon" ;;
+esac
+for font in $fonts_to_copy; do
+    cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/" || fail "no /usr/share/wine/fonts/$font"
+done
 # The user's folders are links to the Unix home: folders of the prefix.
 find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
     rm "$link" && mkdir "$link"
