@@ -59,6 +59,8 @@ touch -d "@$SOURCE_DATE_EPOCH" "$programs"/*
 makensis -V2 -INPUTCHARSET UTF8 \
     -DVERSION="$VERSION" -DPROGRAMS="$programs" -DDOCUMENTS="$programs" \
     -DICON="$PRODUCT_BUILD_DIR/resources/images/app.ico" \
+    -DWELCOME="$PRODUCT_BUILD_DIR/resources/images/installer-welcome.bmp" \
+    -DHEADER="$PRODUCT_BUILD_DIR/resources/images/installer-header.bmp" \
     -DOUTFILE="$OUT/talvador-$VERSION-setup.exe" \
     "$PACKAGING/windows/talvador.nsi"
 
