@@ -162,7 +162,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
             std::int64_t headerSize = 0;
             if (foreign && !laterPiecesRaw) {
                 // Read through the room that the data will take.
-                const ForeignHeader header = ReadForeignHeader(*piece, i == 0, reading.Room(blockSize), blockSize);
+                const ForeignHeader header = ReadForeignHeader(*piece, reading.Room(blockSize), blockSize);
                 if (i == 0) {
                     statedSize = StatedFileSize(header);
                     laterPiecesRaw = statedSize && RawPiecesMakeStatedSize(set.pieces, header, *statedSize);
