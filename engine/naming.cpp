@@ -375,8 +375,7 @@ PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const HoldsN
     two.widens = false;
     if (tail.size() == 2 && holds(base + "01"))
         return two;
-    if (IsPlainNumber(tail) && holds(base + "0") && !holds(base + "00") && !holds(base + "000") &&
-        !holds(base + "001"))
+    if (IsPlainNumber(tail) && holds(base + "0") && !holds(base + "00") && !holds(base + "000") && !holds(base + "001"))
         return PieceSetPattern{PieceFamily::Hacha, base, 0};
     if (byName.family == PieceFamily::Numbered || tail.size() < 4)
         return byName;

@@ -304,11 +304,15 @@ TEST(PieceNaming, NamesFromOutsideThatCanBeWrittenAsTheyAre)
         {"a\"b", false},     {"tab\there", false},  {"dot.", false},     {"space ", false}, {"CON", false},
         {"con.txt", false},  {"Nul", false},        {"COM1.zip", false}, {"lpt9", false},   {"COM10", true},
         {"console", true},   {"LPT0", true},        {"CONOUT$", false},
-        // Windows opens the ports COM¹ to COM³ and LPT¹ to LPT³ too.
-        {"COM\xC2\xB9", false}, {"com\xC2\xB2.zip", false}, {"COM\xC2\xB3", false}, {"LPT\xC2\xB9", false},
-        {"lpt\xC2\xB2", false}, {"LPT\xC2\xB3.txt", false}, {"COM\xC2\xB9\xC2\xB9", true}, {"COM\xC2\xB4", true},
-        {"CON\xC2\xB9", true},
     };
+    // Windows opens the ports COM¹ to COM³ and LPT¹ to LPT³ too.
+    const std::pair<const char*, bool> superscripts[] = {
+        {"COM\xC2\xB9", false},  {"com\xC2\xB2.zip", false},    {"COM\xC2\xB3", false}, {"LPT\xC2\xB9", false},
+        {"lpt\xC2\xB2", false},  {"LPT\xC2\xB3.txt", false},    {"COM\xC2\xB4", true},  {"CON\xC2\xB9", true},
+        {"LPT\xC2\xB9 ", false}, {"COM\xC2\xB9\xC2\xB9", true},
+    };
+    for (const auto& [name, plain] : superscripts)
+        EXPECT_EQ(IsPlainFileName(name), plain) << name;
     for (const auto& [name, plain] : rows)
         EXPECT_EQ(IsPlainFileName(name), plain) << name;
     EXPECT_TRUE(IsValidUtf8("Canción \xF0\x9F\x8E\xB5"));
@@ -340,13 +344,27 @@ struct TailRow {
 TEST(PieceNaming, TheNthNameOfANumberedRun)
 {
     const TailRow rows[] = {
-        {0, 3, false, false, "000"},       {7, 3, false, false, "007"},      {999, 3, false, false, "999"},
-        {1000, 3, false, false, "1000"},   {10, 4, false, false, "0010"},     {9, 2, false, false, "09"},
-        {0, 2, false, true, "00"},         {89, 2, false, true, "89"},        {90, 2, false, true, "9000"},
-        {91, 2, false, true, "9001"},      {989, 2, false, true, "9899"},     {990, 2, false, true, "990000"},
-        {0, 2, true, true, "aa"},          {1, 2, true, true, "ab"},          {26, 2, true, true, "ba"},
-        {649, 2, true, true, "yz"},        {650, 2, true, true, "zaaa"},      {651, 2, true, true, "zaab"},
-        {650 + 16900, 2, true, true, "zzaaaa"}, {0, 3, true, false, "aaa"},   {675, 2, true, false, "zz"},
+        {0, 3, false, false, "000"},
+        {7, 3, false, false, "007"},
+        {999, 3, false, false, "999"},
+        {1000, 3, false, false, "1000"},
+        {10, 4, false, false, "0010"},
+        {9, 2, false, false, "09"},
+        {0, 2, false, true, "00"},
+        {89, 2, false, true, "89"},
+        {90, 2, false, true, "9000"},
+        {91, 2, false, true, "9001"},
+        {989, 2, false, true, "9899"},
+        {990, 2, false, true, "990000"},
+        {0, 2, true, true, "aa"},
+        {1, 2, true, true, "ab"},
+        {26, 2, true, true, "ba"},
+        {649, 2, true, true, "yz"},
+        {650, 2, true, true, "zaaa"},
+        {651, 2, true, true, "zaab"},
+        {650 + 16900, 2, true, true, "zzaaaa"},
+        {0, 3, true, false, "aaa"},
+        {675, 2, true, false, "zz"},
         {676, 2, true, false, "baa"},
     };
     for (const TailRow& row : rows) {
@@ -356,9 +374,9 @@ TEST(PieceNaming, TheNthNameOfANumberedRun)
     }
     // Tails that no name of the run ends with.
     const TailRow none[] = {
-        {-1, 2, false, true, "90"},   {-1, 2, false, true, "99"},   {-1, 2, false, true, "900"},
-        {-1, 2, false, true, "9900"}, {-1, 2, true, true, "za"},    {-1, 2, true, true, "zaa"},
-        {-1, 2, true, true, "zzaa"},  {-1, 2, true, true, "a"},     {-1, 2, true, true, "aB"},
+        {-1, 2, false, true, "90"},   {-1, 2, false, true, "99"},    {-1, 2, false, true, "900"},
+        {-1, 2, false, true, "9900"}, {-1, 2, true, true, "za"},     {-1, 2, true, true, "zaa"},
+        {-1, 2, true, true, "zzaa"},  {-1, 2, true, true, "a"},      {-1, 2, true, true, "aB"},
         {-1, 2, true, false, "aaa"},  {-1, 3, false, false, "0100"}, {-1, 2, false, true, "a0"},
     };
     for (const TailRow& row : none)
@@ -378,32 +396,71 @@ struct AmongRow {
 TEST(PieceNaming, TheNamesBesideDecideASet)
 {
     const AmongRow rows[] = {
-        {"split's letters, widened", "f.iso.zaab", {"f.iso.aa", "f.iso.ab"}, PieceFamily::Numbered, "f.iso.",
-         {"f.iso.aa", "f.iso.ab"}, "f.iso"},
-        {"the first letter piece", "f.iso.aa", {}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa", "f.iso.ab"}, "f.iso"},
-        {"a letter piece beside aa", "f.iso.ab", {"f.iso.aa"}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa"},
+        {"split's letters, widened",
+         "f.iso.zaab",
+         {"f.iso.aa", "f.iso.ab"},
+         PieceFamily::Numbered,
+         "f.iso.",
+         {"f.iso.aa", "f.iso.ab"},
          "f.iso"},
-        {"no aa beside: no letter piece", "notes.gz", {"notes.txt"}, PieceFamily::Hacha, "notes.g", {"notes.g0"},
+        {"the first letter piece", "f.iso.aa", {}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa", "f.iso.ab"}, "f.iso"},
+        {"a letter piece beside aa", "f.iso.ab", {"f.iso.aa"}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa"}, "f.iso"},
+        {"no aa beside: no letter piece",
+         "notes.gz",
+         {"notes.txt"},
+         PieceFamily::Hacha,
+         "notes.g",
+         {"notes.g0"},
          "notes."},
-        {"an .ab alone: no letter piece", "backup.ab", {"backup.ac"}, PieceFamily::Hacha, "backup.a", {"backup.a0"},
+        {"an .ab alone: no letter piece",
+         "backup.ab",
+         {"backup.ac"},
+         PieceFamily::Hacha,
+         "backup.a",
+         {"backup.a0"},
          "backup."},
         {"split -a 3 letters", "f.abc", {"f.aaa"}, PieceFamily::Numbered, "f.", {"f.aaa", "f.aab"}, "f"},
-        {"split -d, widened past 89", "f.9001", {"f.00", "f.01", "f.89", "f.9000"}, PieceFamily::Numbered, "f.",
-         {"f.01", "f.02"}, "f"},
+        {"split -d, widened past 89",
+         "f.9001",
+         {"f.00", "f.01", "f.89", "f.9000"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.01", "f.02"},
+         "f"},
         {"split -d -a 2: .90 is there", "f.05", {"f.00", "f.90"}, PieceFamily::Numbered, "f.", {"f.01"}, "f"},
         {"--numeric-suffixes=1, two digits", "f.12", {"f.01"}, PieceFamily::Numbered, "f.", {"f.01", "f.02"}, "f"},
-        {"split -a 4 --numeric-suffixes=1 past 9", "f.0010", {"f.0001", "f.0009"}, PieceFamily::Numbered, "f.",
-         {"f.0001", "f.0002"}, "f"},
-        {"its first piece with .0010 beside", "f.0001", {"f.0010"}, PieceFamily::Numbered, "f.", {"f.0001", "f.0002"},
+        {"split -a 4 --numeric-suffixes=1 past 9",
+         "f.0010",
+         {"f.0001", "f.0009"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
+         "f"},
+        {"its first piece with .0010 beside",
+         "f.0001",
+         {"f.0010"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
          "f"},
         {"S&M's nine pieces", "f.0001", {"f.0002", "f.0009"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
         {"S&M's second piece", "f.0002", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
         {"S&M's tenth piece", "f.00010", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
         {"split -d -a 4 from 0", "f.0003", {"f.0000"}, PieceFamily::Numbered, "f.", {"f.0001", "f.0002"}, "f"},
-        {"hoz's piece 100", "f.bin.100", {"f.bin.0", "f.bin.1"}, PieceFamily::Hacha, "f.bin.", {"f.bin.0", "f.bin.1"},
+        {"hoz's piece 100",
+         "f.bin.100",
+         {"f.bin.0", "f.bin.1"},
+         PieceFamily::Hacha,
+         "f.bin.",
+         {"f.bin.0", "f.bin.1"},
          "f.bin"},
-        {"a volume 100 beside .001", "f.bin.100", {"f.bin.0", "f.bin.001"}, PieceFamily::Numbered, "f.bin.",
-         {"f.bin.001"}, "f.bin"},
+        {"a volume 100 beside .001",
+         "f.bin.100",
+         {"f.bin.0", "f.bin.001"},
+         PieceFamily::Numbered,
+         "f.bin.",
+         {"f.bin.001"},
+         "f.bin"},
         {"hoz's piece 12", "f.bin.12", {"f.bin.0"}, PieceFamily::Hacha, "f.bin.", {"f.bin.0", "f.bin.1"}, "f.bin"},
         {"an own piece", "2f.aa.cut", {"f.aa"}, PieceFamily::Own, "f.aa", {"1f.aa.cut"}, "f.aa"},
     };
@@ -440,11 +497,19 @@ TEST(PieceNaming, TheNumberOfANameInASet)
     const PieceSetPattern letters = among("f.aa", {});
     const PieceSetPattern hoz = PieceSetPatternOf("f.bin.0");
     const std::tuple<const PieceSetPattern*, const char*, std::int64_t> rows[] = {
-        {&widened, "f.89", 89},      {&widened, "f.9000", 90},    {&widened, "f.990000", 990},
+        {&widened, "f.89", 89},
+        {&widened, "f.9000", 90},
+        {&widened, "f.990000", 990},
         // Written the other way, a later piece all the same.
-        {&widened, "f.91", 91},      {&widened, "g.01", -1},      {&widened, "f.", -1},
-        {&letters, "f.zaaa", 650},   {&letters, "f.za", 650},     {&letters, "f.gz", 6 * 26 + 25},
-        {&letters, "f.Ab", -1},      {&hoz, "f.bin.12", 12},      {&hoz, "f.bin.012", -1},
+        {&widened, "f.91", 91},
+        {&widened, "g.01", -1},
+        {&widened, "f.", -1},
+        {&letters, "f.zaaa", 650},
+        {&letters, "f.za", 650},
+        {&letters, "f.gz", 6 * 26 + 25},
+        {&letters, "f.Ab", -1},
+        {&hoz, "f.bin.12", 12},
+        {&hoz, "f.bin.012", -1},
         {&hoz, "f.bin.kk1", -1},
     };
     for (const auto& [pattern, name, number] : rows)

@@ -473,12 +473,11 @@ TEST(RoundTrip, HozSets)
     EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
 }
 
-// A header: "?" and 13 fixed bytes, then three fields ending in "?" with
-// 4-byte values. A later piece's header is known by five "?": its data
-// may begin with one by chance.
+// A header as every header is laid out: five "?", 4 bytes, five "?" (the
+// 14 fixed bytes), then three fields, each followed by five "?".
 std::string Header(const std::string& fixed14, const std::string& field1)
 {
-    return fixed14 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+    return fixed14 + field1 + "????" + "b?" + "????" + "c?" + "????";
 }
 
 // ".kk0" and ".0001" sets (and a ".0" one made by hand), each with a header
@@ -498,10 +497,9 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
     for (const Family& family : families) {
         SCOPED_TRACE(family.first);
         const testfiles::TempDir dir;
-        testfiles::Write(dir / family.names[0], Header("?" + std::string(13, 'h'), "KFK?") + data.substr(0, 10000));
+        testfiles::Write(dir / family.names[0], Header("?????hhhh?????", "KFK?") + data.substr(0, 10000));
         testfiles::Write(dir / family.names[1], data.substr(10000, 10000));
-        testfiles::Write(dir / family.names[2],
-                         Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
+        testfiles::Write(dir / family.names[2], Header("?????h?hh?????", "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
         EXPECT_EQ(shown.exitCode, 0) << shown.err;

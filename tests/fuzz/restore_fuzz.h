@@ -143,8 +143,8 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     }
     // Where the first header states the size and the later pieces read
     // whole make it, they are data whatever they begin with.
-    const std::string firstData = set.pieces.empty() ? std::string()
-                                                     : set.pieces[0].substr(HeaderSize(set.pieces[0], foreign));
+    const std::string firstData =
+        set.pieces.empty() ? std::string() : set.pieces[0].substr(HeaderSize(set.pieces[0], foreign));
     if (stated && std::stoull(*stated) == firstData.size() + raw.size())
         expected = firstData + raw;
     // The size a first piece's header states must be met.
