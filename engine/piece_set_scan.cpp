@@ -229,5 +229,11 @@ bool StartsARestore(const std::string& path)
     if (HasPieceSetExtension(path))
         return true;
     const SetFolder folder = SetFolder::ListedOrEmpty(ExtractFileDir(path));
-    return PatternIn(folder, ExtractFileName(path)).family == PieceFamily::Numbered;
+    const std::string name = ExtractFileName(path);
+    const PieceSetPattern pattern = PatternIn(folder, name);
+    if (pattern.family == PieceFamily::Numbered)
+        return true;
+    // A later piece of a foreign set ("f.bin.10") beside the set's first.
+    return pattern.family != PieceFamily::Own && IsPieceName(name) &&
+           RegularFile(folder, PieceNameAt(pattern, pattern.firstNumber)).has_value();
 }

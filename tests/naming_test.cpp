@@ -478,10 +478,11 @@ TEST(PieceNaming, TheNamesBesideDecideASet)
             EXPECT_EQ(PieceNameAt(pattern, pattern.firstNumber + static_cast<std::int64_t>(i)), row.names[i]);
         EXPECT_EQ(RestoredNameOf(pattern, row.chosen), row.restored);
         // The chosen file is a piece of its set, or no piece at all.
-        if (IsPieceName(row.chosen) || pattern.letters)
+        if (IsPieceName(row.chosen) || pattern.letters) {
             EXPECT_GE(PieceNumberIn(pattern, row.chosen), 0);
-        else
+        } else {
             EXPECT_EQ(PieceNumberIn(pattern, row.chosen), -1);
+        }
     }
 }
 

@@ -179,4 +179,38 @@ TEST(PieceSetScan, APieceThatCannotBeOpenedRaises)
     EXPECT_THROW(ScanPieceSet(dir / "1v.cut"), FileError);
 }
 
+// What the window's command line opens on the restore page: the names
+// that open a restore by themselves, and the pieces the folder shows.
+TEST(PieceSetScan, WhatStartsARestore)
+{
+    const struct {
+        const char* chosen;
+        std::vector<const char*> beside;
+        bool restore;
+    } rows[] = {
+        {"v.0", {}, true},
+        {"f.iso.aa", {}, true},
+        {"f.iso.ab", {"f.iso.aa"}, true},
+        {"f.iso.zaab", {"f.iso.aa"}, true},
+        {"f.iso.ab", {}, false},
+        {"notes.gz", {"notes.txt"}, false},
+        {"f.05", {"f.00"}, true},
+        {"f.9000", {"f.00"}, true},
+        {"f.0010", {"f.0001"}, true},
+        {"f.bin.12", {"f.bin.0"}, true},
+        {"f.bin.kk12", {"f.bin.kk0"}, true},
+        {"f.bin.12", {}, false},
+        {"ls.1", {"ls.2"}, false},
+        {"datos.bin", {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        const TempDir dir;
+        testfiles::Write(dir / row.chosen, "x");
+        for (const char* name : row.beside)
+            testfiles::Write(dir / name, "x");
+        EXPECT_EQ(StartsARestore(dir / row.chosen), row.restore);
+    }
+}
+
 }  // namespace

@@ -265,8 +265,18 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
     const struct {
         std::string folder, chosen, restored;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso"},  {"split-d/3", "f.iso.007", "f.iso"}, {"split-d/2", "f.iso.05", "f.iso"},
-        {"split-d/4", "f.iso.0001", "f.iso"}, {"tc", "fotos.003", "fotos.zip"},
+        {"split-d/3", "f.iso.000", "f.iso"},
+        {"split-d/3", "f.iso.007", "f.iso"},
+        {"split-d/2", "f.iso.05", "f.iso"},
+        {"split-d/4", "f.iso.0001", "f.iso"},
+        {"tc", "fotos.003", "fotos.zip"},
+        // split -n's chunks, split's widened digits and letters, -a 4 past 9.
+        {"split-n", "f.bin.003", "f.bin"},
+        {"split-n", "f.iso.ab", "f.iso"},
+        {"split-wide", "f.9005", "f"},
+        {"split-letters", "f.iso.zaab", "f.iso"},
+        {"split-a4", "f.bin.0010", "f.bin"},
+        {"raw-d1", "f.bin.3", "f.bin"},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
@@ -278,11 +288,31 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
     }
 
+    // examinar finds the same sets from any piece.
+    const struct {
+        std::string folder, chosen, summary;
+    } examined[] = {
+        {"split-wide", "f.9010", "\"f\" dividido en 101 partes"},
+        {"split-letters", "f.iso.ab", "\"f.iso\" dividido en 652 partes"},
+        {"split-a4", "f.bin.0010", "\"f.bin\" dividido en 12 partes"},
+        {"hoz/pieces", "source.bin.12", "\"source.bin\" dividido en 13 partes"},
+    };
+    for (const auto& row : examined) {
+        SCOPED_TRACE(row.chosen);
+        const Result shown = RunCli({"examinar", In(sets(row.folder), row.chosen)}, ".");
+        EXPECT_NE(shown.out.find("Partes a utilizar para restaurar: " + row.summary + "\n"), std::string::npos)
+            << shown.out;
+    }
+
     // Split twice into one folder: refused, naming the slice that shows it.
     const Result resplit = RunCli({"restaurar", In(sets("resplit"), "f.bin.001"), "-o", out.Dir()}, ".");
     EXPECT_EQ(resplit.exitCode, 1);
     EXPECT_EQ(resplit.err, Complaint("Error en archivos: \"f.bin.003\" es más corta que \"f.bin.001\": el juego está "
                                      "incompleto o mezcla dos cortes"));
+    const Result leftover = RunCli({"restaurar", In(sets("split-n/n-leftover"), "f.bin.001"), "-o", out.Dir()}, ".");
+    EXPECT_EQ(leftover.exitCode, 1);
+    EXPECT_EQ(leftover.err, Complaint("Error en archivos: \"f.bin.003\" es más larga que \"f.bin.001\": el juego "
+                                      "está incompleto o mezcla dos cortes"));
 
     // A .crc file whose name cannot be written as it is: the console says so,
     // and restores under the pieces' name.
