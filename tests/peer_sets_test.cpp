@@ -359,9 +359,9 @@ TEST_F(PeerSets, SplitRunsRestoredWholeFromAnyPiece)
             SCOPED_TRACE(chosen);
             const TempDir out;
             const Outcome outcome = RestoreInto(JoinPath(parent, chosen), out.Dir());
-            ASSERT_TRUE(outcome.Done()) << outcome.message;
+            EXPECT_TRUE(outcome.Done()) << outcome.message;
             EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{row.restored});
-            EXPECT_TRUE(testfiles::Read(out / row.restored) == source);
+            EXPECT_TRUE(outcome.Done() && testfiles::Read(out / row.restored) == source);
         }
         SCOPED_TRACE(std::string("without ") + row.lost);
         const TempDir set, out;
@@ -419,8 +419,8 @@ TEST_F(PeerSets, ChecksumListsInTheFormsSha256sumWritesAndReads)
         const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
         const TempDir out;
         const Outcome outcome = RestoreInto(JoinPath(folder, "2v.bin.cut"), out.Dir());
-        ASSERT_TRUE(outcome.Done()) << outcome.message;
-        EXPECT_TRUE(testfiles::Read(out / "v.bin") == source);
+        EXPECT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_TRUE(outcome.Done() && testfiles::Read(out / "v.bin") == source);
         // The list is read: a changed byte of a piece is refused by it.
         const TempDir set, none;
         CopyFiles(folder, "", set.Dir());
