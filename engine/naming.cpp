@@ -1,5 +1,8 @@
 // Piece-set naming: families are told apart by the chosen piece's extension
-// alone, and every name is cut by position, never parsed.
+// and, where the name alone cannot tell, by the names beside it (given as a
+// question, never looked up here); the foreign families' names are cut by
+// position, the numbered runs' tails read and written as GNU split and
+// 7-Zip number them.
 #include "naming.h"
 
 #include <optional>
