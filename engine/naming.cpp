@@ -335,6 +335,17 @@ std::int64_t PieceNumberIn(const PieceSetPattern& pattern, const std::string& na
             return name[0] - '0';
         return -1;
     }
+    // An S&M set's base ends in "000": a four-digit name past 9 (".0010")
+    // is of the world's four-digit set that the folder would have shown,
+    // had its ".0010" been there; behind S&M's ninth piece it is a later
+    // piece all the same.
+    const std::size_t stem = base.size() >= 3 ? base.size() - 3 : 0;
+    if (pattern.family == PieceFamily::SandM && base.size() >= 3 && base.compare(stem, 3, "000") == 0 &&
+        name.size() == stem + 4 && platform::NamesMatch(name.substr(0, stem), base.substr(0, stem))) {
+        const std::int64_t number = NumberedPieceNumber(name.substr(stem), 4);
+        if (number >= 10)
+            return number;
+    }
     if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
         return -1;
     const std::string tail = name.substr(base.size());
@@ -347,7 +358,8 @@ std::int64_t PieceNumberIn(const PieceSetPattern& pattern, const std::string& na
     return NumberedTailNumber(tail, width, pattern.letters, !pattern.widens);
 }
 
-PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const HoldsName& holds)
+PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const std::vector<std::string>& names,
+                                     const HoldsName& holds)
 {
     const PieceSetPattern byName = PieceSetPatternOf(chosenName);
     const std::string extension = ExtractFileExt(chosenName);
@@ -388,8 +400,15 @@ PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const HoldsN
     if (holds(PieceNameAt(wide, 1))) {
         if (NumberedPieceNumber(tail, tail.size()) >= 10 || holds(PieceNameAt(wide, 10)))
             return wide;
-        if (byName.family == PieceFamily::SandM && tail.size() == 4)
-            return PieceSetPattern{PieceFamily::SandM, DropLast(chosenName, 1), 1};
+        if (byName.family == PieceFamily::SandM && tail.size() == 4) {
+            const PieceSetPattern sandM{PieceFamily::SandM, DropLast(chosenName, 1), 1};
+            // Beside a four-digit name past 9 (".0011") it is the world's
+            // four-digit set that lost its ".0010", and its gap shows.
+            for (const std::string& name : names)
+                if (name.size() == chosenName.size() && PieceNumberIn(sandM, name) >= 10)
+                    return wide;
+            return sandM;
+        }
     }
     return byName;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The file name part: everything after the last directory delimiter.
 std::string ExtractFileName(const std::string& path);
@@ -78,7 +79,7 @@ std::int64_t NumberedTailNumber(const std::string& tail, std::size_t width, bool
 std::int64_t PieceNumberIn(const PieceSetPattern& pattern, const std::string& name);
 
 // Whether a folder holds a file under a name (as the system matches
-// names): what the rules below ask of the folder, and all they ask.
+// names): what the rules below ask of the folder, with its names.
 using HoldsName = std::function<bool(const std::string&)>;
 
 // The set that a chosen piece belongs to, from its name and the names
@@ -95,12 +96,16 @@ using HoldsName = std::function<bool(const std::string&)>;
 //   does not;
 // - a tail of four or more digits is split -d -a N's from ".0000"
 //   when that lies beside it, or from ".0001" when the run goes on past 9
-//   as ".0010" does (split -a 4 --numeric-suffixes=1); a tail ".0002" to
-//   ".0009" beside ".0001" is of that ".0001" set;
+//   as ".0010" does (split -a 4 --numeric-suffixes=1), or as any name
+//   past 9 does where the ".0010" is lost (then a gap shows); a tail
+//   ".0002" to ".0009" beside ".0001" is of that ".0001" set;
 // - a number without a leading zero (".12", ".100") beside a ".0" and no
 //   ".00", ".000" or ".001" is a piece of that ".0" set.
 // Otherwise the name's own family stands.
-PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const HoldsName& holds);
+// `names` are the folder's names as it spells them; `holds` says which
+// hold a file.
+PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const std::vector<std::string>& names,
+                                     const HoldsName& holds);
 
 // The name of the file that a set restores, from its pattern and the
 // chosen piece's name: a numbered set's base name without its final dot

@@ -39,7 +39,7 @@ std::optional<std::string> RegularFile(const SetFolder& folder, const std::strin
 // folder which names hold a regular file.
 PieceSetPattern PatternIn(const SetFolder& folder, const std::string& chosenName)
 {
-    return PieceSetPatternAmong(chosenName,
+    return PieceSetPatternAmong(chosenName, folder.Names(),
                                 [&folder](const std::string& name) { return RegularFile(folder, name).has_value(); });
 }
 
@@ -93,15 +93,16 @@ std::optional<std::string> FirstPieceBehind(const SetFolder& folder, const Piece
     std::optional<std::string> first;  // its number in decimal, no leading zeros
     std::string firstName;
     for (const std::string& name : folder.Names()) {
-        if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
-            continue;
-        const std::string tail = name.substr(base.size());
+        // The naming rules' number of the name; a foreign number of any
+        // length, too long for them, by its digits.
         std::string number;
-        if (pattern.family == PieceFamily::Numbered) {
-            const std::int64_t value = PieceNumberIn(pattern, name);
-            number = value >= 0 ? IntToStr(value) : std::string();
-        } else if (AllDigits(tail) && (tail.size() == 1 || tail[0] != '0')) {
-            number = tail;
+        if (const std::int64_t value = PieceNumberIn(pattern, name); value >= 0) {
+            number = IntToStr(value);
+        } else if (pattern.family != PieceFamily::Numbered && name.size() > base.size() &&
+                   platform::NamesMatch(name.substr(0, base.size()), base)) {
+            const std::string tail = name.substr(base.size());
+            if (AllDigits(tail) && (tail.size() == 1 || tail[0] != '0'))
+                number = tail;
         }
         if (number.empty() || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
             continue;

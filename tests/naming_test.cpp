@@ -444,6 +444,13 @@ TEST(PieceNaming, TheNamesBesideDecideASet)
          {"f.0001", "f.0002"},
          "f"},
         {"S&M's nine pieces", "f.0001", {"f.0002", "f.0009"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
+        {"a four-digit set that lost its .0010",
+         "f.0001",
+         {"f.0009", "f.0011"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
+         "f"},
         {"S&M's second piece", "f.0002", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
         {"S&M's tenth piece", "f.00010", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
         {"split -d -a 4 from 0", "f.0003", {"f.0000"}, PieceFamily::Numbered, "f.", {"f.0001", "f.0002"}, "f"},
@@ -471,7 +478,7 @@ TEST(PieceNaming, TheNamesBesideDecideASet)
         const auto holds = [&folder](const std::string& name) {
             return std::find(folder.begin(), folder.end(), name) != folder.end();
         };
-        const PieceSetPattern pattern = PieceSetPatternAmong(row.chosen, holds);
+        const PieceSetPattern pattern = PieceSetPatternAmong(row.chosen, folder, holds);
         EXPECT_EQ(pattern.family, row.family);
         EXPECT_EQ(pattern.baseName, row.baseName);
         for (std::size_t i = 0; i < row.names.size(); ++i)
@@ -490,7 +497,7 @@ TEST(PieceNaming, TheNumberOfANameInASet)
 {
     const auto among = [](const char* chosen, std::vector<std::string> folder) {
         folder.push_back(chosen);
-        return PieceSetPatternAmong(chosen, [folder](const std::string& name) {
+        return PieceSetPatternAmong(chosen, folder, [folder](const std::string& name) {
             return std::find(folder.begin(), folder.end(), name) != folder.end();
         });
     };

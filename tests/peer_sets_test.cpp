@@ -347,6 +347,7 @@ TEST_F(PeerSets, SplitRunsRestoredWholeFromAnyPiece)
         {"split-letters", "f.iso", {"f.iso.zaab"}, "f.iso.ab", "f.iso.ac"},
         // split -a 4 --numeric-suffixes=1: .0010 follows .0009.
         {"split-a4", "f.bin", {"f.bin.0001", "f.bin.0009", "f.bin.0010", "f.bin.0012"}, "f.bin.0010", "f.bin.0011"},
+        {"split-a4", "f.bin", {"f.bin.0001"}, "f.bin.0010", "f.bin.0011"},
         // hoz's pieces 10 and on lead to its piece 0.
         {"hoz/pieces", "source.bin", {"source.bin.10", "source.bin.12"}, "source.bin.3", "source.bin.4"},
     };
