@@ -50,7 +50,9 @@ struct PieceSetPattern {
 
 // Piece k of an own set cut from `sourceName`: "2video.avi.cut".
 std::string CutPieceName(const std::string& sourceName, std::int32_t k);
-// The set that a chosen piece (its file name) belongs to.
+// The set that a chosen piece (its file name) belongs to, by its name
+// alone. A foreign piece past 9 leads to its set's first piece: ".12" and
+// ".kk12" to ".0" and ".kk0" of the name before them, ".00012" to ".0001".
 PieceSetPattern PieceSetPatternOf(const std::string& chosenName);
 // The name of piece n of a set.
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
