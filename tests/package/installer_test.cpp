@@ -37,7 +37,7 @@ std::string gSetup, gPortable, gVersion;
 
 const char* const kInstalledFiles[] = {"talvador.exe", "talvador-cli.exe", "LEEME.txt", "LICENCIA.txt",
                                        "desinstalar.exe"};
-const char* const kPieceExtensions[] = {".cut", ".0", ".kk0", ".0001", ".001"};
+const char* const kPieceExtensions[] = {".cut", ".0", ".kk0", ".0001", ".001", ".000", ".00", ".aa"};
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Talvador";
 const char kCutVerbKey[] = "Software\\Classes\\*\\shell\\Talvador.Cortar";
 
@@ -458,6 +458,9 @@ TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
         {pieces + ".kk0", "Talvador.Restaurar", "peli.avi.kk0", 1},
         {pieces + ".0001", "Talvador.Restaurar", "peli.avi.0001", 1},
         {pieces + ".001", "Talvador.Restaurar", "peli.avi.001", 1},
+        {pieces + ".000", "Talvador.Restaurar", "f.iso.000", 1},
+        {pieces + ".00", "Talvador.Restaurar", "f.iso.00", 1},
+        {pieces + ".aa", "Talvador.Restaurar", "f.iso.aa", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb + (" " + c.name));
