@@ -278,6 +278,13 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         {"split-d/3", "f.iso.000", "f.iso", false}, {"split-d/3", "f.iso.007", "f.iso", false},
         {"split-d/2", "f.iso.05", "f.iso", false},  {"split-d/4", "f.iso.0001", "f.iso", false},
         {"tc", "fotos.003", "fotos.zip", true},
+        // split -n's chunks, split's widened digits and letters, -a 4 past 9.
+        {"split-n", "f.bin.003", "f.bin", false},
+        {"split-n", "f.iso.ab", "f.iso", false},
+        {"split-wide", "f.9005", "f", false},
+        {"split-letters", "f.iso.zaab", "f.iso", false},
+        {"split-a4", "f.bin.0010", "f.bin", false},
+        {"raw-d1", "f.bin.3", "f.bin", false},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
@@ -292,11 +299,31 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
     }
 
+    // examinar finds the same sets from any piece.
+    const struct {
+        std::string folder, chosen, summary;
+    } examined[] = {
+        {"split-wide", "f.9010", "\"f\" dividido en 101 partes"},
+        {"split-letters", "f.iso.ab", "\"f.iso\" dividido en 652 partes"},
+        {"split-a4", "f.bin.0010", "\"f.bin\" dividido en 12 partes"},
+        {"hoz/pieces", "source.bin.12", "\"source.bin\" dividido en 13 partes"},
+    };
+    for (const auto& row : examined) {
+        SCOPED_TRACE(row.chosen);
+        const Result shown = RunCli({"examinar", In(sets(row.folder), row.chosen)}, ".");
+        EXPECT_NE(shown.out.find("Partes a utilizar para restaurar: " + row.summary + "\n"), std::string::npos)
+            << shown.out;
+    }
+
     // Split twice into one folder: refused, naming the slice that shows it.
     const Result resplit = RunCli({"restaurar", In(sets("resplit"), "f.bin.001"), "-o", out.Dir()}, ".");
     EXPECT_EQ(resplit.exitCode, 1);
     EXPECT_EQ(resplit.err, Complaint("Error en archivos: \"f.bin.003\" es más corta que \"f.bin.001\": el juego está "
                                      "incompleto o mezcla dos cortes"));
+    const Result leftover = RunCli({"restaurar", In(sets("split-n/n-leftover"), "f.bin.001"), "-o", out.Dir()}, ".");
+    EXPECT_EQ(leftover.exitCode, 1);
+    EXPECT_EQ(leftover.err, Complaint("Error en archivos: \"f.bin.003\" es más larga que \"f.bin.001\": el juego "
+                                      "está incompleto o mezcla dos cortes"));
 
     // A .crc file whose name cannot be written as it is: the console says so,
     // and restores under the pieces' name.
@@ -621,12 +648,11 @@ TEST(RoundTrip, HozSets)
     EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
 }
 
-// A header: "?" and 13 fixed bytes, then three fields ending in "?" with
-// 4-byte values. A later piece's header is known by five "?": its data
-// may begin with one by chance.
+// A header as every header is laid out: five "?", 4 bytes, five "?" (the
+// 14 fixed bytes), then three fields, each followed by five "?".
 std::string Header(const std::string& fixed14, const std::string& field1)
 {
-    return fixed14 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+    return fixed14 + field1 + "????" + "b?" + "????" + "c?" + "????";
 }
 
 // ".kk0" and ".0001" sets (and a ".0" one made by hand), each with a header
@@ -646,10 +672,9 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
     for (const Family& family : families) {
         SCOPED_TRACE(family.first);
         const testfiles::TempDir dir;
-        testfiles::Write(dir / family.names[0], Header("?" + std::string(13, 'h'), "KFK?") + data.substr(0, 10000));
+        testfiles::Write(dir / family.names[0], Header("?????hhhh?????", "KFK?") + data.substr(0, 10000));
         testfiles::Write(dir / family.names[1], data.substr(10000, 10000));
-        testfiles::Write(dir / family.names[2],
-                         Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
+        testfiles::Write(dir / family.names[2], Header("?????h?hh?????", "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
         // These headers state no size: nothing could show a lost last piece.
