@@ -275,8 +275,10 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         std::string folder, chosen, restored;
         bool proven;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso", false}, {"split-d/3", "f.iso.007", "f.iso", false},
-        {"split-d/2", "f.iso.05", "f.iso", false},  {"split-d/4", "f.iso.0001", "f.iso", false},
+        {"split-d/3", "f.iso.000", "f.iso", false},
+        {"split-d/3", "f.iso.007", "f.iso", false},
+        {"split-d/2", "f.iso.05", "f.iso", false},
+        {"split-d/4", "f.iso.0001", "f.iso", false},
         {"tc", "fotos.003", "fotos.zip", true},
         // split -n's chunks, split's widened digits and letters, -a 4 past 9.
         {"split-n", "f.bin.003", "f.bin", false},
@@ -290,10 +292,14 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         SCOPED_TRACE(row.chosen);
         const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
-        EXPECT_EQ(restored.out, row.proven
-                                    ? std::string("Restaurado con éxito\n")
-                                    : "Restaurado sin comprobar que esté completo: falta \"" +
-                                          In(sets(row.folder), "f.iso.crc") + "\", el archivo .crc que lo probaría.\n");
+        // A numbered set lacks its .crc file; a ".0" set, a header that
+        // states the size.
+        const std::string why =
+            row.folder == "raw-d1"
+                ? "\"" + In(sets(row.folder), "f.bin.0") + "\" no indica en una cabecera el tamaño del archivo.\n"
+                : "falta \"" + In(sets(row.folder), row.restored + ".crc") + "\", el archivo .crc que lo probaría.\n";
+        EXPECT_EQ(restored.out, row.proven ? std::string("Restaurado con éxito\n")
+                                           : "Restaurado sin comprobar que esté completo: " + why);
         EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
                     testfiles::Read(In(sets(row.folder), "source.bin")));
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
