@@ -60,6 +60,11 @@ void Start();
 // Writes the text in one piece.
 void Write(Stream stream, const Text& text);
 
+// The system's error of the first write to stdout that failed (a full
+// disk, a closed pipe), or 0: a result that did not reach stdout fails the
+// run.
+unsigned long OutputError();
+
 // The stream goes to a terminal (a console on Windows), not a file or pipe.
 bool IsTerminal(Stream stream);
 

@@ -94,6 +94,18 @@ void Start()
     std::setlocale(LC_ALL, "");
 }
 
+namespace {
+
+// The system's error of the first write to stdout that failed, or 0.
+int outputError = 0;
+
+}  // namespace
+
+unsigned long OutputError()
+{
+    return static_cast<unsigned long>(outputError);
+}
+
 void Write(Stream stream, const Text& text)
 {
     static OwnTextConverter converter;
@@ -107,8 +119,12 @@ void Write(Stream stream, const Text& text)
         const ssize_t written = ::write(fd, next, left);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;  // nowhere left to say it
+        if (written <= 0) {
+            // Nowhere left to say it; a result lost on stdout fails the run.
+            if (stream == Stream::Out && outputError == 0)
+                outputError = written < 0 ? errno : ENOSPC;
+            return;
+        }
         next += written;
         left -= static_cast<std::size_t>(written);
     }
