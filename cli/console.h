@@ -90,8 +90,10 @@ std::int64_t MonotonicMilliseconds();
 std::string AbsolutePath(const std::string& path);
 
 // Other: a FIFO, a device, a socket, which no operation opens.
-enum class PathKind { Missing, Directory, File, Other };
-PathKind KindOf(const std::string& path);
+// Unreachable: a name that leads nowhere for another reason than absence (a
+// loop of links, a name too long), the system's reason in `reason`.
+enum class PathKind { Missing, Directory, File, Other, Unreachable };
+PathKind KindOf(const std::string& path, std::string* reason = nullptr);
 
 // Empty when files can be created in the directory; otherwise the system's
 // reason. Leaves nothing behind.
