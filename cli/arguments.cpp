@@ -198,15 +198,16 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             invocation.verb = Verb::Help;
             parsed.ok = true;
             return parsed;
-        case ':':
-            return Failure(Quoted("falta el valor de la opción ", OptionAsWritten(arguments, optind - 1, optopt), ""));
         default: {
-            // A known long option given a value it does not take
-            // ("--sin-suma=yes"): getopt names it by its own value.
             const std::string written = OptionAsWritten(arguments, optind - 1, optopt);
+            // A known long option given a value it does not take
+            // ("--sin-suma=yes"), which glibc answers with '?' and the
+            // MinGW runtime with ':'.
             if (optopt != 0 && IsLongOption(arguments, optind - 1) &&
                 std::strchr(arguments[optind - 1], '=') != nullptr)
                 return Failure(Quoted("la opción ", written, " no lleva valor"));
+            if (c == ':')
+                return Failure(Quoted("falta el valor de la opción ", written, ""));
             return Failure(Quoted("opción desconocida ", written, ""));
         }
         }
