@@ -133,11 +133,19 @@ public:
     void TakeNames(ProgressMonitor& monitor)
     {
         std::optional<platform::FolderLock> lock;
+        bool waited = false;
         while (!(lock = platform::FolderLock::Take(directory_, kLockWait))) {
+            if (!waited)
+                monitor.ShowFolderWait(directory_, true);
+            waited = true;
             monitor.PumpEvents();
-            if (StopRequested)
+            if (StopRequested) {
+                monitor.ShowFolderWait(directory_, false);
                 throw Stopped();
+            }
         }
+        if (waited)
+            monitor.ShowFolderWait(directory_, false);
         const std::vector<std::string> earlier = CheckFolder();
         std::vector<std::string> gone;   // of the earlier set
         std::vector<std::string> given;  // to the new one

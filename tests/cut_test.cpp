@@ -625,6 +625,8 @@ TEST_F(Cut, WaitsForAnotherCutsNamingAndAStopEndsTheWait)
         }
         holder.join();
         EXPECT_GE(waitingPumps, 3);
+        // The wait is said, through the monitor, from its start to its end.
+        EXPECT_EQ(recorder.folderWaits, (std::vector<std::string>{"begins " + dir.Dir(), "ends " + dir.Dir()}));
         if (stop) {
             EXPECT_TRUE(outcome.Stopped());
             EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);

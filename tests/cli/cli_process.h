@@ -240,6 +240,12 @@ public:
         return testfiles::Read(files_ / "out.txt");
     }
 
+    // What the program has written on stderr so far, while it runs.
+    std::string ErrorsSoFar() const
+    {
+        return WithoutCarriageReturns(testfiles::Read(files_ / "err.txt"));
+    }
+
     Result Wait()
     {
         Result result;
