@@ -515,10 +515,11 @@ std::optional<FolderLock> FolderLock::Take(const std::string& directory, int mil
         char digits[16];
         return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
     };
-    // In the machine's namespace ("Global\\"), not the session's: a cut in
-    // another user's session (or a service's) waits for it too, as every
-    // program of the machine waits for POSIX's flock(). Every user may open
-    // it: its security gives no one's rights away, as it guards no data.
+    // In the machine's namespace, not the session's: a cut in another
+    // user's session (or a service's) waits for it too, as every program of
+    // the machine waits for POSIX's flock(). Its access list is empty of
+    // rules (a null DACL), so that every user may open it: it guards no
+    // data, only the order in which two programs give names.
     const std::wstring name = Wide("Global\\Talvador-" + hex(identity->volume) + "-" + hex(identity->index));
     SECURITY_DESCRIPTOR openToAll;
     InitializeSecurityDescriptor(&openToAll, SECURITY_DESCRIPTOR_REVISION);
