@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,42 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
 }
 
 // The default output directory is the current one.
+// Two cuts into one folder at once: the second, its pieces written, waits
+// for the first's naming (here the folder's lock, held by this test as a
+// cut holds it while it gives names) and says so on stderr, its pieces not
+// named yet; once the lock is let go it names them and ends. With -q it
+// says nothing.
+TEST(RoundTrip, ACutWaitingForAnotherCutsNamingSaysSo)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "-q" : "not quiet");
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(3000, 9);
+        testfiles::Write(dir / "video.avi", source);
+        std::optional<platform::FolderLock> held = platform::FolderLock::Take(dir.Dir(), 0);
+        ASSERT_TRUE(held.has_value());
+        std::vector<std::string> arguments{"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", dir.Dir()};
+        if (quiet)
+            arguments.push_back("-q");
+        cli_test::Process cut(arguments, dir.Dir());
+        ASSERT_TRUE(cut.Started());
+        const std::string said = Complaint(dir.Dir() + ": esperando a que otro corte termine en el directorio");
+        // Its three pieces written under temporary names, none named.
+        EXPECT_TRUE(cli_test::WaitFor([&] { return testfiles::TemporaryFiles(dir.Dir()).size() == 3; }));
+        if (!quiet) {
+            EXPECT_TRUE(cli_test::WaitFor([&] { return cut.ErrorsSoFar() == said; })) << cut.ErrorsSoFar();
+        }
+        EXPECT_FALSE(testfiles::Exists(dir / "1video.avi.cut"));
+        held.reset();
+        const Result result = cut.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, quiet ? "" : said);
+        EXPECT_TRUE(testfiles::Read(dir / "1video.avi.cut") + testfiles::Read(dir / "2video.avi.cut") +
+                        testfiles::Read(dir / "3video.avi.cut") ==
+                    source);
+    }
+}
+
 TEST(RoundTrip, IntoTheCurrentDirectory)
 {
     const testfiles::TempDir dir;

@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include <commctrl.h>
+#include <ole2.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -73,6 +74,10 @@ void Application::Initialize()
 {
     if (owner_)
         return;
+    // The shell's dialogs and drops are OLE's: the window's thread is an
+    // OLE apartment before any of them opens (and stays one while the
+    // program runs).
+    OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
