@@ -56,7 +56,9 @@ int main(int argc, char* argv[])
         Complain(console::Text()
                      .Own("no se puede escribir en la salida estándar: ")
                      .System(platform::SystemErrorText(code)));
-        if (exitCode == kExitDone)
+        // An unproven set's code says something of the result that could
+        // not be written either.
+        if (exitCode == kExitDone || exitCode == kExitUnproven)
             exitCode = kExitFailed;
     }
     return exitCode;
