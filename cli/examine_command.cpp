@@ -2,8 +2,15 @@
 // disk and where the set ends, so that a gap or a shape no writer gives a
 // set shows before a restore refuses it; and, where the set carries a
 // checksum list or a .crc file, each piece and the whole file checked
-// against it, nothing written. The set is refused for the reasons, and in
-// the order, that the restore refuses it.
+// against it, nothing written. The set's verdict is the restore's: refused
+// for the reasons, and in the order, that the restore refuses it (exit 1);
+// unproven when nothing it carries could show a lost last piece (exit 3,
+// with why); proven otherwise (exit 0). Recovery data beside the set counts
+// as the restore counts it: pieces lost or damaged that it covers leave the
+// set proven (exit 0, the pieces named as ones 'reparar' and 'restaurar'
+// rebuild), more lost than it covers refuse it naming them (exit 1), and a
+// set without a list or .crc file whose pieces match the data's MD5s is
+// proven by it.
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +23,8 @@
 #include "recovery_report.h"
 #include "report.h"
 #include "set_checks.h"
+#include "set_verdict.h"
+#include "verdict_words.h"
 #include "size_texts.h"
 
 namespace {
@@ -27,35 +36,13 @@ const char* Verdict(bool matches, bool feminine)
     return feminine ? "dañada" : "dañado";
 }
 
-// The first piece or whole file that does not match what the set carries,
-// said; false when there is one.
-bool SayWhatFails(const SetVerdict& verdict, const SetChecks& checks, const NamedSet& set)
-{
-    for (std::size_t i = 0; i < set.scan.pieces.size(); ++i)
-        if (verdict.pieces[i] && !*verdict.pieces[i]) {
-            ComplainOf(DamagedPieceMessage(set.scan.pieces[i].path, checks.listPath));
-            return false;
-        }
-    if (verdict.whole && !*verdict.whole) {
-        ComplainOf(DamagedFileMessage(set.restoredName, checks.listPath));
-        return false;
-    }
-    if (verdict.crc && !*verdict.crc) {
-        ComplainOf(CrcMismatchMessage(checks.crcPath, verdict.size, verdict.crcValue, checks));
-        return false;
-    }
-    return true;
-}
-
 // The recovery data beside the set, when there is any: its files, and,
 // unless the set is proven whole by what it carries, which pieces it finds
-// lost or damaged and whether it covers them.
-void SayRecovery(const NamedSet& set, const SetReview& review, const std::optional<SetVerdict>& verdict)
+// lost or damaged and whether it covers them; the verdict then gains what
+// the data makes of it (JudgeRecovery).
+void SayRecovery(const NamedSet& set, SetVerdict& verdict)
 {
-    bool proven = verdict && !review.refusal && verdict->whole.value_or(false);
-    if (proven)
-        for (const auto& piece : verdict->pieces)
-            proven = proven && piece.value_or(false);
+    const bool proven = verdict.IsProven() && verdict.checks.Any();
     RecoveryFindings findings;
     try {
         findings = FindRecovery(set.chosenPath, !proven);
@@ -75,11 +62,15 @@ void SayRecovery(const NamedSet& set, const SetReview& review, const std::option
             .Own("Datos de recuperación: ")
             .System(ExtractFileName(findings.beside.files.front()))
             .Own(" (" + RecoverySlicesText(static_cast<std::int64_t>(recovery.recovery.size())) + ")"));
-    if (!findings.check || findings.check->Whole())
+    if (!findings.check)
+        return;
+    JudgeRecovery(verdict, set.scan, true);
+    if (findings.check->Whole())
         return;
     const par2::SetCheck& check = *findings.check;
     Say(console::Text()
-            .Own(check.Covered() ? "Se pueden reconstruir con 'talvador-cli reparar': " : "No se pueden reconstruir: ")
+            .Own(check.Covered() ? "Se pueden reconstruir con 'talvador-cli reparar' (y 'restaurar' las reconstruye): "
+                                 : "No se pueden reconstruir: ")
             .Append(LossesText(recovery, check)));
 }
 
@@ -100,32 +91,44 @@ int ExamineCommand(const Invocation& invocation)
             .System(set.restoredName)
             .Own("\" dividido en " + IntToStr(static_cast<std::int64_t>(scan.pieces.size())) + " partes"));
 
-    const SetReview review = ReviewSet(scan);
-    const SetChecks& checks = review.checks;
+    SetVerdict verdict;
+    try {
+        verdict = JudgeSet(scan, std::nullopt);
+    } catch (const FileError& error) {
+        ComplainOf(error.what());
+        return kExitFailed;
+    }
+    const SetChecks& checks = verdict.checks;
     // The pieces are read against what the set carries even when the set is
     // refused for a missing or unlisted piece: the rest may still be sound.
-    std::optional<SetVerdict> verdict;
+    std::optional<ReadingResult> read;
     if (checks.Any()) {
         try {
-            verdict = VerifySet(scan, checks, Hashing::Beside);
+            read = VerifySet(scan, checks, Hashing::Beside);
         } catch (const FileError& error) {
+            ComplainOf(error.what());
+            return kExitFailed;
+        } catch (const SetCheckError& error) {
             ComplainOf(error.what());
             return kExitFailed;
         } catch (const HashError& error) {
             ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
             return kExitFailed;
         }
+    }
+    if (checks.Any())
         Say(console::Text()
                 .Own("Comprobado con: ")
                 .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath)));
-    }
+    else if (verdict.IsProven())  // the size the first piece's header states
+        Say(console::Text().Own("Comprobado con: ").System(ExtractFileName(verdict.proofFile)));
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
         console::Text line;
         line.Own("Parte " + IntToStr(static_cast<std::int64_t>(i) + 1) + ": ")
             .System(ExtractFileName(scan.pieces[i].path))
             .Own(" (" + IntToStr(scan.pieces[i].size) + " bytes)");
-        if (verdict && verdict->pieces[i])
-            line.Own(std::string(": ") + Verdict(*verdict->pieces[i], true));
+        if (read && read->pieces[i])
+            line.Own(std::string(": ") + Verdict(*read->pieces[i], true));
         Say(line);
     }
     for (const std::string& missing : checks.listedMissing)
@@ -134,15 +137,27 @@ int ExamineCommand(const Invocation& invocation)
         Say(console::Text().Own("Parte que no está en la lista: ").System(ExtractFileName(extra)));
     if (!scan.firstMissing.empty())
         Say(console::Text().Own("Primera parte que falta: ").System(ExtractFileName(scan.firstMissing)));
-    if (verdict && (verdict->whole || verdict->crc))
+    if (read && (read->whole || read->crc))
         Say(console::Text().Own(std::string("Archivo restaurado: ") +
-                                Verdict(verdict->whole.value_or(true) && verdict->crc.value_or(true), false)));
+                                Verdict(read->whole.value_or(true) && read->crc.value_or(true), false)));
 
-    SayRecovery(set, review, verdict);
-
-    if (review.refusal) {
-        ComplainOf(review.refusal->message);
-        return kExitFailed;
+    if (read)
+        JudgeReading(verdict, scan, *read, read->size);
+    SayRecovery(set, verdict);
+    switch (verdict.answer) {
+    case VerdictAnswer::Proven:
+        // Proven by the recovery data's MD5s: a set without a list or .crc file.
+        if (verdict.proof == Proof::RecoveryData && verdict.rebuilt.empty())
+            Say(console::Text().Own("Comprobado con: ").System(ExtractFileName(verdict.proofFile)));
+        return kExitDone;
+    case VerdictAnswer::Unproven:
+        Say(console::Text()
+                .Own("No se puede comprobar que el juego esté completo: ")
+                .Append(UnprovenReason(verdict))
+                .Own("."));
+        return kExitUnproven;
+    case VerdictAnswer::Refused: break;
     }
-    return !verdict || SayWhatFails(*verdict, checks, set) ? kExitDone : kExitFailed;
+    ComplainOf(verdict.refusal->message);
+    return kExitFailed;
 }

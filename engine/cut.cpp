@@ -16,6 +16,7 @@
 #include "naming.h"
 #include "par2_writer.h"
 #include "platform.h"
+#include "publication.h"
 #include "set_checks.h"
 #include "set_folder.h"
 
@@ -57,10 +58,6 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     return std::nullopt;
 }
 
-// How long one wait for another program's naming in the folder lasts
-// between two pumps, in milliseconds.
-constexpr int kLockWait = 100;
-
 // Whether a file of the earlier set holds a piece or a list: a regular file,
 // or a link to one. A directory, a FIFO, a device, or a link to one of them,
 // is no part of a set, and stays.
@@ -71,23 +68,17 @@ bool HoldsData(const std::string& path)
            platform::KindOf(path) == platform::FileKind::Regular;
 }
 
-std::string QuotedList(const std::vector<std::string>& paths)
-{
-    std::string list;
-    for (const std::string& path : paths)
-        list += (list.empty() ? "" : ", ") + Quoted(path);
-    return list;
-}
-
 // The new set in the output folder: its pieces and its list written under
-// temporary names, then given their names in one step that replaces the
-// earlier set of the source's name as a whole. Until that step the folder
-// holds what it held, the earlier set included.
+// temporary names and stored on the disk, then given their names in one
+// step (a Publication) that replaces the earlier set of the source's name
+// as a whole. Until that step the folder holds what it held, the earlier set
+// included; a step that fails leaves it so.
 class NewSet {
 public:
     NewSet(const CutRequest& request, const platform::FileIdentity& source)
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
-          pieceCount_(request.pieceCount), withList_(request.writeChecksumList), recoverySlices_(request.recoverySlices)
+          pieceCount_(request.pieceCount), withList_(request.writeChecksumList),
+          recoverySlices_(request.recoverySlices), publication_(directory_)
     {
     }
 
@@ -124,8 +115,11 @@ public:
         platform::ByteFile list = CreateFor(ListPath());
         const std::string text = FormatChecksumList(lines);
         list.Write(text.data(), text.size());
-        list.Close();
+        publication_.Seal(list);
     }
+
+    // A piece written whole: stored on the disk and closed.
+    void Seal(platform::ByteFile& piece) { publication_.Seal(piece); }
 
     // Writes the recovery data over the pieces written, beside the calling
     // thread or on it; a stop request raises Stopped between stripes.
@@ -133,10 +127,11 @@ public:
     {
         std::vector<par2::Source> sources;
         for (std::int32_t n = 1; n <= pieceCount_; ++n)
-            sources.push_back({TemporaryFor(PiecePath(n)), CutPieceName(sourceName_, n)});
+            sources.push_back({publication_.TemporaryOf(PiecePath(n)), CutPieceName(sourceName_, n)});
         const std::vector<std::string> paths = RecoveryPaths();
         par2::WriteRecoveryFiles(
             sources, recoverySlices_, beside, [&](std::size_t i) { return CreateFor(paths[i]); },
+            [&](platform::ByteFile& file) { publication_.Seal(file); },
             [&](std::uint64_t, std::uint64_t) {
                 monitor.PumpEvents();
                 if (StopRequested)
@@ -147,68 +142,35 @@ public:
     // Gives the new set its names, one naming at a time in the folder
     // (another program's is waited for, pumping, and a stop request ends
     // the wait), in an order that never leaves a set that mixes two cuts,
-    // whatever step is the last: the earlier piece 1 goes first, so that no
-    // set can be restored until the new piece 1 takes its name, last. A
-    // step that fails takes the names already given away again, and its
-    // error names the earlier set's files already replaced or deleted.
+    // whatever step is the last: the earlier files are moved aside, piece 1
+    // first, so that no set can be restored until the new piece 1 takes its
+    // name, last; then the earlier files are deleted. A step that fails
+    // before piece 1 stands moves every file back: the earlier set is whole.
     void TakeNames(ProgressMonitor& monitor)
     {
-        std::optional<platform::FolderLock> lock;
-        while (!(lock = platform::FolderLock::Take(directory_, kLockWait))) {
-            monitor.PumpEvents();
-            if (StopRequested)
-                throw Stopped();
-        }
+        const std::optional<platform::FolderLock> lock = publication_.LockFolder(monitor);
+        if (!lock)
+            throw Stopped();
         const std::vector<std::string> earlier = CheckFolder();
-        std::vector<std::string> gone;   // of the earlier set
-        std::vector<std::string> given;  // to the new one
-        const auto earlierAt = [&](const std::string& path) -> std::optional<std::string> {
-            for (const std::string& file : earlier)
-                if (platform::NamesMatch(ExtractFileName(file), ExtractFileName(path)) && HoldsData(file))
-                    return file;
-            return std::nullopt;
+        std::vector<std::string> replaced;
+        const auto isFirst = [&](const std::string& file) {
+            return platform::NamesMatch(ExtractFileName(file), ExtractFileName(PiecePath(1)));
         };
-        const auto give = [&](const std::string& path) {
-            const std::optional<std::string> replaced = earlierAt(path);
-            platform::MoveReplacing(TemporaryFor(path), path);
-            Named(path);
-            given.push_back(path);
-            if (replaced)
-                gone.push_back(*replaced);
-        };
-        try {
-            if (const std::optional<std::string> first = earlierAt(PiecePath(1))) {
-                platform::DeleteFileAt(*first);
-                gone.push_back(*first);
-            }
-            for (std::int32_t n = 2; n <= pieceCount_; ++n)
-                give(PiecePath(n));
-            if (withList_)
-                give(ListPath());
-            for (const std::string& path : RecoveryPaths())
-                give(path);
-            for (const std::string& file : earlier) {
-                if (!Takes(file) && HoldsData(file)) {
-                    platform::DeleteFileAt(file);
-                    gone.push_back(file);
-                }
-            }
-            give(PiecePath(1));
-        } catch (const std::exception& error) {
-            std::string message = error.what();
-            for (const std::string& path : given) {
-                try {
-                    platform::DeleteFileAt(path);
-                } catch (const FileError& left) {
-                    message += ". " + std::string(left.what());
-                }
-            }
-            if (!gone.empty())
-                message += ". Del juego anterior ya se habían reemplazado o borrado: " + QuotedList(gone) + ".";
-            const auto* fileError = dynamic_cast<const FileError*>(&error);
-            throw FileError(message, fileError ? fileError->Path() : "", fileError ? fileError->Code() : 0,
-                            fileError ? fileError->SystemText() : "");
-        }
+        for (const std::string& file : earlier)
+            if (isFirst(file) && HoldsData(file))
+                replaced.push_back(file);
+        for (const std::string& file : earlier)
+            if (!isFirst(file) && HoldsData(file))
+                replaced.push_back(file);
+        std::vector<std::string> named;
+        for (std::int32_t n = 2; n <= pieceCount_; ++n)
+            named.push_back(PiecePath(n));
+        if (withList_)
+            named.push_back(ListPath());
+        for (const std::string& path : RecoveryPaths())
+            named.push_back(path);
+        named.push_back(PiecePath(1));
+        publication_.Publish(named, replaced, monitor);
     }
 
     // After a stop or a failure: the temporary files go, and the folder is
@@ -216,21 +178,13 @@ public:
     // nothing.
     std::optional<Outcome> Discard()
     {
-        std::optional<Outcome> left;
-        for (const auto& [path, temporary] : temporaries_) {
-            try {
-                if (platform::EntryKindOf(temporary) != platform::EntryKind::Missing)
-                    platform::DeleteFileAt(temporary);
-            } catch (const FileError& error) {
-                if (!left) {
-                    left = FailedOutcome(Failure::FileLeftBehind, error);
-                    left->message = "No se puede borrar el archivo temporal " + Quoted(temporary) + " de " +
-                                    Quoted(path) + ": " + error.SystemText();
-                }
-            }
-        }
-        temporaries_.clear();
-        return left;
+        const std::optional<Publication::Left> left = publication_.Discard();
+        if (!left)
+            return std::nullopt;
+        Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
+        outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + " de " +
+                          Quoted(left->path) + ": " + left->error.SystemText();
+        return outcome;
     }
 
 private:
@@ -267,29 +221,7 @@ private:
         });
     }
 
-    platform::ByteFile CreateFor(const std::string& path)
-    {
-        platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(directory_);
-        file.ShowAs(path);
-        temporaries_.emplace_back(path, file.Path());
-        return file;
-    }
-
-    // The temporary file written for `path`.
-    std::string TemporaryFor(const std::string& path) const
-    {
-        return std::find_if(temporaries_.begin(), temporaries_.end(),
-                            [&](const auto& made) { return made.first == path; })
-            ->second;
-    }
-
-    // The temporary file written for `path` has taken that name: it is no
-    // longer the set's to discard.
-    void Named(const std::string& path)
-    {
-        temporaries_.erase(std::find_if(temporaries_.begin(), temporaries_.end(),
-                                        [&](const auto& made) { return made.first == path; }));
-    }
+    platform::ByteFile CreateFor(const std::string& path) { return publication_.Create(path); }
 
     const std::string directory_;
     const std::string sourceName_;
@@ -297,8 +229,7 @@ private:
     const std::int32_t pieceCount_;
     const bool withList_;
     const std::int32_t recoverySlices_;
-    // The name each temporary file is written for, and the file.
-    std::vector<std::pair<std::string, std::string>> temporaries_;
+    Publication publication_;
 };
 
 [[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
@@ -353,7 +284,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         }
         blocksBefore += j;
         monitor.PumpEvents();
-        piece.Close();
+        set.Seal(piece);
         monitor.SetMemoryText("");
         hashing->EndPiece();
     }
@@ -430,6 +361,8 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                 outcome = FailedOutcome(Failure::SourceChanged, changed->what(), request.sourcePath);
             else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
                 outcome = FailedOutcome(Failure::SourceUnderOutputName, named->what(), named->File());
+            else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error))
+                outcome = FailedOutcome(Failure::FileLeftBehind, *aside);
             else if (dynamic_cast<const HashError*>(&error))
                 outcome = FailedOutcome(Failure::FileOperation,
                                         Quoted(request.sourcePath) + ": " + error.what() + " para su lista.",

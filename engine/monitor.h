@@ -45,6 +45,16 @@ public:
     virtual std::int64_t GetProgressPosition() = 0;
     // Handles every waiting window event, then returns.
     virtual void PumpEvents() = 0;
+    // The operation waits for another program that is giving names in the
+    // folder `directory` (another cut's naming): called with `waiting` true
+    // when the wait begins and false when it ends, so that the front end
+    // says why the work stands still (its bar may be full). The words are
+    // the front end's; a binding that shows nothing keeps this default.
+    virtual void ShowFolderWait(const std::string& directory, bool waiting)
+    {
+        (void)directory;
+        (void)waiting;
+    }
 };
 
 // The progress numbers as every monitor holds them: the minimum is 0, the

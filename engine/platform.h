@@ -4,8 +4,11 @@
 // platform_win32.cpp and platform_posix.cpp implement it.
 //
 // Names and texts are UTF-8 on Windows, whatever the system's ANSI code page,
-// and reach the system through its wide calls, at any length; natively they
-// are the bytes the system gives.
+// and reach the system through its wide calls, at any length, each name as
+// it is written (a name that ends in a dot or a space keeps it, as on
+// POSIX); natively they are the bytes the system gives, at any length too
+// (past PATH_MAX reached folder by folder). Every rule below means the same
+// on both sides.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +85,12 @@ public:
     void ShowAs(std::string path) { shownPath_ = std::move(path); }
 
     FileIdentity Identity() const;
+    // When the file last changed, its data or its attributes (a write in
+    // place included, whatever it leaves of its size and write time), in
+    // the system's own units: only compared with another value of the same
+    // file. POSIX: the status change time (st_ctim) in nanoseconds; Windows:
+    // the change time of its basic information, in 100-nanosecond units.
+    std::int64_t ChangeTime() const;
     std::int64_t Size() const;
     // Up to `count` bytes; fewer, or none, only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
@@ -99,10 +108,14 @@ public:
     void Reserve(std::int64_t size);
     // Raises when the system reports that the data could not be stored.
     void Close();
+    // Stores the file's data on the disk itself, not only in the system's
+    // cache (fsync; FlushFileBuffers), then closes it as Close does: a
+    // power loss after it returns keeps every byte written.
+    void FlushAndClose();
 
     // Creates a new, empty file in `directory` under a name of its own
-    // ("tlv", a few hexadecimal digits, ".tmp"), never one that exists and
-    // never through a link. It stays listed for RemoveTemporaryFiles until
+    // (TemporaryName: "talvador-", the process id, "-", a serial number,
+    // ".tmp"), never one that exists and never through a link. It stays listed for RemoveTemporaryFiles until
     // it is moved to its name (MoveReplacing) or deleted (DeleteFileAt).
     static ByteFile CreateTemporaryIn(const std::string& directory);
 
@@ -122,9 +135,11 @@ private:
 // A file of that name exists and is not a directory.
 bool IsPresentFile(const std::string& path);
 
-// What a name holds, its links followed: nothing (a dangling link too), a
-// regular file, a directory, or something else (a FIFO, a device, a socket),
-// which the engine never opens for data.
+// What a name holds, its links followed (on both sides): nothing (a dangling
+// link too), a regular file, a directory, or something else (a FIFO, a
+// device, a socket), which the engine never opens for data. A name that
+// leads nowhere for another reason (a loop of links, a name too long)
+// raises FileError with the system's reason: it is not a missing file.
 enum class FileKind { Missing, Regular, Directory, Other };
 FileKind KindOf(const std::string& path);
 
@@ -158,8 +173,10 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory);
 
 // Raises FileError when no file could be put under `path` now: a directory
 // or something other than a plain file has that name, the name is too long,
-// its directory is missing, or a file of that name is read-only or held by
-// another program against its replacement. Absent or replaceable: returns.
+// its directory is missing, or a file of that name is read-only (on POSIX
+// writable by no one: what a user makes read-only; a file its user keeps is
+// never silently replaced) or held by another program against its
+// replacement. Absent or replaceable: returns.
 // A link is replaceable as a name, whatever it leads to, which is never
 // looked at.
 void CheckReplaceable(const std::string& path);
@@ -176,11 +193,38 @@ void MoveReplacing(const std::string& from, const std::string& to);
 // handles on it are closed, at its end at the latest. From any thread.
 void RemoveTemporaryFiles();
 
+// The program's temporary names, alike on both sides:
+// "talvador-<process id>-<serial>.<extension>", the numbers in decimal.
+std::string TemporaryName(std::uint32_t process, std::uint64_t serial, const char* extension = "tmp");
+// The process of a name that TemporaryName made with the extension "tmp",
+// or nothing for any other name.
+std::optional<std::uint32_t> TemporaryNameProcess(const std::string& name);
+
+// This program's process id.
+std::uint32_t CurrentProcessId();
+// Whether a process of that id runs now (one the system will not let this
+// program see counts as running).
+bool ProcessIsAlive(std::uint32_t process);
+
+// Stores a directory's names on the disk (fsync of the folder on POSIX; on
+// Windows nothing is done: NTFS logs every change of a name in its journal
+// before the change is made).
+void FlushDirectory(const std::string& directory);
+
+// Whether a system error number is a hold that passes: a file that another
+// program has open against the operation for a moment (Windows' sharing and
+// lock violations). Never on POSIX, where nothing holds a file so.
+bool IsPassingHold(unsigned long code);
+
+// Waits that long on the calling thread.
+void Pause(int milliseconds);
+
 // The lock of a folder's names, held by one program at a time from Take to
 // its destruction, and let go by the system when the program ends, however
-// it ends; it leaves no file behind. On POSIX it is the folder's own lock
+// it ends; it leaves no file behind. It is one lock for the whole machine,
+// whatever user or session takes it: on POSIX the folder's own lock
 // (flock); on Windows a named mutex of the folder (its volume and file
-// index) in the user's session.
+// index) in the machine's namespace ("Global\").
 class FolderLock {
 public:
     // Waits up to `milliseconds` while another program holds it, then gives

@@ -19,8 +19,14 @@ public:
     // Runs inside every PumpEvents with the pump's number, counted from 1.
     std::function<void(int pump)> onPump;
     bool recordCalls = true;
+    // Every ShowFolderWait, as "begins DIR" and "ends DIR".
+    std::vector<std::string> folderWaits;
 
     void SetStepText(const std::string& text) override { Panel(0, "SetStepText", text); }
+    void ShowFolderWait(const std::string& directory, bool waiting) override
+    {
+        folderWaits.push_back((waiting ? "begins " : "ends ") + directory);
+    }
     void SetMessageText(const std::string& text) override { Panel(1, "SetMessageText", text); }
     void SetMemoryText(const std::string& text) override { Panel(2, "SetMemoryText", text); }
     std::uint32_t SampleFreeMemory() override

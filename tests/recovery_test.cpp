@@ -4,6 +4,7 @@
 // and sets that `par2 create` wrote).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -16,9 +17,13 @@
 #include "par2_set.h"
 #include "par2_writer.h"
 #include "naming.h"
+#include "piece_set_scan.h"
 #include "platform.h"
+#include "publication.h"
 #include "recording_monitor.h"
 #include "restore.h"
+#include "set_checks.h"
+#include "set_verdict.h"
 #include "test_files.h"
 
 namespace {
@@ -190,7 +195,7 @@ std::vector<std::string> WriteOurs(const TempDir& dir, const Pieces& pieces, std
             temporaries[i] = file.Path();
             return file;
         },
-        [](std::uint64_t, std::uint64_t) {});
+        [](platform::ByteFile& file) { file.Close(); }, [](std::uint64_t, std::uint64_t) {});
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < names.size(); ++i) {
         platform::MoveReplacing(temporaries[i], dir / names[i]);
@@ -409,6 +414,258 @@ TEST(RecoveryAtTheRestore, RebuildsALostPieceAndStops)
     EXPECT_TRUE(testfiles::Read(out / "datos.bin") == testfiles::Read(source));
     EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), pieces);
     EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()).size(), 1u);
+}
+
+// An own set of "datos.bin" in 4 pieces cut in `dir`, with its list when
+// `withList`, with `recovery` recovery slices; the source's bytes.
+std::string CutOwnSet(const TempDir& dir, bool withList, std::int32_t recovery)
+{
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, testfiles::Pattern(2500000, 6));
+    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, 4);
+    cut.writeChecksumList = withList;
+    cut.recoverySlices = recovery;
+    RecordingMonitor cutting;
+    cutting.recordCalls = false;
+    EXPECT_TRUE(Cut(cut, cutting).Done());
+    const std::string bytes = testfiles::Read(source);
+    platform::DeleteFileAt(source);
+    return bytes;
+}
+
+// The verdict with the recovery data beside the set: before the reading
+// (by the pieces' presence and lengths, as the window's survey judges) and
+// as examinar judges it after reading every piece.
+TEST(RecoveryInTheVerdict, LossesCoveredAreRebuildableOthersRefused)
+{
+    enum class Harm { None, Delete, Truncate, Flip };
+    struct Case {
+        const char* what;
+        bool withList;
+        std::int32_t recovery;
+        std::vector<std::pair<std::int32_t, Harm>> harms;  // piece number, what is done to it
+        bool read;                                         // judged after reading every piece
+        VerdictAnswer answer;
+        Proof proof;
+        std::vector<std::int32_t> rebuilt;  // piece numbers
+        std::vector<std::int32_t> lost;     // refused: piece numbers
+    };
+    const Case cases[] = {
+        {"whole, with its list", true, 1, {}, false, VerdictAnswer::Proven, Proof::ChecksumList, {}, {}},
+        {"whole, no list: the recovery data proves it",
+         false,
+         1,
+         {},
+         false,
+         VerdictAnswer::Proven,
+         Proof::RecoveryData,
+         {},
+         {}},
+        {"whole, no list, read", false, 1, {}, true, VerdictAnswer::Proven, Proof::RecoveryData, {}, {}},
+        {"no list, no recovery data", false, 0, {}, false, VerdictAnswer::Unproven, Proof::ChecksumList, {}, {}},
+        {"a piece deleted", true, 1, {{3, Harm::Delete}}, false, VerdictAnswer::Proven, Proof::ChecksumList, {3}, {}},
+        {"the last piece deleted, no list",
+         false,
+         1,
+         {{4, Harm::Delete}},
+         false,
+         VerdictAnswer::Proven,
+         Proof::RecoveryData,
+         {4},
+         {}},
+        {"a piece truncated",
+         true,
+         1,
+         {{2, Harm::Truncate}},
+         false,
+         VerdictAnswer::Proven,
+         Proof::ChecksumList,
+         {2},
+         {}},
+        // Flipped bytes show only when the piece is read.
+        {"flipped bytes, before the reading",
+         true,
+         1,
+         {{2, Harm::Flip}},
+         false,
+         VerdictAnswer::Proven,
+         Proof::ChecksumList,
+         {},
+         {}},
+        {"flipped bytes, read", true, 1, {{2, Harm::Flip}}, true, VerdictAnswer::Proven, Proof::ChecksumList, {2}, {}},
+        {"two deleted, two covered",
+         true,
+         2,
+         {{1, Harm::Delete}, {4, Harm::Delete}},
+         false,
+         VerdictAnswer::Proven,
+         Proof::ChecksumList,
+         {1, 4},
+         {}},
+        {"two deleted, one covered",
+         true,
+         1,
+         {{2, Harm::Delete}, {3, Harm::Delete}},
+         false,
+         VerdictAnswer::Refused,
+         Proof::ChecksumList,
+         {},
+         {2, 3}},
+        {"one deleted, one flipped, one covered, read",
+         true,
+         1,
+         {{1, Harm::Delete}, {3, Harm::Flip}},
+         true,
+         VerdictAnswer::Refused,
+         Proof::ChecksumList,
+         {},
+         {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        CutOwnSet(dir, c.withList, c.recovery);
+        const auto piece = [&](std::int32_t n) { return dir / CutPieceName("datos.bin", n); };
+        for (const auto& [n, harm] : c.harms) {
+            std::string bytes = testfiles::Read(piece(n));
+            if (harm == Harm::Delete)
+                platform::DeleteFileAt(piece(n));
+            else if (harm == Harm::Truncate)
+                testfiles::Write(piece(n), bytes.substr(0, bytes.size() - 100));
+            else if (harm == Harm::Flip) {
+                bytes[1000] ^= 0x20;
+                testfiles::Write(piece(n), bytes);
+            }
+        }
+        const bool firstGone = !testfiles::Exists(piece(1));
+        const PieceSetScan scan = ScanPieceSet(firstGone ? piece(2) : piece(1));
+        SetVerdict verdict = JudgeSet(scan, std::nullopt);
+        if (c.read && verdict.checks.Any()) {
+            const ReadingResult read = VerifySet(scan, verdict.checks, Hashing::InLine);
+            JudgeReading(verdict, scan, read, read.size);
+        }
+        JudgeRecovery(verdict, scan, c.read);
+        EXPECT_EQ(verdict.answer, c.answer) << (verdict.refusal ? verdict.refusal->message : "");
+        if (c.answer != VerdictAnswer::Refused) {
+            EXPECT_EQ(verdict.proof, c.proof);
+        }
+        if (c.answer == VerdictAnswer::Proven && c.proof == Proof::RecoveryData) {
+            EXPECT_EQ(verdict.proofFile, dir / "datos.bin.cut.par2");
+        }
+        std::vector<std::string> rebuilt;
+        for (const std::int32_t n : c.rebuilt)
+            rebuilt.push_back(piece(n));
+        EXPECT_EQ(verdict.rebuilt, rebuilt);
+        std::vector<std::string> lost;
+        for (const std::int32_t n : c.lost)
+            lost.push_back(piece(n));
+        EXPECT_EQ(verdict.lostPieces, lost);
+        if (!c.lost.empty()) {
+            ASSERT_TRUE(verdict.refusal);
+            EXPECT_EQ(verdict.refusal->kind, Failure::Damaged);
+            EXPECT_EQ(verdict.recoverySlices, c.recovery);
+            for (const std::string& path : lost)
+                EXPECT_NE(verdict.refusal->message.find(path), std::string::npos) << verdict.refusal->message;
+            EXPECT_NE(verdict.refusal->message.find("reconstruyen 1 de los 2"), std::string::npos)
+                << verdict.refusal->message;
+        }
+    }
+}
+
+// The restore that rebuilds: its verdict proven with the pieces it rebuilt,
+// its file published in the pieces' own folder as the plain restore's is
+// (an earlier file of the name replaced, no temporary file left, nothing
+// else written among the pieces); more losses than covered: the verdict
+// refused naming both.
+TEST(RecoveryAtTheRestore, PublishesIntoThePiecesFolderAndGivesTheVerdict)
+{
+    TempDir dir;
+    const std::string original = CutOwnSet(dir, false, 1);
+    const std::string lost = dir / CutPieceName("datos.bin", 2);
+    platform::DeleteFileAt(lost);
+    testfiles::Write(dir / "datos.bin", "an earlier file of the name");
+    auto expected = testfiles::FolderSnapshot(dir.Dir());
+
+    std::vector<std::pair<Publication::Step, std::string>> steps;
+    Publication::stepWatch = [&](Publication::Step step, const std::string& file) { steps.emplace_back(step, file); };
+    RestoreRequest request(dir / CutPieceName("datos.bin", 1), dir.Dir());
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    SetVerdict verdict;
+    const Outcome outcome = Restore(request, monitor, &verdict);
+    Publication::stepWatch = nullptr;
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    EXPECT_TRUE(verdict.IsProven());
+    EXPECT_EQ(verdict.proof, Proof::RecoveryData);
+    EXPECT_EQ(verdict.rebuilt, std::vector<std::string>{lost});
+    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+    const std::vector<std::pair<Publication::Step, std::string>> published{
+        {Publication::Step::MovedAside, dir / "datos.bin"},
+        {Publication::Step::Named, dir / "datos.bin"},
+        {Publication::Step::DeletedAside, dir / "datos.bin"},
+    };
+    EXPECT_EQ(steps, published);
+    expected["datos.bin"] = original;
+    EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
+    EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
+
+    platform::DeleteFileAt(dir / CutPieceName("datos.bin", 3));
+    const Outcome refused = Restore(request, monitor, &verdict);
+    EXPECT_EQ(refused.failure, Failure::Damaged);
+    EXPECT_TRUE(verdict.IsRefused());
+    EXPECT_EQ(verdict.lostPieces, (std::vector<std::string>{lost, dir / CutPieceName("datos.bin", 3)}));
+    EXPECT_EQ(verdict.recoverySlices, 1);
+    EXPECT_TRUE(testfiles::Read(dir / "datos.bin") == original);
+    EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
+}
+
+// The cut's recovery files are files of the set published with it: named
+// after the list and before piece 1, which is named last; a re-cut with
+// fewer recovery slices moves the earlier set's files aside, piece 1 first,
+// and removes the volume it no longer writes.
+TEST(RecoveryAtTheCut, PublishedWithThePiecesBeforePieceOne)
+{
+    TempDir dir;
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, testfiles::Pattern(1000000, 2));
+    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 3);
+    request.writeChecksumList = true;
+    request.recoverySlices = 2;
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(testfiles::Exists(dir / "datos.bin.cut.vol1+1.par2"));
+
+    std::vector<std::pair<Publication::Step, std::string>> steps;
+    Publication::stepWatch = [&](Publication::Step step, const std::string& file) { steps.emplace_back(step, file); };
+    request.recoverySlices = 1;
+    const Outcome outcome = Cut(request, monitor);
+    Publication::stepWatch = nullptr;
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    std::vector<std::string> named;
+    std::vector<std::string> aside;
+    std::vector<std::string> deleted;
+    for (const auto& [step, file] : steps)
+        (step == Publication::Step::Named        ? named
+         : step == Publication::Step::MovedAside ? aside
+                                                 : deleted)
+            .push_back(ExtractFileName(file));
+    const std::vector<std::string> expectedNames{
+        "2datos.bin.cut", "3datos.bin.cut", "datos.bin.cut.sha256", "datos.bin.cut.par2", "datos.bin.cut.vol0+1.par2",
+        "1datos.bin.cut"};
+    EXPECT_EQ(named, expectedNames);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.front(), "1datos.bin.cut");
+    std::sort(aside.begin(), aside.end());
+    std::sort(deleted.begin(), deleted.end());
+    const std::vector<std::string> earlier{"1datos.bin.cut",           "2datos.bin.cut",
+                                           "3datos.bin.cut",           "datos.bin.cut.par2",
+                                           "datos.bin.cut.sha256",     "datos.bin.cut.vol0+1.par2",
+                                           "datos.bin.cut.vol1+1.par2"};
+    EXPECT_EQ(aside, earlier);
+    EXPECT_EQ(deleted, earlier);
+    EXPECT_FALSE(testfiles::Exists(dir / "datos.bin.cut.vol1+1.par2"));
+    EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
 }
 
 #ifndef _WIN32

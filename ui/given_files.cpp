@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "naming.h"
+#include "piece_set_scan.h"
 #include "platform.h"
 #include "toolkit/application.h"
 
@@ -46,7 +47,7 @@ void TForm1::OpenCommandLine(const std::vector<std::string>& arguments)
         return;
     }
     const std::string path = arguments.back();
-    const int page = !cut && !platform::IsDirectory(path) && HasPieceSetExtension(path) ? 1 : 0;
+    const int page = !cut && !platform::IsDirectory(path) && StartsARestore(path) ? 1 : 0;
     PageControl1->SetPageIndex(page);
     // Once the window is up, so that an error box shows over it.
     Application.Queue([this, path, page] {

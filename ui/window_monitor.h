@@ -19,7 +19,11 @@ public:
     }
 
     void SetStepText(const std::string& text) override { statusBar_.SetText(0, text); }
-    void SetMessageText(const std::string& text) override { statusBar_.SetText(1, text); }
+    void SetMessageText(const std::string& text) override
+    {
+        messageText_ = text;
+        statusBar_.SetText(1, text);
+    }
     void SetMemoryText(const std::string& text) override { statusBar_.SetText(2, text); }
     std::uint32_t SampleFreeMemory() override;
     void ShowFreeMemory(std::uint32_t sample) override;
@@ -35,6 +39,12 @@ public:
     }
     std::int64_t GetProgressPosition() override { return progress_.Position(); }
     void PumpEvents() override;
+    // In the message panel while the wait lasts; the operation's message
+    // again after it.
+    void ShowFolderWait(const std::string& directory, bool waiting) override
+    {
+        statusBar_.SetText(1, waiting ? "Esperando a que otro corte termine en \"" + directory + "\"" : messageText_);
+    }
 
 private:
     // The bar's range is 32-bit: counts past it are scaled down.
@@ -45,6 +55,7 @@ private:
     }
 
     toolkit::StatusBar& statusBar_;
+    std::string messageText_;  // the operation's, shown again after a wait
     toolkit::ProgressBar& progressBar_;
     // The numbers as the monitor holds them; the bar shows them.
     HeldProgress progress_;

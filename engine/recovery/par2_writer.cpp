@@ -91,6 +91,7 @@ bool IsRecoveryFileName(const std::string& name, const std::string& stem)
 
 void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
                         const std::function<platform::ByteFile(std::size_t)>& create,
+                        const std::function<void(platform::ByteFile&)>& seal,
                         const std::function<void(std::uint64_t done, std::uint64_t all)>& poll)
 {
     std::vector<std::unique_ptr<Input>> inputs;
@@ -235,13 +236,13 @@ void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recover
     for (auto& input : inputs)
         input->file.Close();
     WriteText(index, critical);
-    index.Close();
+    seal(index);
     for (std::int32_t e = 0; e < recoveryCount; ++e) {
         Output& output = *outputs[static_cast<std::size_t>(e)];
         WriteText(output.file, critical);
         output.file.SeekTo(0);
         WriteText(output.file, Header(setId, kRecoverySliceType, 4 + sliceSize, output.packet.Finish()));
-        output.file.Close();
+        seal(output.file);
     }
 }
 

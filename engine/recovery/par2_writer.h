@@ -36,7 +36,8 @@ std::string OwnRecoveryStem(const std::string& sourceName);
 bool IsRecoveryFileName(const std::string& name, const std::string& stem);
 
 // Writes the index and `recoveryCount` volumes into the new files that
-// create(0) (the index) and create(1 .. recoveryCount) give, computing them
+// create(0) (the index) and create(1 .. recoveryCount) give, each handed to
+// `seal` when written whole (to store it on the disk and close it), computing them
 // from the sources in one pass of stripes across all of them, so that the
 // memory it takes is a few stripes a file whatever their size; the slice
 // size is the longest source's length rounded up to a multiple of 4, each
@@ -47,6 +48,7 @@ bool IsRecoveryFileName(const std::string& name, const std::string& stem);
 // Md5Error.
 void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
                         const std::function<platform::ByteFile(std::size_t)>& create,
+                        const std::function<void(platform::ByteFile&)>& seal,
                         const std::function<void(std::uint64_t done, std::uint64_t all)>& poll);
 
 }  // namespace par2

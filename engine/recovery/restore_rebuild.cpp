@@ -14,8 +14,10 @@
 #include "par2_writer.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "publication.h"
 #include "recovery_beside.h"
 #include "set_checks.h"
+#include "set_verdict.h"
 
 namespace {
 
@@ -41,27 +43,77 @@ std::vector<std::size_t> PiecesInOrder(const par2::RecoverySet& set, const Piece
     return order;
 }
 
-struct Temporaries {
-    std::vector<std::string> paths;
-    ~Temporaries()
-    {
-        for (const std::string& path : paths) {
-            try {
-                if (platform::EntryKindOf(path) != platform::EntryKind::Missing)
-                    platform::DeleteFileAt(path);
-            } catch (const FileError&) {
-                // Listed for RemoveTemporaryFiles still; nothing better to do here.
-            }
-        }
-    }
-};
-
 std::string NamesText(const std::vector<std::string>& paths)
 {
     std::string text;
     for (const std::string& path : paths)
         text += (text.empty() ? "" : ", ") + Quoted(path);
     return text;
+}
+
+// The message of a set that lost more than its recovery data covers.
+std::string NotCoveredMessage(const std::vector<std::string>& lost, std::uint64_t recoverySlices,
+                              std::uint64_t lostSlices)
+{
+    return "Faltan o están dañadas " + NamesText(lost) + ": los datos de recuperación reconstruyen " +
+           IntToStr(static_cast<std::int64_t>(recoverySlices)) + " de los " +
+           IntToStr(static_cast<std::int64_t>(lostSlices)) + " bloques perdidos";
+}
+
+// What proves a set's file restored with the recovery data: its list, its
+// .crc file, or else each piece's MD5 in the recovery data.
+void ProveByRecovery(SetVerdict& verdict, const SetChecks& checks, const std::string& recoveryFile)
+{
+    verdict.answer = VerdictAnswer::Proven;
+    verdict.refusal.reset();
+    if (checks.wholeDigest) {
+        verdict.proof = Proof::ChecksumList;
+        verdict.proofFile = checks.listPath;
+    } else if (checks.crc32) {
+        verdict.proof = Proof::CrcFile;
+        verdict.proofFile = checks.crcPath;
+    } else {
+        verdict.proof = Proof::RecoveryData;
+        verdict.proofFile = recoveryFile;
+    }
+}
+
+void RefuseNotCovered(SetVerdict& verdict, const std::vector<std::string>& lost, std::uint64_t recoverySlices,
+                      std::uint64_t lostSlices)
+{
+    verdict.answer = VerdictAnswer::Refused;
+    verdict.refusal = SetRefusal{Failure::Damaged, NotCoveredMessage(lost, recoverySlices, lostSlices), lost.front()};
+    verdict.rebuilt.clear();
+    verdict.lostPieces = lost;
+    verdict.recoverySlices = static_cast<std::int64_t>(recoverySlices);
+}
+
+// The set's files checked by their presence and length alone: a file
+// missing or of another length loses every slice.
+par2::SetCheck CheckBySize(const par2::RecoverySet& set, const std::string& folder)
+{
+    par2::SetCheck check;
+    check.recoverySlices = set.recovery.size();
+    std::uint64_t first = 0;
+    for (std::size_t f = 0; f < set.files.size(); ++f) {
+        par2::FileCheck file;
+        file.file = f;
+        file.path = JoinPath(folder, set.files[f].name);
+        file.firstSlice = first;
+        const std::uint64_t slices = set.SlicesOf(f);
+        if (!platform::IsPresentFile(file.path))
+            file.state = par2::FileState::Missing;
+        else if (static_cast<std::uint64_t>(platform::ByteFile::OpenForReading(file.path).Size()) !=
+                 set.files[f].length)
+            file.state = par2::FileState::Damaged;
+        if (file.state != par2::FileState::Whole)
+            for (std::uint64_t n = 0; n < slices; ++n)
+                file.lost.push_back(first + n);
+        check.lostSlices += file.lost.size();
+        first += slices;
+        check.files.push_back(std::move(file));
+    }
+    return check;
 }
 
 // Why the recovery data is asked: a set that carries no list or .crc file
@@ -72,7 +124,8 @@ enum class Mode { Unchecked, Refused };
 // data for the set; in Refused mode a set it finds whole; in Unchecked mode
 // a set that carries checks of its own or is refused as it is, or data that
 // cannot be read before anything is written).
-std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonitor& monitor, Mode mode)
+std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonitor& monitor, Mode mode,
+                                    SetVerdict& verdict)
 {
     const std::string folder = ExtractFileDir(request.chosenPath);
     const std::string chosenName = ExtractFileName(request.chosenPath);
@@ -83,11 +136,16 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         return std::nullopt;
     const std::string stem =
         pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
-    Temporaries temporaries;
     bool begun = false;  // the outcome is the recovery's, whatever happens
     try {
         const PieceSetScan scan = ScanPieceSet(request.chosenPath);
         const SetReview review = ReviewSet(scan);
+        // The restored name as the restore takes it (a .crc file's name that
+        // leads to a file of the set is not taken); a set refused for that
+        // name is the plain restore's to refuse.
+        SetVerdict judged = JudgeSet(scan, request.outputDirectory);
+        if (judged.refusal && judged.refusal->kind == Failure::OutputIsInput)
+            return std::nullopt;
         // What the set carries, read even where the review refused the set
         // before reading it (a piece missing): a list or .crc file that
         // cannot be read leaves the refusal as it is.
@@ -97,7 +155,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         } catch (const SetCheckError&) {
             return std::nullopt;
         }
-        if (scan.restoredName.empty() || (mode == Mode::Unchecked && (review.refusal || checks.Any())))
+        if (judged.restoredName.empty() || (mode == Mode::Unchecked && (review.refusal || checks.Any())))
             return std::nullopt;
         const par2::RecoveryBeside beside = par2::FindRecoveryBeside(folder, stem, chosenName);
         if (!beside.read.set)
@@ -136,34 +194,34 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         outcome.recoverySlices = static_cast<std::int64_t>(check.recoverySlices);
         if (!check.Covered()) {
             Outcome failed = FailedOutcome(
-                Failure::Damaged,
-                "Faltan o están dañadas " + NamesText(outcome.lostPieces) +
-                    ": los datos de recuperación reconstruyen " + IntToStr(outcome.recoverySlices) + " de los " +
-                    IntToStr(static_cast<std::int64_t>(check.lostSlices)) + " bloques perdidos",
+                Failure::Damaged, NotCoveredMessage(outcome.lostPieces, check.recoverySlices, check.lostSlices),
                 outcome.lostPieces.front());
             failed.lostPieces = outcome.lostPieces;
             failed.recoverySlices = outcome.recoverySlices;
+            verdict = judged;
+            RefuseNotCovered(verdict, outcome.lostPieces, check.recoverySlices, check.lostSlices);
             ShowRestoreFailed(monitor);
             return failed;
         }
 
+        // The rebuilt pieces and the joined file under temporary names in
+        // the output's folder, the file published as the plain restore's
+        // is; the rebuilt pieces' temporary files go with the publication.
+        const std::string outputPath = JoinPath(request.outputDirectory, judged.restoredName);
+        platform::CheckReplaceable(outputPath);
+        Publication publication(request.outputDirectory);
         std::map<std::size_t, std::string> rebuilt;  // file, its temporary copy
         par2::RebuildFiles(
             set, check,
             [&](const par2::FileCheck& file) {
-                platform::ByteFile out = platform::ByteFile::CreateTemporaryIn(request.outputDirectory);
-                out.ShowAs(file.path);
-                temporaries.paths.push_back(out.Path());
+                platform::ByteFile out = publication.Create(file.path);
                 rebuilt[file.file] = out.Path();
                 return out;
             },
             report(total), !checks.wholeDigest.has_value());
 
         // The join, with the checks the set carries.
-        platform::ByteFile output = platform::ByteFile::CreateTemporaryIn(request.outputDirectory);
-        temporaries.paths.push_back(output.Path());
-        const std::string outputPath = JoinPath(request.outputDirectory, scan.restoredName);
-        output.ShowAs(outputPath);
+        platform::ByteFile output = publication.Create(outputPath);
         output.Reserve(total);
         // Hashed as the restore hashes: beside the copy in the console.
         PassHashes what;
@@ -194,7 +252,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
             piece.Close();
             hashing->EndPiece();
         }
-        output.Close();
+        publication.Seal(output);
         const PassDigests digests = hashing->Finish();
         if ((what.whole && *digests.whole != *checks.wholeDigest) ||
             (what.crc && (digests.crc != *checks.crc32 || joined != checks.crcSize))) {
@@ -204,7 +262,20 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                                      Quoted(what.whole ? checks.listPath : checks.crcPath),
                                  outputPath);
         }
-        platform::MoveReplacing(output.Path(), outputPath);
+        {
+            const std::optional<platform::FolderLock> lock = publication.LockFolder(monitor);
+            if (!lock)
+                throw par2::Stopped();
+            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
+            std::vector<std::string> replaced;
+            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
+                replaced.push_back(outputPath);
+            publication.Publish({outputPath}, replaced, monitor);
+        }
+        verdict = judged;
+        ProveByRecovery(verdict, checks, beside.files.front());
+        verdict.rebuilt = outcome.lostPieces;
+        verdict.setPieces = static_cast<std::int64_t>(order.size());
         outcome.rebuiltPieces = outcome.lostPieces;
         outcome.lostPieces.clear();
         monitor.SetProgressPosition(3 * total);
@@ -219,6 +290,9 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                              "No se pueden reconstruir las partes perdidas con los datos de recuperación" +
                                  (error.File().empty() ? std::string() : ": " + Quoted(error.File())),
                              error.File());
+    } catch (const Publication::LeftAside& error) {
+        ShowRestoreFailed(monitor);
+        return FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const std::exception& error) {
         if (!begun && !StopRequested)
             return std::nullopt;
@@ -233,15 +307,67 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
 
 }  // namespace
 
-Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor,
+Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict& verdict,
                             const std::function<Outcome()>& fromPieces)
 {
     StopRequested = false;
-    if (std::optional<Outcome> proven = FromRecovery(request, monitor, Mode::Unchecked))
+    if (std::optional<Outcome> proven = FromRecovery(request, monitor, Mode::Unchecked, verdict))
         return *proven;
     const Outcome outcome = fromPieces();
     if (outcome.Failed() && (outcome.failure == Failure::IncompleteSet || outcome.failure == Failure::Damaged))
-        if (std::optional<Outcome> rebuilt = FromRecovery(request, monitor, Mode::Refused))
+        if (std::optional<Outcome> rebuilt = FromRecovery(request, monitor, Mode::Refused, verdict))
             return *rebuilt;
     return outcome;
+}
+
+void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPieces)
+{
+    const bool lossRefused = verdict.refusal && (verdict.refusal->kind == Failure::IncompleteSet ||
+                                                 verdict.refusal->kind == Failure::Damaged);
+    if (!lossRefused && (verdict.refusal || verdict.checks.Any()))
+        return;
+    const std::string folder = ExtractFileDir(scan.chosenPath);
+    const std::string chosenName = ExtractFileName(scan.chosenPath);
+    if (!IsPieceName(chosenName))
+        return;
+    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
+    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
+        return;
+    const std::string stem =
+        pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
+    try {
+        // A list or .crc file that cannot be read leaves a refusal as it is.
+        SetChecks checks = verdict.checks;
+        if (lossRefused)
+            checks = FindSetChecks(scan);
+        const par2::RecoveryBeside beside = par2::FindRecoveryBeside(folder, stem, chosenName);
+        if (!beside.read.set)
+            return;
+        const par2::RecoverySet& set = *beside.read.set;
+        const std::vector<std::size_t> order = PiecesInOrder(set, pattern);
+        if (order.empty())
+            return;
+        const par2::SetCheck check = readPieces
+                                         ? par2::CheckRecoverySet(set, folder, [](std::uint64_t, std::uint64_t) {})
+                                         : CheckBySize(set, folder);
+        std::vector<std::string> lost;
+        for (const std::size_t f : order)
+            if (check.files[f].state != par2::FileState::Whole)
+                lost.push_back(check.files[f].path);
+        if (lost.empty()) {
+            if (!verdict.refusal && !checks.Any())
+                ProveByRecovery(verdict, checks, beside.files.front());
+            return;
+        }
+        if (!check.Covered()) {
+            RefuseNotCovered(verdict, lost, check.recoverySlices, check.lostSlices);
+            return;
+        }
+        ProveByRecovery(verdict, checks, beside.files.front());
+        verdict.rebuilt = lost;
+        verdict.setPieces = static_cast<std::int64_t>(order.size());
+    } catch (const std::exception&) {
+        // Unreadable pieces or recovery data: the verdict stands as it was.
+    } catch (const par2::Stopped&) {
+    }
 }

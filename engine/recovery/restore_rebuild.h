@@ -10,6 +10,7 @@
 #include "monitor.h"
 #include "outcome.h"
 #include "restore.h"
+#include "set_verdict.h"
 
 // The restore of the chosen piece's set, with the recovery data beside it
 // when there is any that protects the set's pieces (own sets and numbered
@@ -26,5 +27,8 @@
 // file by the .crc file's CRC-32 too where there is one). Failed (Failure::Damaged) when more is lost than
 // the data covers, naming every piece lost in `lostPieces` with the
 // recovery slices there were in `recoverySlices`.
-Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor,
+// `verdict` is the restore's when the recovery data restores the set (proven,
+// the pieces it rebuilt in `rebuilt`) or refuses it (more lost than covered);
+// `fromPieces` sets it otherwise.
+Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict& verdict,
                             const std::function<Outcome()>& fromPieces);

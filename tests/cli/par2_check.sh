@@ -44,7 +44,8 @@ printf 'XY' | dd of="$(piece 4)" bs=1 seek=12345 conv=notrunc status=none
 run reparar "$(piece 4)" || fail "reparar flipped bytes: $(cat run.out)"
 cmp -s "$(piece 4)" "orig/$(piece 4)" || fail "reparar did not mend piece 4"
 truncate -s 500000 "$(piece 5)"
-run examinar "$(piece 1)"
+# A loss that the data covers leaves the set proven: examinar exits 0.
+run examinar "$(piece 1)" || fail "examinar of a covered loss did not exit 0: $(cat run.out)"
 grep -q "Se pueden reconstruir" run.out || fail "examinar did not say the loss is covered: $(cat run.out)"
 grep -q "$(piece 5)" run.out || fail "examinar did not name the truncated piece: $(cat run.out)"
 run reparar "$(piece 5)" || fail "reparar a truncated piece: $(cat run.out)"
@@ -96,11 +97,16 @@ before=$(ls)
 run restaurar "$(piece 1)" -o out || fail "restaurar with a lost piece: $(cat run.out)"
 cmp -s "out/$name" "$name" || fail "the restore with a lost piece"
 grep -q "Reconstruida con los datos de recuperación: $(piece 4)" run.out || fail "the restore did not name what it rebuilt: $(cat run.out)"
+grep -q "Restaurado con éxito" run.out || fail "the proven rebuild did not say 'con éxito': $(cat run.out)"
 [ "$(ls)" = "$before" ] || fail "the restore wrote in the pieces' folder: $(ls)"
 [ -z "$(ls out | grep -v "^$name\$")" ] || fail "the restore left $(ls out)"
 rm out/*
 printf 'XY' | dd of="$(piece 3)" bs=1 seek=4321 conv=notrunc status=none
 truncate -s 1000 "$(piece 5)"
+run examinar "$(piece 1)"
+[ $? -eq 1 ] || fail "examinar of more losses than covered did not exit 1: $(cat run.out)"
+grep -q "$(piece 3)\".*$(piece 4)\".*$(piece 5)" run.out || fail "examinar did not name the three pieces: $(cat run.out)"
+grep -q "reconstruyen 2 de los 3" run.out || fail "examinar did not say how many it rebuilds: $(cat run.out)"
 ! run restaurar "$(piece 1)" -o out || fail "restaurar rebuilt three pieces from two volumes"
 grep -q "$(piece 3)\".*$(piece 4)\".*$(piece 5)" run.out || fail "the refusal did not name the three pieces: $(cat run.out)"
 grep -q "reconstruyen 2 de los 3" run.out || fail "the refusal did not say how many it rebuilds: $(cat run.out)"
@@ -158,10 +164,14 @@ printf 'XYZ' | dd of="$name.cut.vol0+1.par2" bs=1 seek=500000 conv=notrunc statu
 run examinar "$(piece 1)" || fail "examinar beside a damaged volume: $(cat run.out)"
 grep -q "dañados (no se usan): $name.cut.vol0+1.par2" run.out || fail "examinar did not note the damaged volume: $(cat run.out)"
 grep -q "(0 bloques de recuperación)" run.out || fail "examinar counted a damaged slice: $(cat run.out)"
+grep -q "Comprobado con: $name.cut.par2" run.out || fail "examinar did not say the recovery data proves the set: $(cat run.out)"
 rm -rf out && mkdir out
 run restaurar "$(piece 1)" -o out || fail "restaurar beside a damaged volume: $(cat run.out)"
 cmp -s "out/$name" "$name" || fail "the restore beside a damaged volume"
 rm "$(piece 3)" out/*
+run examinar "$(piece 1)"
+[ $? -eq 1 ] || fail "examinar of a lost last piece and no usable recovery data did not exit 1: $(cat run.out)"
+grep -q "$(piece 3)" run.out || fail "examinar did not name the lost last piece: $(cat run.out)"
 ! run restaurar "$(piece 1)" -o out || fail "restaurar rebuilt a piece from a damaged volume"
 
 # A numbered set (".001", as split and 7-Zip write it) with par2 create's

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,42 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
 }
 
 // The default output directory is the current one.
+// Two cuts into one folder at once: the second, its pieces written, waits
+// for the first's naming (here the folder's lock, held by this test as a
+// cut holds it while it gives names) and says so on stderr, its pieces not
+// named yet; once the lock is let go it names them and ends. With -q it
+// says nothing.
+TEST(RoundTrip, ACutWaitingForAnotherCutsNamingSaysSo)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "-q" : "not quiet");
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(3000, 9);
+        testfiles::Write(dir / "video.avi", source);
+        std::optional<platform::FolderLock> held = platform::FolderLock::Take(dir.Dir(), 0);
+        ASSERT_TRUE(held.has_value());
+        std::vector<std::string> arguments{"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", dir.Dir()};
+        if (quiet)
+            arguments.push_back("-q");
+        cli_test::Process cut(arguments, dir.Dir());
+        ASSERT_TRUE(cut.Started());
+        const std::string said = Complaint(dir.Dir() + ": esperando a que otro corte termine en el directorio");
+        // Its three pieces written under temporary names, none named.
+        EXPECT_TRUE(cli_test::WaitFor([&] { return testfiles::TemporaryFiles(dir.Dir()).size() == 3; }));
+        if (!quiet) {
+            EXPECT_TRUE(cli_test::WaitFor([&] { return cut.ErrorsSoFar() == said; })) << cut.ErrorsSoFar();
+        }
+        EXPECT_FALSE(testfiles::Exists(dir / "1video.avi.cut"));
+        held.reset();
+        const Result result = cut.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, quiet ? "" : said);
+        EXPECT_TRUE(testfiles::Read(dir / "1video.avi.cut") + testfiles::Read(dir / "2video.avi.cut") +
+                        testfiles::Read(dir / "3video.avi.cut") ==
+                    source);
+    }
+}
+
 TEST(RoundTrip, IntoTheCurrentDirectory)
 {
     const testfiles::TempDir dir;
@@ -151,7 +189,13 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
     const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
     ASSERT_EQ(capitals.exitCode, 0) << capitals.err;
-    EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    // Where names tell case apart the list "video.avi.cut.sha256" is another
+    // file's: nothing checks the set, and the console says which list would.
+    if (platform::kNamesIgnoreCase)
+        EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    else
+        EXPECT_EQ(capitals.out, "Restaurado sin comprobar que esté completo: falta \"" +
+                                    (dir / "VIDEO.AVI.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
     EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
 }
 
@@ -262,20 +306,56 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
     };
     const testfiles::TempDir out;
+    // split writes no .crc file: its sets are joined whole, but nothing could
+    // show a lost last slice, and the console says so.
     const struct {
         std::string folder, chosen, restored;
+        bool proven;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso"},  {"split-d/3", "f.iso.007", "f.iso"}, {"split-d/2", "f.iso.05", "f.iso"},
-        {"split-d/4", "f.iso.0001", "f.iso"}, {"tc", "fotos.003", "fotos.zip"},
+        {"split-d/3", "f.iso.000", "f.iso", false},
+        {"split-d/3", "f.iso.007", "f.iso", false},
+        {"split-d/2", "f.iso.05", "f.iso", false},
+        {"split-d/4", "f.iso.0001", "f.iso", false},
+        {"tc", "fotos.003", "fotos.zip", true},
+        // split -n's chunks, split's widened digits and letters, -a 4 past 9.
+        {"split-n", "f.bin.003", "f.bin", false},
+        {"split-n", "f.iso.ab", "f.iso", false},
+        {"split-wide", "f.9005", "f", false},
+        {"split-letters", "f.iso.zaab", "f.iso", false},
+        {"split-a4", "f.bin.0010", "f.bin", false},
+        {"raw-d1", "f.bin.3", "f.bin", false},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
         const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
-        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        // A numbered set lacks its .crc file; a ".0" set, a header that
+        // states the size.
+        const std::string why =
+            row.folder == "raw-d1"
+                ? "\"" + In(sets(row.folder), "f.bin.0") + "\" no indica en una cabecera el tamaño del archivo.\n"
+                : "falta \"" + In(sets(row.folder), row.restored + ".crc") + "\", el archivo .crc que lo probaría.\n";
+        EXPECT_EQ(restored.out, row.proven ? std::string("Restaurado con éxito\n")
+                                           : "Restaurado sin comprobar que esté completo: " + why);
         EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
                     testfiles::Read(In(sets(row.folder), "source.bin")));
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
+    }
+
+    // examinar finds the same sets from any piece.
+    const struct {
+        std::string folder, chosen, summary;
+    } examined[] = {
+        {"split-wide", "f.9010", "\"f\" dividido en 101 partes"},
+        {"split-letters", "f.iso.ab", "\"f.iso\" dividido en 652 partes"},
+        {"split-a4", "f.bin.0010", "\"f.bin\" dividido en 12 partes"},
+        {"hoz/pieces", "source.bin.12", "\"source.bin\" dividido en 13 partes"},
+    };
+    for (const auto& row : examined) {
+        SCOPED_TRACE(row.chosen);
+        const Result shown = RunCli({"examinar", In(sets(row.folder), row.chosen)}, ".");
+        EXPECT_NE(shown.out.find("Partes a utilizar para restaurar: " + row.summary + "\n"), std::string::npos)
+            << shown.out;
     }
 
     // Split twice into one folder: refused, naming the slice that shows it.
@@ -283,6 +363,10 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
     EXPECT_EQ(resplit.exitCode, 1);
     EXPECT_EQ(resplit.err, Complaint("Error en archivos: \"f.bin.003\" es más corta que \"f.bin.001\": el juego está "
                                      "incompleto o mezcla dos cortes"));
+    const Result leftover = RunCli({"restaurar", In(sets("split-n/n-leftover"), "f.bin.001"), "-o", out.Dir()}, ".");
+    EXPECT_EQ(leftover.exitCode, 1);
+    EXPECT_EQ(leftover.err, Complaint("Error en archivos: \"f.bin.003\" es más larga que \"f.bin.001\": el juego "
+                                      "está incompleto o mezcla dos cortes"));
 
     // A .crc file whose name cannot be written as it is: the console says so,
     // and restores under the pieces' name.
@@ -307,13 +391,145 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
                                   ".001 ni en otro número de parte."));
 }
 
+// The files of a peer's set but those left out, copied into `into`.
+void CopyPeerSet(const std::string& folder, const std::string& into, const std::vector<std::string>& leftOut = {})
+{
+    const std::string from = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(from))) {
+        const std::string name = entry.path().filename().u8string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end() && entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), testfiles::FsPath(In(into, name)));
+    }
+}
+
+// examinar and restaurar give the restore page's verdict: proven (exit 0,
+// "con éxito"), unproven (examinar 3, restaurar 0 without "con éxito", both
+// saying which file would have proved it) or refused (1, with the reason).
+TEST(RoundTrip, ExamineAndRestoreGiveOneVerdict)
+{
+    const testfiles::TempDir cut;
+    testfiles::Write(cut / "video.avi", testfiles::Pattern(1000001, 3));
+    // The plain cut of a new user: its leading pieces are of one size.
+    std::filesystem::create_directory(testfiles::FsPath(cut / "plain"));
+    std::filesystem::create_directory(testfiles::FsPath(cut / "listed"));
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", "plain", "-q"}, cut.Dir()).exitCode, 0);
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-o", "listed", "-q"}, cut.Dir()).exitCode, 0);
+    for (const char* folder : {"plain", "listed"})
+        std::filesystem::remove(testfiles::FsPath(In(cut / folder, CutPieceName("video.avi", 3))));
+
+    enum class Answer { Proven, Unproven, Refused };
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& into)> make;  // the set, in its folder
+        const char* chosen;
+        Answer answer;
+        // Unproven: the reason; refused: the complaint's reason.
+        std::function<std::string(const std::string& pieces)> why;
+    };
+    const auto peer = [](const char* folder, std::vector<std::string> leftOut) {
+        return [folder, leftOut](const std::string& into) { CopyPeerSet(folder, into, leftOut); };
+    };
+    const auto ours = [&cut](const char* folder) {
+        return [&cut, folder](const std::string& into) {
+            for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(cut / folder)))
+                std::filesystem::copy_file(entry.path(),
+                                           testfiles::FsPath(In(into, entry.path().filename().u8string())));
+        };
+    };
+    const Row rows[] = {
+        {"a plain cut that lost its last piece", ours("plain"), "1video.avi.cut", Answer::Unproven,
+         [](const std::string& p) {
+             return "falta \"" + In(p, "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría";
+         }},
+        {"a cut with its list that lost its last piece", ours("listed"), "2video.avi.cut", Answer::Refused,
+         [](const std::string& p) {
+             return "Falta la parte \"" + In(p, CutPieceName("video.avi", 3)) + "\", que \"" +
+                    In(p, "video.avi.cut.sha256") +
+                    "\" incluye en el juego: el archivo no se puede restaurar completo.";
+         }},
+        {"hoz, whole", peer("hoz/pieces", {}), "source.bin.4", Answer::Proven, nullptr},
+        {"hoz, its last piece lost", peer("hoz/pieces", {"source.bin.12"}), "source.bin.0", Answer::Refused,
+         [](const std::string& p) {
+             return "La cabecera de \"" + In(p, "source.bin.0") +
+                    "\" indica un archivo de 1234567 bytes, pero las partes contienen 1228800.";
+         }},
+        {"7-Zip volumes, the last one lost", peer("7z/vol", {"a.7z.005"}), "a.7z.001", Answer::Unproven,
+         [](const std::string& p) { return "falta \"" + In(p, "a.7z.crc") + "\", el archivo .crc que lo probaría"; }},
+        {"split with its .crc file", peer("split", {"source.bin"}), "peli.mkv.004", Answer::Proven, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testfiles::TempDir folder;
+        const std::string pieces = folder.Dir();
+        row.make(pieces);
+        const std::string chosen = In(pieces, row.chosen);
+        const testfiles::TempDir out;
+        const Result examined = RunCli({"examinar", chosen}, ".");
+        const Result restored = RunCli({"restaurar", chosen, "-o", out.Dir(), "-q"}, ".");
+        switch (row.answer) {
+        case Answer::Proven:
+            EXPECT_EQ(examined.exitCode, 0) << examined.err;
+            EXPECT_EQ(examined.err, "");
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+            break;
+        case Answer::Unproven:
+            EXPECT_EQ(examined.exitCode, 3) << examined.err;
+            EXPECT_NE(
+                examined.out.find("\nNo se puede comprobar que el juego esté completo: " + row.why(pieces) + ".\n"),
+                std::string::npos)
+                << examined.out;
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado sin comprobar que esté completo: " + row.why(pieces) + ".\n");
+            break;
+        case Answer::Refused:
+            EXPECT_EQ(examined.exitCode, 1);
+            EXPECT_EQ(examined.err, Complaint(row.why(pieces)));
+            EXPECT_EQ(restored.exitCode, 1);
+            EXPECT_EQ(restored.err, Complaint("Error en archivos: " + row.why(pieces)));
+            EXPECT_TRUE(std::filesystem::is_empty(testfiles::FsPath(out.Dir())));
+            break;
+        }
+    }
+}
+
+// A .crc file that names a file of the set itself: restored into the
+// pieces' own folder, the set is kept, the file takes the pieces' name and
+// the console says why.
+TEST(RoundTrip, ACrcNameNeverReplacesTheSetsOwnFiles)
+{
+    const std::string source =
+        testfiles::Read(testfiles::HostPath(std::string(PEER_SETS_DIR) + "/crc-names/source.bin"));
+    for (const char* given : {"piece", "crc", "later"}) {
+        SCOPED_TRACE(given);
+        const testfiles::TempDir set;
+        CopyPeerSet("crc-names/" + std::string(given), set.Dir());
+        const auto before = testfiles::FolderSnapshot(set.Dir());
+        const std::string crc = testfiles::Read(In(set.Dir(), "fotos.zip.crc"));
+        const std::string name = crc.substr(9, crc.find('\r') - 9);
+        const Result restored = RunCli({"restaurar", "fotos.zip.002", "-q"}, set.Dir());
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_EQ(restored.err,
+                  Complaint("\"fotos.zip.crc\" da el nombre \"" + name + "\", que en el directorio de salida es \"" +
+                            In(set.Dir(), name) + "\", un archivo del propio juego: se restaura como \"fotos.zip\""));
+        auto after = testfiles::FolderSnapshot(set.Dir());
+        ASSERT_EQ(after.count("fotos.zip"), 1u);
+        EXPECT_TRUE(after["fotos.zip"] == source);
+        after.erase("fotos.zip");
+        EXPECT_TRUE(after == before);
+    }
+}
+
 TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
 {
     const testfiles::TempDir dir;
     for (int n = 1; n <= 3; ++n)
         testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000000, n));
     const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
-    EXPECT_EQ(shown.exitCode, 0);
+    // No list: the set is shown, and the exit code tells a script that
+    // nothing could check it.
+    EXPECT_EQ(shown.exitCode, 3);
     EXPECT_EQ(shown.err, "");
     EXPECT_EQ(shown.out, "Archivo a restaurar: 2video.avi.cut\n"
                          "Archivo restaurado: video.avi\n"
@@ -324,7 +540,9 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                              "Parte 1: 1video.avi.cut (1000000 bytes)\n"
                              "Parte 2: 2video.avi.cut (1000000 bytes)\n"
                              "Parte 3: 3video.avi.cut (1000000 bytes)\n"
-                             "Primera parte que falta: 4video.avi.cut\n");
+                             "Primera parte que falta: 4video.avi.cut\n"
+                             "No se puede comprobar que el juego esté completo: falta \"" +
+                             In(dir.Dir(), "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
 
     // A gap: the set ends before the first missing piece, and the piece
     // behind it is named as the reason the set cannot be restored.
@@ -473,12 +691,11 @@ TEST(RoundTrip, HozSets)
     EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
 }
 
-// A header: "?" and 13 fixed bytes, then three fields ending in "?" with
-// 4-byte values. A later piece's header is known by five "?": its data
-// may begin with one by chance.
+// A header as every header is laid out: five "?", 4 bytes, five "?" (the
+// 14 fixed bytes), then three fields, each followed by five "?".
 std::string Header(const std::string& fixed14, const std::string& field1)
 {
-    return fixed14 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+    return fixed14 + field1 + "????" + "b?" + "????" + "c?" + "????";
 }
 
 // ".kk0" and ".0001" sets (and a ".0" one made by hand), each with a header
@@ -498,13 +715,17 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
     for (const Family& family : families) {
         SCOPED_TRACE(family.first);
         const testfiles::TempDir dir;
-        testfiles::Write(dir / family.names[0], Header("?" + std::string(13, 'h'), "KFK?") + data.substr(0, 10000));
+        testfiles::Write(dir / family.names[0], Header("?????hhhh?????", "KFK?") + data.substr(0, 10000));
         testfiles::Write(dir / family.names[1], data.substr(10000, 10000));
-        testfiles::Write(dir / family.names[2],
-                         Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
+        testfiles::Write(dir / family.names[2], Header("?????h?hh?????", "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
-        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        // These headers state no size: nothing could show a lost last piece.
+        EXPECT_EQ(shown.exitCode, 3) << shown.err;
+        EXPECT_NE(shown.out.find("No se puede comprobar que el juego esté completo: \"" + (dir / family.first) +
+                                 "\" no indica en una cabecera el tamaño del archivo.\n"),
+                  std::string::npos)
+            << shown.out;
         EXPECT_NE(shown.out.find("Archivo restaurado: v.avi\n"), std::string::npos) << shown.out;
         EXPECT_NE(shown.out.find("\"v.avi\" dividido en 4 partes\n"), std::string::npos) << shown.out;
         std::filesystem::create_directory(std::filesystem::path(dir / "out"));

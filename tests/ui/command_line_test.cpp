@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "remote_window.h"
 #include "test_files.h"
@@ -56,7 +57,11 @@ TEST(CommandLine, APieceOpensTheRestorePageAndSurveysItsSet)
     EXPECT_TRUE(IsWindowVisible(remote::Find(running.window, "TalvadorTabPage", kRestorePage).at(0)));
     EXPECT_EQ(Field(running, kRestorePage, 128, 144), "video.avi");
     EXPECT_EQ(Field(running, kRestorePage, 392, 144), "6 KB");
-    EXPECT_EQ(Field(running, kRestorePage, 128, 192), "\"video.avi\" dividido en 3 partes");
+    // A last piece shorter than the others, which no cut writes: the survey
+    // refuses the set before the restore.
+    EXPECT_EQ(Field(running, kRestorePage, 128, 192), "No se puede restaurar: \"3video.avi.cut\" es más corta que "
+                                                      "\"1video.avi.cut\": el juego está incompleto o mezcla dos "
+                                                      "cortes");
     EXPECT_EQ(Field(running, kCutPage, 128, 96), "");
     CloseAndExpectExitCodeZero(running);
 }
@@ -78,6 +83,47 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
     EXPECT_TRUE(IsWindowEnabled(remote::ChildAt(running.window, kCutPage, 128, 144)));  // the piece count
     EXPECT_EQ(Field(running, kRestorePage, 128, 96), "");
     CloseAndExpectExitCodeZero(running);
+}
+
+// Pieces that the names beside them show: a letter piece beside its run's
+// first name (split), a ".0" piece past 9 (hoz), a slice beside split -d's
+// ".00"; and a name like a letter piece with no run beside it, a file for
+// the cut page.
+TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
+{
+    const struct {
+        const char* chosen;
+        std::vector<std::string> beside;  // in order; the last is shorter
+        int page;
+        const char* summary;
+    } cases[] = {
+        {"f.iso.ab", {"f.iso.aa", "f.iso.ab", "f.iso.ac"}, 1, "\"f.iso\" dividido en 3 partes, sin comprobar"},
+        {"f.bin.10",
+         {"f.bin.0", "f.bin.1", "f.bin.2", "f.bin.3", "f.bin.4", "f.bin.5", "f.bin.6", "f.bin.7", "f.bin.8", "f.bin.9",
+          "f.bin.10"},
+         1,
+         "\"f.bin\" dividido en 11 partes, sin comprobar"},
+        {"f.05", {"f.00", "f.01", "f.02", "f.03", "f.04", "f.05"}, 1, "\"f\" dividido en 6 partes, sin comprobar"},
+        {"notes.gz", {"notes.txt", "notes.gz"}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const testfiles::TempDir folder;
+        const std::string dir = folder.Dir();
+        for (std::size_t i = 0; i < c.beside.size(); ++i)
+            Write(dir + "\\" + c.beside[i], i + 1 < c.beside.size() ? 3000 : 1000);
+        remote::Running running;
+        remote::Start(remote::gProgram, running, "\"" + dir + "\\" + c.chosen + "\"");
+        ASSERT_NE(running.window, nullptr);
+        const char* page = c.page == 1 ? kRestorePage : kCutPage;
+        EXPECT_TRUE(remote::WaitFor([&] { return Field(running, page, 128, 96) == c.chosen; }))
+            << Field(running, page, 128, 96);
+        EXPECT_EQ(CurrentPage(running), c.page);
+        if (c.summary) {
+            EXPECT_EQ(Field(running, kRestorePage, 128, 192), c.summary);
+        }
+        CloseAndExpectExitCodeZero(running);
+    }
 }
 
 // After "/cortar" (Explorer's "Cortar con Talvador") a file opens the cut
@@ -190,7 +236,11 @@ TEST(CommandLine, NamesInEveryScriptAndPathsPastMaxPath)
         const HWND restore = remote::Find(restoring.window, "Button", remote::kRestoreCaption).at(0);
         ASSERT_TRUE(remote::WaitUntilEnabled(restore));
         posted::Click(restore);
-        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == "Restaurado con éxito"; }))
+        // The list stayed behind with the cut's folder: nothing checks the
+        // pieces moved, and the window says which list would have.
+        const std::string unproven = "Restaurado sin comprobar: falta \"" + std::string(c.name) +
+                                     ".cut.sha256\", la lista de sumas que lo probaría";
+        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == unproven; }))
             << remote::StatusText(restoring, 1);
         CloseAndExpectExitCodeZero(restoring);
         EXPECT_TRUE(testfiles::Read(out / c.name) == bytes);

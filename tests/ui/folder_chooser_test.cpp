@@ -55,6 +55,17 @@ struct FolderCase {
     const char* result;
 };
 
+// The window's thread is an OLE apartment from the application's start,
+// before any shell dialog opens: COM, asked again, answers that it is
+// initialised already (S_FALSE), as a single-threaded apartment.
+TEST(BrowseForFolder, TheWindowsThreadIsAnOleApartmentFromTheStart)
+{
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(again, S_FALSE);
+    if (SUCCEEDED(again))
+        CoUninitialize();
+}
+
 TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
 {
     wchar_t wideWindows[MAX_PATH];

@@ -46,6 +46,20 @@ TEST(WindowMonitor, ProgressNumbersAreExactAndHeld)
     monitor.SetProgressMax(100);
 }
 
+// A wait for another cut's naming in the folder is said in the message
+// panel while it lasts (the bar may stand full meanwhile), and the
+// operation's own message comes back after it.
+TEST(WindowMonitor, AWaitForAnotherCutsNamingIsSaidWhileItLasts)
+{
+    ProgressMonitor& monitor = Form1->Monitor();
+    monitor.SetMessageText("Cortando video.avi");
+    monitor.ShowFolderWait("C:\\Vídeos", true);
+    EXPECT_EQ(driver::StatusText(1), "Esperando a que otro corte termine en \"C:\\Vídeos\"");
+    monitor.ShowFolderWait("C:\\Vídeos", false);
+    EXPECT_EQ(driver::StatusText(1), "Cortando video.avi");
+    monitor.SetMessageText("");
+}
+
 // The pixels of a window's client area, drawn by `draw` into a bitmap.
 std::vector<DWORD> Pixels(HWND window, const std::function<void(HDC)>& draw)
 {

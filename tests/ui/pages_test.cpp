@@ -180,6 +180,9 @@ TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    // Before the click, the survey says what the restore will rebuild.
+    EXPECT_EQ(Form1->StaticText10->Caption(),
+              "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");

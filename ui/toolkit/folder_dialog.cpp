@@ -1,6 +1,8 @@
 // The folder dialog.
 #include "folder_dialog.h"
 
+#include <ole2.h>
+
 #include "wide_text.h"
 
 namespace toolkit {
@@ -35,7 +37,13 @@ bool FolderDialog::Execute()
     info.pszDisplayName = displayName;
     info.lpszTitle = caption.c_str();
     info.ulFlags = flags;
+    // The shell's folder dialog needs OLE on the calling thread: taken here
+    // for a thread that has not, let go again after (a thread that has it
+    // keeps it).
+    const HRESULT ole = OleInitialize(nullptr);
     const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    if (SUCCEEDED(ole))
+        OleUninitialize();
     if (!chosen)
         return false;
     path = PathOf(chosen);
