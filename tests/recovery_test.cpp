@@ -619,6 +619,44 @@ TEST(RecoveryAtTheRestore, PublishesIntoThePiecesFolderAndGivesTheVerdict)
     EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
 }
 
+// Recovery data of another file of the same name and sizes rebuilds a file
+// unlike the set's list: the restore fails, its verdict refused with the
+// reason, and nothing is left in the output's folder.
+TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
+{
+    TempDir other;
+    TempDir dir;
+    TempDir out;
+    const auto cut = [](const TempDir& where, std::uint32_t seed, bool withList, std::int32_t recovery) {
+        const std::string source = where / "datos.bin";
+        testfiles::Write(source, testfiles::Pattern(800000, seed));
+        CutRequest request(source, where.Dir(), kDefaultBlockSize, 4);
+        request.writeChecksumList = withList;
+        request.recoverySlices = recovery;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        ASSERT_TRUE(Cut(request, monitor).Done());
+    };
+    cut(other, 11, false, 4);
+    cut(dir, 12, true, 0);
+    for (const std::string& name : par2::RecoveryFileNames("datos.bin.cut", 4))
+        testfiles::Write(dir / name, testfiles::Read(other / name));
+    platform::DeleteFileAt(dir / CutPieceName("datos.bin", 2));
+
+    RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    SetVerdict verdict;
+    const Outcome outcome = Restore(request, monitor, &verdict);
+    EXPECT_EQ(outcome.failure, Failure::Damaged);
+    EXPECT_NE(outcome.message.find("no coincide"), std::string::npos) << outcome.message;
+    ASSERT_TRUE(verdict.IsRefused());
+    ASSERT_TRUE(verdict.refusal);
+    EXPECT_EQ(verdict.refusal->message, outcome.message);
+    EXPECT_TRUE(verdict.rebuilt.empty());
+    EXPECT_TRUE(testfiles::FolderSnapshot(out.Dir()).empty());
+}
+
 // The cut's recovery files are files of the set published with it: named
 // after the list and before piece 1, which is named last; a re-cut with
 // fewer recovery slices moves the earlier set's files aside, piece 1 first,

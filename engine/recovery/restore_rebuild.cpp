@@ -311,12 +311,22 @@ Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& moni
                             const std::function<Outcome()>& fromPieces)
 {
     StopRequested = false;
+    // A restore from the recovery data that fails (a rebuilt file unlike
+    // the set's list, data that does not solve) refuses the set too.
+    const auto refuseOnFailure = [&](const Outcome& outcome) {
+        if (outcome.Failed()) {
+            verdict.answer = VerdictAnswer::Refused;
+            verdict.refusal = SetRefusal{outcome.failure, outcome.message, outcome.file};
+        }
+        return outcome;
+    };
+    verdict.answer = VerdictAnswer::Refused;
     if (std::optional<Outcome> proven = FromRecovery(request, monitor, Mode::Unchecked, verdict))
-        return *proven;
+        return refuseOnFailure(*proven);
     const Outcome outcome = fromPieces();
     if (outcome.Failed() && (outcome.failure == Failure::IncompleteSet || outcome.failure == Failure::Damaged))
         if (std::optional<Outcome> rebuilt = FromRecovery(request, monitor, Mode::Refused, verdict))
-            return *rebuilt;
+            return refuseOnFailure(*rebuilt);
     return outcome;
 }
 
