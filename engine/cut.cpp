@@ -5,14 +5,18 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "checksum_list.h"
 #include "conversions.h"
+#include "crc_file.h"
 #include "cut_plan.h"
 #include "errors.h"
 #include "hashes.h"
+#include "join_scripts.h"
 #include "naming.h"
 #include "platform.h"
 #include "set_checks.h"
@@ -47,7 +51,9 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     if (request.blockSize < 1 || request.blockSize > kLargestBlockSize)
         return "Tamaño de bloque no válido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
                IntToStr(kLargestBlockSize) + ")";
-    if (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces)
+    if (request.pieceSize < 0)
+        return "Tamaño de pieza no válido: " + IntToStr(request.pieceSize) + " bytes";
+    if (request.pieceSize == 0 && (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces))
         return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
                " a " + IntToStr(kMostPieces) + ")";
     return std::nullopt;
@@ -81,11 +87,28 @@ std::string QuotedList(const std::vector<std::string>& paths)
 // holds what it held, the earlier set included.
 class NewSet {
 public:
-    NewSet(const CutRequest& request, const platform::FileIdentity& source)
+    NewSet(const CutRequest& request, const platform::FileIdentity& source, std::int64_t pieceCount)
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
-          pieceCount_(request.pieceCount), withList_(request.writeChecksumList)
+          pieceCount_(pieceCount), withList_(request.writeChecksumList), numbered_(request.pieceSize > 0),
+          withScripts_(numbered_ && request.writeJoinScripts)
     {
+        for (std::int64_t n = 1; n <= pieceCount_; ++n)
+            names_.push_back(PiecePath(n));
+        if (withList_)
+            names_.push_back(ListPath());
+        for (const std::string& path : ExtraPaths())
+            names_.push_back(path);
+        for (const std::string& path : names_)
+            takenNames_.insert(ExtractFileName(path));
     }
+
+    // The name of piece n, as the list names it.
+    std::string PieceName(std::int64_t n) const
+    {
+        return numbered_ ? NumberedCutPieceName(sourceName_, n)
+                         : CutPieceName(sourceName_, static_cast<std::int32_t>(n));
+    }
+    std::string ListName() const { return numbered_ ? NumberedListName(sourceName_) : ChecksumListName(sourceName_); }
 
     // Raises, before anything is written and again before the names are
     // given, what the new set can neither take nor replace: a name of its
@@ -94,33 +117,47 @@ public:
     // replace or delete that another program holds (FileError). A link is
     // replaced as a name. Returns the earlier set's files as the folder
     // spells them.
-    std::vector<std::string> CheckFolder() const
+    std::vector<SetFolder::CutSetFile> CheckFolder() const
     {
         const SetFolder folder(directory_);
-        const std::vector<std::string> earlier = folder.OwnSetFiles(sourceName_);
-        for (const std::string& path : earlier)
-            if (platform::IdentityOf(path) == source_)
-                throw SourceUnderOutputName(Quoted(path) + " es el propio archivo que se corta, con otro nombre: " +
+        const std::vector<SetFolder::CutSetFile> earlier = folder.CutSetFiles(sourceName_);
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (platform::IdentityOf(file.path) == source_)
+                throw SourceUnderOutputName(Quoted(file.path) +
+                                                " es el propio archivo que se corta, con otro nombre: " +
                                                 "el corte no lo reemplaza ni lo borra.",
-                                            path);
+                                            file.path);
         // A name too long for the folder's file system shows here too.
         for (const std::string& path : Names())
             platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
-        for (const std::string& path : earlier)
-            if (!Takes(path) && HoldsData(path))
-                platform::CheckReplaceable(path);
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (!Takes(file) && HoldsData(file.path))
+                platform::CheckReplaceable(file.path);
         return earlier;
     }
 
     // Piece n, under a temporary name; its errors name the piece.
     platform::ByteFile CreatePiece(std::int32_t n) { return CreateFor(PiecePath(n)); }
 
-    void WriteChecksumList(const std::vector<ChecksumLine>& lines)
+    void WriteChecksumList(const std::vector<ChecksumLine>& lines) { WriteText(ListPath(), FormatChecksumList(lines)); }
+
+    // What a numbered set carries beside its list: its .crc file, and its
+    // join scripts when asked for. Nothing for an own set.
+    void WriteExtras(const CrcFile& crc)
     {
-        platform::ByteFile list = CreateFor(ListPath());
-        const std::string text = FormatChecksumList(lines);
-        list.Write(text.data(), text.size());
-        list.Close();
+        if (!numbered_)
+            return;
+        if (withList_)
+            WriteText(JoinPath(directory_, CrcFileName(sourceName_)), FormatCrcFile(crc));
+        if (withScripts_) {
+            std::vector<std::string> pieces;
+            for (std::int64_t n = 1; n <= pieceCount_; ++n)
+                pieces.push_back(PieceName(n));
+            WriteText(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Batch)),
+                      BatchJoinScript(sourceName_, pieces, crc.size));
+            WriteText(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Shell)),
+                      ShellJoinScript(sourceName_, pieces, withList_ ? ListName() : std::string(), crc.size));
+        }
     }
 
     // Gives the new set its names, one naming at a time in the folder
@@ -138,14 +175,19 @@ public:
             if (StopRequested)
                 throw Stopped();
         }
-        const std::vector<std::string> earlier = CheckFolder();
+        const std::vector<SetFolder::CutSetFile> earlier = CheckFolder();
         std::vector<std::string> gone;   // of the earlier set
         std::vector<std::string> given;  // to the new one
+        // The earlier set's files that hold data, by the name the cut gives them.
+        std::unordered_map<std::string, std::string> earlierData;
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (takenNames_.count(file.name) > 0 && HoldsData(file.path))
+                earlierData.emplace(file.name, file.path);
         const auto earlierAt = [&](const std::string& path) -> std::optional<std::string> {
-            for (const std::string& file : earlier)
-                if (platform::NamesMatch(ExtractFileName(file), ExtractFileName(path)) && HoldsData(file))
-                    return file;
-            return std::nullopt;
+            const auto found = earlierData.find(ExtractFileName(path));
+            if (found == earlierData.end())
+                return std::nullopt;
+            return found->second;
         };
         const auto give = [&](const std::string& path) {
             const std::optional<std::string> replaced = earlierAt(path);
@@ -160,14 +202,16 @@ public:
                 platform::DeleteFileAt(*first);
                 gone.push_back(*first);
             }
-            for (std::int32_t n = 2; n <= pieceCount_; ++n)
+            for (std::int64_t n = 2; n <= pieceCount_; ++n)
                 give(PiecePath(n));
             if (withList_)
                 give(ListPath());
-            for (const std::string& file : earlier) {
-                if (!Takes(file) && HoldsData(file)) {
-                    platform::DeleteFileAt(file);
-                    gone.push_back(file);
+            for (const std::string& path : ExtraPaths())
+                give(path);
+            for (const SetFolder::CutSetFile& file : earlier) {
+                if (!Takes(file) && HoldsData(file.path)) {
+                    platform::DeleteFileAt(file.path);
+                    gone.push_back(file.path);
                 }
             }
             give(PiecePath(1));
@@ -211,60 +255,64 @@ public:
     }
 
 private:
-    std::string PiecePath(std::int32_t n) const { return JoinPath(directory_, CutPieceName(sourceName_, n)); }
-    std::string ListPath() const { return JoinPath(directory_, ChecksumListName(sourceName_)); }
+    std::string PiecePath(std::int64_t n) const { return JoinPath(directory_, PieceName(n)); }
+    std::string ListPath() const { return JoinPath(directory_, ListName()); }
 
-    // The files that the new set writes: its pieces, and its list when it has one.
-    std::vector<std::string> Names() const
+    // A numbered set's files beside its pieces and list: the .crc file with
+    // the list, the join scripts when asked for.
+    std::vector<std::string> ExtraPaths() const
     {
-        std::vector<std::string> names;
-        for (std::int32_t n = 1; n <= pieceCount_; ++n)
-            names.push_back(PiecePath(n));
-        if (withList_)
-            names.push_back(ListPath());
-        return names;
+        std::vector<std::string> paths;
+        if (numbered_ && withList_)
+            paths.push_back(JoinPath(directory_, CrcFileName(sourceName_)));
+        if (withScripts_) {
+            paths.push_back(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Batch)));
+            paths.push_back(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Shell)));
+        }
+        return paths;
     }
 
-    // Whether `path` is named as a file that the new set writes.
-    bool Takes(const std::string& path) const
+    // The files that the new set writes: its pieces, its list when it has
+    // one, and what a numbered set carries beside them.
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // Whether an earlier set's file is named as a file that the new set writes.
+    bool Takes(const SetFolder::CutSetFile& file) const { return takenNames_.count(file.name) > 0; }
+
+    void WriteText(const std::string& path, const std::string& text)
     {
-        const std::vector<std::string> names = Names();
-        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return platform::NamesMatch(ExtractFileName(path), ExtractFileName(name));
-        });
+        platform::ByteFile file = CreateFor(path);
+        file.Write(text.data(), text.size());
+        file.Close();
     }
 
     platform::ByteFile CreateFor(const std::string& path)
     {
         platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(directory_);
         file.ShowAs(path);
-        temporaries_.emplace_back(path, file.Path());
+        temporaries_.emplace(path, file.Path());
         return file;
     }
 
     // The temporary file written for `path`.
-    std::string TemporaryFor(const std::string& path) const
-    {
-        return std::find_if(temporaries_.begin(), temporaries_.end(),
-                            [&](const auto& made) { return made.first == path; })
-            ->second;
-    }
+    std::string TemporaryFor(const std::string& path) const { return temporaries_.at(path); }
 
     // The temporary file written for `path` has taken that name: it is no
     // longer the set's to discard.
-    void Named(const std::string& path)
-    {
-        temporaries_.erase(std::find_if(temporaries_.begin(), temporaries_.end(),
-                                        [&](const auto& made) { return made.first == path; }));
-    }
+    void Named(const std::string& path) { temporaries_.erase(path); }
 
     const std::string directory_;
     const std::string sourceName_;
     const platform::FileIdentity source_;
-    const std::int32_t pieceCount_;
+    const std::int64_t pieceCount_;
     const bool withList_;
+    const bool numbered_;
+    const bool withScripts_;
+    std::vector<std::string> names_;
+    // The file names of names_, as the cut spells them.
+    std::unordered_set<std::string> takenNames_;
     // The name each temporary file is written for, and the file.
-    std::vector<std::pair<std::string, std::string>> temporaries_;
+    std::unordered_map<std::string, std::string> temporaries_;
 };
 
 [[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
@@ -276,31 +324,38 @@ private:
 // Copies the pieces out of the open source, block by block, exactly the S
 // bytes measured; with the checksum list asked for, hashes each piece and
 // the whole as they are copied (beside the copy when the request says so)
-// and writes the list after the last piece. Raises Stopped at a stop
-// request.
+// and writes the list after the last piece, and a numbered set's .crc file
+// and scripts. Raises Stopped at a stop request.
 void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan, NewSet& set,
                 ProgressMonitor& monitor)
 {
+    const bool numbered = request.pieceSize > 0;
     PassHashes what;
     what.pieces = what.whole = request.writeChecksumList;
+    what.crc = numbered && request.writeChecksumList;
     const std::unique_ptr<PassHashing> hashing = MakePassHashing(what, kLargestBlockSize, request.hashing);
-    const std::int64_t Q = request.pieceCount;
+    const std::int64_t Q = plan.pieceCount;
     const std::size_t B = static_cast<std::size_t>(plan.blockSize);
-    const std::int64_t k = plan.blocksPerPiece;
+    const std::int64_t leading = plan.leadingPieceSize;
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
-    for (std::int32_t n = 1; n <= Q; ++n) {
+    for (std::int64_t n = 1; n <= Q; ++n) {
         const std::uint32_t sample = monitor.SampleFreeMemory();
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);
-        piece.Reserve(n < Q ? k * static_cast<std::int64_t>(B) : S - copied);
+        // Where a leading piece ends in the source.
+        const std::int64_t pieceEnd = n * leading;
+        piece.Reserve(n < Q ? leading : S - copied);
         for (;;) {
-            char* block = hashing->Room(B);
-            const std::size_t r = source.Read(block, B);
-            // A leading block is whole; the last piece takes what is left
-            // and ends with an empty read.
-            const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);
+            // A leading piece takes whole blocks up to its size; the last
+            // takes what is left and ends with an empty read.
+            const std::size_t wanted =
+                n < Q ? static_cast<std::size_t>(std::min<std::int64_t>(B, pieceEnd - copied)) : B;
+            char* block = hashing->Room(wanted);
+            const std::size_t r = source.Read(block, wanted);
+            const std::int64_t expected =
+                n < Q ? static_cast<std::int64_t>(wanted) : std::min<std::int64_t>(B, S - copied);
             if (static_cast<std::int64_t>(r) != expected)
                 RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
             hashing->Add(r);
@@ -313,7 +368,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             monitor.SetProgressMax(plan.progressMax);
             monitor.SetProgressPosition(blocksBefore + j);
             ++j;
-            const bool pieceDone = n < Q ? j == k : r == 0;
+            const bool pieceDone = n < Q ? copied == pieceEnd : r == 0;
             if (pieceDone)
                 break;
         }
@@ -327,10 +382,20 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         const PassDigests digests = hashing->Finish();
         const std::string sourceName = ExtractFileName(request.sourcePath);
         std::vector<ChecksumLine> list;
-        for (std::int32_t n = 1; n <= Q; ++n)
-            list.push_back({digests.pieces[static_cast<std::size_t>(n - 1)], CutPieceName(sourceName, n)});
+        for (std::int64_t n = 1; n <= Q; ++n)
+            list.push_back({digests.pieces[static_cast<std::size_t>(n - 1)], set.PieceName(n)});
         list.push_back({*digests.whole, sourceName});
         set.WriteChecksumList(list);
+        CrcFile crc;
+        crc.fileName = sourceName;
+        crc.size = S;
+        crc.crc32 = digests.crc;
+        crc.time = platform::LastWriteTime(request.sourcePath);
+        set.WriteExtras(crc);
+    } else {
+        CrcFile sizeOnly;
+        sizeOnly.size = S;
+        set.WriteExtras(sizeOnly);
     }
 }
 
@@ -361,7 +426,20 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::SourceUnreadable, error);
     }
 
-    const CutPlan plan = PlanCut(S, request.pieceCount, request.blockSize);
+    const bool bySize = request.pieceSize > 0;
+    const CutPlan plan = bySize ? PlanCutBySize(S, request.pieceSize, request.blockSize)
+                                : PlanCut(S, request.pieceCount, request.blockSize);
+    if (bySize && (!plan.Cuttable() || plan.pieceCount > kMostSizedPieces)) {
+        // An empty source has no piece that is not empty.
+        monitor.SetStepText("Execution error");
+        return FailedOutcome(Failure::Request,
+                             Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: " +
+                                 (plan.Cuttable() ? "en piezas de " + IntToStr(request.pieceSize) + " bytes serían " +
+                                                        IntToStr(plan.pieceCount) + " (" + IntToStr(kMostSizedPieces) +
+                                                        " como mucho)"
+                                                  : std::string("no hay nada que cortar")),
+                             request.sourcePath);
+    }
     if (!plan.Cuttable()) {
         // No more bytes than pieces leave no block to count: refused before
         // anything is written.
@@ -371,7 +449,7 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                                  IntToStr(request.pieceCount) + " piezas",
                              request.sourcePath);
     }
-    NewSet set(request, *identity);
+    NewSet set(request, *identity, plan.pieceCount);
     Outcome outcome;
     try {
         set.CheckFolder();

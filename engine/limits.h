@@ -9,6 +9,10 @@
 // digit, which the naming rules rely on.
 constexpr std::int32_t kFewestPieces = 2;
 constexpr std::int32_t kMostPieces = 9;
+// A cut by size makes as many numbered pieces as its size takes, up to
+// this many: far more than any medium needs (a 4 GiB file in 1 MiB pieces
+// is 4,096), and a size of a few bytes never floods a folder.
+constexpr std::int64_t kMostSizedPieces = 50000;
 // What a cut is set to until the user says otherwise.
 constexpr std::int32_t kDefaultPieces = 2;
 constexpr std::int32_t kDefaultBlockSize = 5000;

@@ -194,7 +194,8 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     if (scan.pattern.family == PieceFamily::Own)
         scan.listPath = folder.Find(ChecksumListName(scan.restoredName));
     if (numbered) {
-        scan.crcPath = folder.Find(scan.restoredName + ".crc");
+        scan.listPath = folder.Find(NumberedListName(scan.restoredName));
+        scan.crcPath = folder.Find(CrcFileName(scan.restoredName));
         if (scan.crcPath) {
             try {
                 scan.crc = ParseCrcFile(ReadCheckFile(*scan.crcPath, CheckFile::Crc));

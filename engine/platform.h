@@ -144,6 +144,13 @@ EntryKind EntryKindOf(const std::string& path);
 // to none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// A file's last write time, in whole seconds since 1970-01-01 UTC (earlier
+// times negative), its links followed; nothing when it cannot be read.
+std::optional<std::int64_t> LastWriteTime(const std::string& path);
+// Sets a file's last write time to that second, its last access time left
+// as it is; raises FileError when it cannot.
+void SetLastWriteTime(const std::string& path, std::int64_t seconds);
+
 // A directory of that name exists.
 bool IsDirectory(const std::string& path);
 

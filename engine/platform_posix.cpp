@@ -213,6 +213,25 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<std::int64_t> LastWriteTime(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+void SetLastWriteTime(const std::string& path, std::int64_t seconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = 0;
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        RaiseErrno("No se puede poner la fecha de", path);
+}
+
 void DeleteFileAt(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)

@@ -208,6 +208,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                                 checks.crcPath);
         output->Close();
         output.reset();
+        // The original's last write time, where the set carries it.
+        if (checks.crcTime)
+            platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
         platform::MoveReplacing(temporaryPath, outputPath);
         temporaryPath.clear();
         monitor.SetStepText("");

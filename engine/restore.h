@@ -48,7 +48,8 @@ struct RestoreRequest {
 // the file's size as a first piece's header states it (StatedFileSize) is
 // met, every piece the checksum list names matches its SHA-256 as it is
 // joined, the whole file matches the list's at the end, a numbered set's
-// file has the size and CRC-32 of its ".crc" file.
+// file has the size and CRC-32 of its ".crc" file. The restored file takes
+// the last write time that a .crc file gives (time=).
 //
 // Done: "Restaurado con éxito". Stopped (StopRequested found set before a
 // block): "Proceso cancelado por el usuario". Failed: "Error en archivos".
