@@ -84,11 +84,11 @@ if [ -n "$loader" ]; then
     head -c 300000 /dev/urandom >"$bat"
     mkdir batch
     run cortar "$bat" -t 100K --guion -o batch || fail "cortar for the batch file: $(cat run.out)"
-    (cd batch && "$loader" cmd /c "$bat.bat" >../bat.out 2>&1) || fail "$bat.bat: $(cat bat.out)"
+    (cd batch && "$loader" cmd /c call "$bat.bat" >../bat.out 2>&1) || fail "$bat.bat: $(cat bat.out)"
     cmp "batch/$bat" "$bat" || fail "the batch file's join is not the file"
     rm "batch/$bat"
     truncate -s -1 "batch/$bat.003"
-    ! (cd batch && "$loader" cmd /c "$bat.bat" >/dev/null 2>&1) || fail "the batch file took a piece one byte short"
+    ! (cd batch && "$loader" cmd /c call "$bat.bat" >/dev/null 2>&1) || fail "the batch file took a piece one byte short"
 fi
 
 # --- Past 999 pieces: .999, then .1000, .1001, joined by cat, 7z and the restore.
