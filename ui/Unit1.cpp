@@ -4,6 +4,8 @@
 // from outside in given_files.cpp.
 #include "Unit1.h"
 
+#include "piece_sizes.h"
+
 #include "errors.h"
 #include "platform.h"
 #include "resource_ids.h"
@@ -65,6 +67,10 @@ void TForm1::SetInitialValues()
     TrackBar1->SetLineSize(1000);  // the arrow keys
     TrackBar1->SetPageSize(1);     // Page Up, Page Down, a click on the channel
     TrackBar1->SetPosition(kDefaultBlockSize);
+    std::vector<std::string> sizes;
+    for (const PieceSizePreset& preset : kPieceSizePresets)
+        sizes.push_back(preset.text);
+    ComboBox1->SetItems(sizes);
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
     // The program's own hand; the system's where it cannot be loaded.
@@ -93,6 +99,7 @@ void TForm1::BindEvents()
     SpinEdit1->onChange = Bind(&TForm1::SpinEdit1Change);
     TrackBar1->onChange = Bind(&TForm1::TrackBar1Change);
     CheckBox1->onClick = Bind(&TForm1::CheckBox1Click);
+    ComboBox1->onChange = Bind(&TForm1::ComboBox1Change);
     SpeedButton6->onClick = Bind(&TForm1::SpeedButton6Click);
     SpeedButton7->onClick = Bind(&TForm1::SpeedButton7Click);
     SpeedButton8->onClick = Bind(&TForm1::SpeedButton8Click);

@@ -8,6 +8,7 @@
 
 #include "limits.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/flat_button.h"
 #include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
@@ -62,6 +63,9 @@ public:
     toolkit::SpinEdit* SpinEdit1 = nullptr;
     toolkit::TrackBar* TrackBar1 = nullptr;
     toolkit::CheckBox* CheckBox1 = nullptr;
+    // Beyond the page's count: a cut by size, its size picked or typed.
+    toolkit::Label* Label13 = nullptr;
+    toolkit::ComboBox* ComboBox1 = nullptr;
 
     // The status panels, the progress bar and the pump, for the engine.
     ProgressMonitor& Monitor() { return *monitor_; }
@@ -80,6 +84,7 @@ public:
     void SpinEdit1Change(toolkit::Control& Sender);
     void TrackBar1Change(toolkit::Control& Sender);
     void CheckBox1Click(toolkit::Control& Sender);
+    void ComboBox1Change(toolkit::Control& Sender);
     void SpeedButton6Click(toolkit::Control& Sender);
     void SpeedButton7Click(toolkit::Control& Sender);
     void SpeedButton8Click(toolkit::Control& Sender);
@@ -121,6 +126,9 @@ private:
     void ChooseRestorePiece(const std::string& path);
     // A folder becomes the page's output directory, a file its choice.
     void ChooseGiven(const std::string& path, int page);
+    // The pieces' size field for the size in ComboBox1, once a file is
+    // chosen; with no size, the count's share as the count shows it.
+    void ShowPieceSizeChoice();
 
     void CreateControls();
     void SetInitialValues();
@@ -134,6 +142,8 @@ private:
     std::vector<Component> components_;
     std::unique_ptr<WindowMonitor> monitor_;
     bool operationRunning_ = false;
+    // The chosen source's size in bytes, for a cut by size; -1 before one.
+    std::int64_t cutSourceBytes_ = -1;
 };
 
 // The window, set at start-up.

@@ -15,7 +15,8 @@ using Member =
     std::variant<toolkit::StatusBar * TForm1::*, toolkit::TabControl * TForm1::*, toolkit::TabPage * TForm1::*,
                  toolkit::ProgressBar * TForm1::*, toolkit::Label * TForm1::*, toolkit::StaticText * TForm1::*,
                  toolkit::FlatButton * TForm1::*, toolkit::Panel * TForm1::*, toolkit::WebLabel * TForm1::*,
-                 toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*>;
+                 toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*,
+                 toolkit::ComboBox * TForm1::*>;
 
 enum Flags : unsigned {
     kShowHint = 1,       // the control shows its tooltip
@@ -76,6 +77,12 @@ const LayoutRow kCutPageLayout[] = {
      IDB_STOP},
     {"SpeedButton5", &TForm1::SpeedButton5, "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
+    // A cut by size, in the page's free room below the buffer's fields.
+    {"Label13", &TForm1::Label13, "TabSheet1", 392, 233, 121, 13, "Tamaño de pieza:", "", 0, 0},
+    {"ComboBox1", &TForm1::ComboBox1, "TabSheet1", 392, 248, 121, 21, "",
+     "Corta en piezas de este tamaño (juego .001, .002...); vacío: en el número de cortes. Elige uno o "
+     "escribe bytes, K, M o G",
+     kShowHint, 0},
 };
 
 const LayoutRow kRestorePageLayout[] = {

@@ -21,12 +21,8 @@ std::int64_t SetSizeBytes(const std::string& setSizeText)
     return kilobytes * 1024;
 }
 
-}  // namespace
-
-bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
 {
-    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
     // The list beside the pieces is what lets a restore tell a set that lost
     // its last piece from a whole one when the pieces are of one size.
     request.writeChecksumList = true;
@@ -36,6 +32,23 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
     if (outcome)
         *outcome = result;
     return result.Done();
+}
+
+}  // namespace
+
+bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+{
+    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
+    return RunCut(request, monitor, outcome);
+}
+
+bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome)
+{
+    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, kDefaultPieces);
+    request.pieceSize = pieceSize;
+    return RunCut(request, monitor, outcome);
 }
 
 Outcome RestoreFile(const std::string& outputDirectory, const std::string& chosenName, const std::string& chosenPath,

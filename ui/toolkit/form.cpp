@@ -210,7 +210,9 @@ bool Form::MoveFocusAroundTabStrip(const MSG& message)
             ::SetFocus(backwards ? stops.back() : stops.front());
         return true;
     }
-    if (!stops.empty() && focus == (backwards ? stops.front() : stops.back())) {
+    // A combo box's focus is in its edit, a window of its own.
+    const HWND edge = stops.empty() ? nullptr : backwards ? stops.front() : stops.back();
+    if (edge && (focus == edge || IsChild(edge, focus))) {
         ::SetFocus(strip);
         return true;
     }
