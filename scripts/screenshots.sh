@@ -2,7 +2,8 @@
 # Builds the Windows program, runs it in a virtual display and takes a
 # screenshot of each page, docs/cut-page.png and docs/restore-page.png, and
 # of the cut page with a file of a name in Japanese and Cyrillic chosen,
-# docs/cut-page-names.png.
+# docs/cut-page-names.png, and of a cut by size, the mail's size picked
+# from the list with a real click and the Down key, docs/cut-by-size.png.
 set -euo pipefail
 "$(dirname "$0")/install-deps.sh" screenshots
 source "$(dirname "$0")/lib.sh"
@@ -72,3 +73,15 @@ start_program "$("$WINE_LOADER" winepath -w "$named" 2>/dev/null)"
 shoot cut-page-names.png
 stop_program
 rm -rf "$shots"
+sized="$shots/pelicula.mkv"
+head -c 60000000 /dev/zero >"$sized"
+start_program "$("$WINE_LOADER" winepath -w "$sized" 2>/dev/null)"
+x=${geometry#*+}
+y=${x#*+}
+x=${x%+*}
+sleep 1
+xdotool mousemove $((x + 446)) $((y + 313)) click 1  # the size's box
+xdotool key Down                                     # its first size, the mail's
+xdotool mousemove $((x + 700)) $((y + 500))          # off the window
+shoot cut-by-size.png
+stop_program
