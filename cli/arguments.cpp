@@ -185,6 +185,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
                 return Failure(Quoted("tamaño de bloque no válido ", value,
                                       " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
             invocation.block = static_cast<std::int32_t>(block);
+            invocation.blockGiven = true;
             break;
         }
         case 'o':

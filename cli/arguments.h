@@ -16,6 +16,7 @@ struct Invocation {
     std::int32_t pieces = kDefaultPieces;    // -n
     std::int64_t pieceSize = 0;              // -t, in bytes: a cut by size; 0 when not given
     std::int32_t block = kDefaultBlockSize;  // -b
+    bool blockGiven = false;                 // -b was given
     std::string outputDirectory;             // -o; empty for the current directory
     bool quiet = false;                      // -q
     bool checksumList = true;                // off with --sin-suma

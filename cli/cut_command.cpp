@@ -79,7 +79,9 @@ int CutCommand(const Invocation& invocation)
     CutRequest request;
     request.sourcePath = sourcePath;
     request.outputDirectory = console::AbsolutePath(outputDirectory);
-    request.blockSize = invocation.block;
+    // A cut by size's pieces do not depend on the block: without -b it
+    // copies in the largest.
+    request.blockSize = bySize && !invocation.blockGiven ? kLargestBlockSize : invocation.block;
     request.pieceCount = bySize ? kDefaultPieces : static_cast<std::int32_t>(pieces);
     request.pieceSize = invocation.pieceSize;
     request.writeJoinScripts = invocation.joinScripts;

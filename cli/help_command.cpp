@@ -54,7 +54,10 @@ std::string HelpText()
            "); cada pieza menos la\n"
            "                           última lleva un número entero de bloques y la última\n"
            "                           el resto, así que puede ser mayor que las demás; un\n"
-           "                           bloque que no cabe en una pieza se reduce\n"
+           "                           bloque que no cabe en una pieza se reduce (con -t,\n"
+           "                           " +
+           IntToStr(kLargestBlockSize) +
+           " si no se indica)\n"
            "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
            "                           (el directorio actual si no se indica)\n"
            "  -q, --silencioso         sin línea de progreso\n"
