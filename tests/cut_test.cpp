@@ -442,6 +442,48 @@ TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
     }
 }
 
+TEST_F(Cut, AStoppedOrFailedCutBySizeLeavesTheEarlierNumberedSetAsItWas)
+{
+    // 3000 bytes in pieces of 700 over an earlier numbered set of 6 pieces
+    // with its list, .crc file and scripts: stopped in the first piece or
+    // the last, failed when the source shrinks in the middle.
+    struct Row {
+        const char* what;
+        int stopAtPump;    // 0: none
+        int shrinkAtPump;  // 0: none
+    };
+    for (const Row& row :
+         {Row{"stopped in piece 1", 1, 0}, Row{"stopped in the last piece", 34, 0}, Row{"failed", 0, 20}}) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        const std::string path = rowDir / "video.avi";
+        testfiles::Write(path, testfiles::Pattern(3000, 4));
+        for (int n = 1; n <= 6; ++n)
+            testfiles::Write(rowDir / NumberedCutPieceName("video.avi", n), testfiles::Pattern(500, 10 + n));
+        for (const char* beside : {"video.avi.sha256", "video.avi.crc", "video.avi.bat", "video.avi.sh"})
+            testfiles::Write(rowDir / beside, beside);
+        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
+        RecordingMonitor recorder;
+        recorder.onPump = [&](int pump) {
+            if (pump == row.stopAtPump)
+                StopRequested = true;
+            if (pump == row.shrinkAtPump)
+                std::filesystem::resize_file(testfiles::FsPath(path), 1500);
+        };
+        CutRequest request(path, rowDir.Dir(), 100, kDefaultPieces);
+        request.pieceSize = 700;
+        request.writeChecksumList = true;
+        const Outcome outcome = ::Cut(request, recorder);
+        EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);
+        EXPECT_EQ(outcome.Failed(), row.shrinkAtPump != 0);
+        auto expected = before;
+        if (row.shrinkAtPump)
+            expected["video.avi"] = testfiles::Pattern(3000, 4).substr(0, 1500);
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), expected);
+        StopRequested = false;
+    }
+}
+
 TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
 {
     // 1000 bytes in 2 pieces of 100-byte blocks; the source changes in the
