@@ -78,9 +78,13 @@ int ExamineCommand(const Invocation& invocation)
             ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
             return kExitFailed;
         }
-        Say(console::Text()
-                .Own("Comprobado con: ")
-                .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath)));
+        console::Text with;
+        with.Own("Comprobado con: ")
+            .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath));
+        // A cut by size's set carries both.
+        if (!checks.listPath.empty() && !checks.crcPath.empty())
+            with.Own(" y ").System(ExtractFileName(checks.crcPath));
+        Say(with);
     }
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
         console::Text line;

@@ -137,7 +137,7 @@ public:
     }
 
     // Piece n, under a temporary name; its errors name the piece.
-    platform::ByteFile CreatePiece(std::int32_t n) { return CreateFor(PiecePath(n)); }
+    platform::ByteFile CreatePiece(std::int64_t n) { return CreateFor(PiecePath(n)); }
 
     void WriteChecksumList(const std::vector<ChecksumLine>& lines) { WriteText(ListPath(), FormatChecksumList(lines)); }
 

@@ -56,6 +56,10 @@ assert fields['crc32'] == '%08X' % zlib.crc32(data), fields
 assert fields['time'] == '2021-6-7 8:09:10', fields
 EOF
 
+run examinar "set/$name.002" || fail "examinar: $(cat run.out)"
+grep -q "^Comprobado con: $name.sha256 y $name.crc" run.out || fail "examinar did not find the list and the .crc: $(cat run.out)"
+grep -q '^Archivo restaurado: correcto' run.out || fail "examinar did not check the file: $(cat run.out)"
+
 cat "set/$name.001" "set/$name.002" "set/$name.003" | cmp - "$name" || fail "cat of the pieces is not the file"
 7z x -oseven "set/$name.001" >seven.out 2>&1 || fail "7z x: $(cat seven.out)"
 cmp "seven/$name" "$name" || fail "7z's join is not the file"
