@@ -131,6 +131,16 @@ TEST_F(CutBySize, ATypedSizeShowsItsCountAndCuts)
     EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, NumberedCutPieceName("datos.bin", 6))));
     EXPECT_TRUE(joined == testfiles::Read(p.source));
     EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, "datos.bin.sha256")));
+
+    // The restore page takes the set from its last piece, checked by its list.
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "datos.bin.005"));
+    EXPECT_EQ(Form1->StaticText9->Caption(), "datos.bin");
+    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
 }
 
 TEST_F(CutBySize, ASizeThatIsNoneIsSaidAndCutsNothing)
