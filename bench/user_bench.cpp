@@ -53,8 +53,11 @@ bool AwaitRun(const remote::Running& running, HWND button, const std::string& ex
         if (WaitForSingleObject(running.process.hProcess, 500) != WAIT_TIMEOUT)
             return Fail("the program ended during the work");
     }
+    // The message panel's text begins with `expected`: a restore of a set
+    // that nothing checks ends "Restaurado sin comprobar: ...", of one that
+    // something checks "Restaurado con éxito".
     const std::string message = remote::StatusText(running, 1);
-    if (message != expected) {
+    if (message.rfind(expected, 0) != 0) {
         std::fprintf(stderr, "user_bench: the work ended with \"%s\"\n", message.c_str());
         return false;
     }
@@ -129,7 +132,7 @@ bool Restore(const std::string& program, const std::string& piece, const std::st
     if (!remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(1),
                               remote::ChildAt(w, kRestorePage, 128, 40), outdir))
         return Fail("the folder was not chosen");
-    return ClickedRun(running, remote::kRestoreCaption, "Restaurado con éxito", 1, ready);
+    return ClickedRun(running, remote::kRestoreCaption, "Restaurado", 1, ready);
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         form.SpeedButton8Click(*form.SpeedButton8);
         seconds = SecondsSince(start);
-        ok = form.StatusBar1->Text(1) == "Restaurado con éxito";
+        // Proven ("con éxito", with the list) or not (the set without it).
+        const std::string ended = form.StatusBar1->Text(1);
+        ok = ended == "Restaurado con éxito" || ended.rfind("Restaurado sin comprobar: ", 0) == 0;
     } else if (mode == "stop" && argc == 4) {
         ChooseCut(form, argv[2], argv[3], 100000);
         SetTimer(nullptr, 0, 300, ClickStop);

@@ -135,6 +135,10 @@ void InstallStopHandlers()
     // A reader gone (the terminal closed, a pipe's end) fails the write,
     // which is ignored, instead of ending the program mid-run.
     ::signal(SIGPIPE, SIG_IGN);
+    // A file past the size limit of the run (ulimit -f) fails its write
+    // with EFBIG, which names the file and removes the temporary ones,
+    // instead of ending the program with them left behind.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void RunEnded() {}

@@ -2,8 +2,10 @@
 // disk and where the set ends, so that a gap or a shape no writer gives a
 // set shows before a restore refuses it; and, where the set carries a
 // checksum list or a .crc file, each piece and the whole file checked
-// against it, nothing written. The set is refused for the reasons, and in
-// the order, that the restore refuses it.
+// against it, nothing written. The set's verdict is the restore's: refused
+// for the reasons, and in the order, that the restore refuses it (exit 1);
+// unproven when nothing it carries could show a lost last piece (exit 3,
+// with why); proven otherwise (exit 0).
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +17,8 @@
 #include "piece_set.h"
 #include "report.h"
 #include "set_checks.h"
+#include "set_verdict.h"
+#include "verdict_words.h"
 #include "size_texts.h"
 
 namespace {
@@ -24,26 +28,6 @@ const char* Verdict(bool matches, bool feminine)
     if (matches)
         return feminine ? "correcta" : "correcto";
     return feminine ? "dañada" : "dañado";
-}
-
-// The first piece or whole file that does not match what the set carries,
-// said; false when there is one.
-bool SayWhatFails(const SetVerdict& verdict, const SetChecks& checks, const NamedSet& set)
-{
-    for (std::size_t i = 0; i < set.scan.pieces.size(); ++i)
-        if (verdict.pieces[i] && !*verdict.pieces[i]) {
-            ComplainOf(DamagedPieceMessage(set.scan.pieces[i].path, checks.listPath));
-            return false;
-        }
-    if (verdict.whole && !*verdict.whole) {
-        ComplainOf(DamagedFileMessage(set.restoredName, checks.listPath));
-        return false;
-    }
-    if (verdict.crc && !*verdict.crc) {
-        ComplainOf(CrcMismatchMessage(checks.crcPath, verdict.size, verdict.crcValue, checks));
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -63,21 +47,32 @@ int ExamineCommand(const Invocation& invocation)
             .System(set.restoredName)
             .Own("\" dividido en " + IntToStr(static_cast<std::int64_t>(scan.pieces.size())) + " partes"));
 
-    const SetReview review = ReviewSet(scan);
-    const SetChecks& checks = review.checks;
+    SetVerdict verdict;
+    try {
+        verdict = JudgeSet(scan, std::nullopt);
+    } catch (const FileError& error) {
+        ComplainOf(error.what());
+        return kExitFailed;
+    }
+    const SetChecks& checks = verdict.checks;
     // The pieces are read against what the set carries even when the set is
     // refused for a missing or unlisted piece: the rest may still be sound.
-    std::optional<SetVerdict> verdict;
+    std::optional<ReadingResult> read;
     if (checks.Any()) {
         try {
-            verdict = VerifySet(scan, checks, Hashing::Beside);
+            read = VerifySet(scan, checks, Hashing::Beside);
         } catch (const FileError& error) {
+            ComplainOf(error.what());
+            return kExitFailed;
+        } catch (const SetCheckError& error) {
             ComplainOf(error.what());
             return kExitFailed;
         } catch (const HashError& error) {
             ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
             return kExitFailed;
         }
+    }
+    if (checks.Any()) {
         console::Text with;
         with.Own("Comprobado con: ")
             .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath));
@@ -85,14 +80,16 @@ int ExamineCommand(const Invocation& invocation)
         if (!checks.listPath.empty() && !checks.crcPath.empty())
             with.Own(" y ").System(ExtractFileName(checks.crcPath));
         Say(with);
+    } else if (verdict.IsProven()) {  // the size the first piece's header states
+        Say(console::Text().Own("Comprobado con: ").System(ExtractFileName(verdict.proofFile)));
     }
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
         console::Text line;
         line.Own("Parte " + IntToStr(static_cast<std::int64_t>(i) + 1) + ": ")
             .System(ExtractFileName(scan.pieces[i].path))
             .Own(" (" + IntToStr(scan.pieces[i].size) + " bytes)");
-        if (verdict && verdict->pieces[i])
-            line.Own(std::string(": ") + Verdict(*verdict->pieces[i], true));
+        if (read && read->pieces[i])
+            line.Own(std::string(": ") + Verdict(*read->pieces[i], true));
         Say(line);
     }
     for (const std::string& missing : checks.listedMissing)
@@ -101,13 +98,22 @@ int ExamineCommand(const Invocation& invocation)
         Say(console::Text().Own("Parte que no está en la lista: ").System(ExtractFileName(extra)));
     if (!scan.firstMissing.empty())
         Say(console::Text().Own("Primera parte que falta: ").System(ExtractFileName(scan.firstMissing)));
-    if (verdict && (verdict->whole || verdict->crc))
+    if (read && (read->whole || read->crc))
         Say(console::Text().Own(std::string("Archivo restaurado: ") +
-                                Verdict(verdict->whole.value_or(true) && verdict->crc.value_or(true), false)));
+                                Verdict(read->whole.value_or(true) && read->crc.value_or(true), false)));
 
-    if (review.refusal) {
-        ComplainOf(review.refusal->message);
-        return kExitFailed;
+    if (read)
+        JudgeReading(verdict, scan, *read, read->size);
+    switch (verdict.answer) {
+    case VerdictAnswer::Proven: return kExitDone;
+    case VerdictAnswer::Unproven:
+        Say(console::Text()
+                .Own("No se puede comprobar que el juego esté completo: ")
+                .Append(UnprovenReason(verdict))
+                .Own("."));
+        return kExitUnproven;
+    case VerdictAnswer::Refused: break;
     }
-    return !verdict || SayWhatFails(*verdict, checks, set) ? kExitDone : kExitFailed;
+    ComplainOf(verdict.refusal->message);
+    return kExitFailed;
 }

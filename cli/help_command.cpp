@@ -71,7 +71,12 @@ std::string HelpText()
            "piezas de un corte anterior; una restauración detenida borra el archivo a medio\n"
            "restaurar y deja como estaba un archivo anterior del mismo nombre.\n"
            "\n"
-           "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n";
+           "Un juego sin nada que pruebe que está entero (sin lista de sumas, sin archivo .crc,\n"
+           "sin el tamaño en la cabecera de su primera pieza) se restaura, pero no \"con éxito\":\n"
+           "la orden dice qué archivo lo habría probado.\n"
+           "\n"
+           "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 sin comprobar (examinar: nada prueba\n"
+           "que el juego esté entero), 130 detenido.\n";
 }
 
 }  // namespace

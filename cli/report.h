@@ -8,6 +8,9 @@ enum ExitCode : int {
     kExitDone = 0,
     kExitFailed = 1,
     kExitUsage = 2,
+    // examinar: the set is joined whole as far as anything can tell, but
+    // nothing it carries could show a lost last piece.
+    kExitUnproven = 3,
     kExitStopped = 130,  // 128 + SIGINT, whatever stopped it
 };
 

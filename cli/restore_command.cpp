@@ -7,6 +7,8 @@
 #include "piece_set.h"
 #include "report.h"
 #include "restore.h"
+#include "set_verdict.h"
+#include "verdict_words.h"
 
 namespace {
 
@@ -45,10 +47,21 @@ int RestoreCommand(const Invocation& invocation)
         return kExitStopped;
     }
     ConsoleRun run(invocation.quiet, TotalBytes(set.scan.pieces));
-    const Outcome outcome = Restore(request, run.Monitor());
+    SetVerdict verdict;
+    const Outcome outcome = Restore(request, run.Monitor(), &verdict);
     run.Finish();
+    SayNameOfSetFile(verdict);
     switch (outcome.ending) {
-    case Ending::Done: Say(console::Text().Own("Restaurado con éxito")); return kExitDone;
+    case Ending::Done:
+        // A set that nothing could check is joined, but never "con éxito".
+        if (verdict.IsUnproven())
+            Say(console::Text()
+                    .Own("Restaurado sin comprobar que esté completo: ")
+                    .Append(UnprovenReason(verdict))
+                    .Own("."));
+        else
+            Say(console::Text().Own("Restaurado con éxito"));
+        return kExitDone;
     case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
     case Ending::Failed: break;
     }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "join_scripts.h"
 #include "naming.h"
 #include "platform.h"
+#include "publication.h"
 #include "set_checks.h"
 #include "set_folder.h"
 
@@ -59,10 +59,6 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     return std::nullopt;
 }
 
-// How long one wait for another program's naming in the folder lasts
-// between two pumps, in milliseconds.
-constexpr int kLockWait = 100;
-
 // Whether a file of the earlier set holds a piece or a list: a regular file,
 // or a link to one. A directory, a FIFO, a device, or a link to one of them,
 // is no part of a set, and stays.
@@ -73,24 +69,17 @@ bool HoldsData(const std::string& path)
            platform::KindOf(path) == platform::FileKind::Regular;
 }
 
-std::string QuotedList(const std::vector<std::string>& paths)
-{
-    std::string list;
-    for (const std::string& path : paths)
-        list += (list.empty() ? "" : ", ") + Quoted(path);
-    return list;
-}
-
 // The new set in the output folder: its pieces and its list written under
-// temporary names, then given their names in one step that replaces the
-// earlier set of the source's name as a whole. Until that step the folder
-// holds what it held, the earlier set included.
+// temporary names and stored on the disk, then given their names in one
+// step (a Publication) that replaces the earlier set of the source's name
+// as a whole. Until that step the folder holds what it held, the earlier set
+// included; a step that fails leaves it so.
 class NewSet {
 public:
     NewSet(const CutRequest& request, const platform::FileIdentity& source, std::int64_t pieceCount)
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
           pieceCount_(pieceCount), withList_(request.writeChecksumList), numbered_(request.pieceSize > 0),
-          withScripts_(numbered_ && request.writeJoinScripts)
+          withScripts_(numbered_ && request.writeJoinScripts), publication_(directory_)
     {
         for (std::int64_t n = 1; n <= pieceCount_; ++n)
             names_.push_back(PiecePath(n));
@@ -160,76 +149,50 @@ public:
         }
     }
 
+    // A piece written whole: stored on the disk and closed.
+    void Seal(platform::ByteFile& piece) { publication_.Seal(piece); }
+
     // Gives the new set its names, one naming at a time in the folder
     // (another program's is waited for, pumping, and a stop request ends
     // the wait), in an order that never leaves a set that mixes two cuts,
-    // whatever step is the last: the earlier piece 1 goes first, so that no
-    // set can be restored until the new piece 1 takes its name, last. A
-    // step that fails takes the names already given away again, and its
-    // error names the earlier set's files already replaced or deleted.
+    // whatever step is the last: the earlier files are moved aside, piece 1
+    // first, so that no set can be restored until the new piece 1 takes its
+    // name, last; then the earlier files are deleted. A step that fails
+    // before piece 1 stands moves every file back: the earlier set is whole.
     void TakeNames(ProgressMonitor& monitor)
     {
-        std::optional<platform::FolderLock> lock;
-        while (!(lock = platform::FolderLock::Take(directory_, kLockWait))) {
-            monitor.PumpEvents();
-            if (StopRequested)
-                throw Stopped();
-        }
+        const std::optional<platform::FolderLock> lock = publication_.LockFolder(monitor);
+        if (!lock)
+            throw Stopped();
         const std::vector<SetFolder::CutSetFile> earlier = CheckFolder();
-        std::vector<std::string> gone;   // of the earlier set
-        std::vector<std::string> given;  // to the new one
-        // The earlier set's files that hold data, by the name the cut gives them.
-        std::unordered_map<std::string, std::string> earlierData;
+        // The earlier sets' first pieces go first: the one under the new
+        // piece 1's name, then an own set's piece 1 and a numbered set's
+        // ".000" and ".001"; once the first is aside, no earlier set can be
+        // restored whole or in part.
+        const std::string firstName = ExtractFileName(PiecePath(1));
+        const std::vector<std::string> firstNames = {firstName, CutPieceName(sourceName_, 1),
+                                                     NumberedCutPieceName(sourceName_, 0),
+                                                     NumberedCutPieceName(sourceName_, 1)};
+        std::vector<std::string> replaced;
+        std::unordered_set<std::string> moved;
+        for (const std::string& name : firstNames)
+            for (const SetFolder::CutSetFile& file : earlier)
+                if (file.name == name && moved.insert(file.path).second && HoldsData(file.path))
+                    replaced.push_back(file.path);
         for (const SetFolder::CutSetFile& file : earlier)
-            if (takenNames_.count(file.name) > 0 && HoldsData(file.path))
-                earlierData.emplace(file.name, file.path);
-        const auto earlierAt = [&](const std::string& path) -> std::optional<std::string> {
-            const auto found = earlierData.find(ExtractFileName(path));
-            if (found == earlierData.end())
-                return std::nullopt;
-            return found->second;
-        };
-        const auto give = [&](const std::string& path) {
-            const std::optional<std::string> replaced = earlierAt(path);
-            platform::MoveReplacing(TemporaryFor(path), path);
-            Named(path);
-            given.push_back(path);
-            if (replaced)
-                gone.push_back(*replaced);
-        };
-        try {
-            if (const std::optional<std::string> first = earlierAt(PiecePath(1))) {
-                platform::DeleteFileAt(*first);
-                gone.push_back(*first);
-            }
-            for (std::int64_t n = 2; n <= pieceCount_; ++n)
-                give(PiecePath(n));
-            if (withList_)
-                give(ListPath());
-            for (const std::string& path : ExtraPaths())
-                give(path);
-            for (const SetFolder::CutSetFile& file : earlier) {
-                if (!Takes(file) && HoldsData(file.path)) {
-                    platform::DeleteFileAt(file.path);
-                    gone.push_back(file.path);
-                }
-            }
-            give(PiecePath(1));
-        } catch (const std::exception& error) {
-            std::string message = error.what();
-            for (const std::string& path : given) {
-                try {
-                    platform::DeleteFileAt(path);
-                } catch (const FileError& left) {
-                    message += ". " + std::string(left.what());
-                }
-            }
-            if (!gone.empty())
-                message += ". Del juego anterior ya se habían reemplazado o borrado: " + QuotedList(gone) + ".";
-            const auto* fileError = dynamic_cast<const FileError*>(&error);
-            throw FileError(message, fileError ? fileError->Path() : "", fileError ? fileError->Code() : 0,
-                            fileError ? fileError->SystemText() : "");
-        }
+            if (moved.insert(file.path).second && HoldsData(file.path))
+                replaced.push_back(file.path);
+        // The new piece 1 takes its name last: until then no new set can be
+        // restored either.
+        std::vector<std::string> named;
+        for (std::int64_t n = 2; n <= pieceCount_; ++n)
+            named.push_back(PiecePath(n));
+        if (withList_)
+            named.push_back(ListPath());
+        for (const std::string& path : ExtraPaths())
+            named.push_back(path);
+        named.push_back(PiecePath(1));
+        publication_.Publish(named, replaced, monitor);
     }
 
     // After a stop or a failure: the temporary files go, and the folder is
@@ -237,21 +200,13 @@ public:
     // nothing.
     std::optional<Outcome> Discard()
     {
-        std::optional<Outcome> left;
-        for (const auto& [path, temporary] : temporaries_) {
-            try {
-                if (platform::EntryKindOf(temporary) != platform::EntryKind::Missing)
-                    platform::DeleteFileAt(temporary);
-            } catch (const FileError& error) {
-                if (!left) {
-                    left = FailedOutcome(Failure::FileLeftBehind, error);
-                    left->message = "No se puede borrar el archivo temporal " + Quoted(temporary) + " de " +
-                                    Quoted(path) + ": " + error.SystemText();
-                }
-            }
-        }
-        temporaries_.clear();
-        return left;
+        const std::optional<Publication::Left> left = publication_.Discard();
+        if (!left)
+            return std::nullopt;
+        Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
+        outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + " de " +
+                          Quoted(left->path) + ": " + left->error.SystemText();
+        return outcome;
     }
 
 private:
@@ -283,23 +238,10 @@ private:
     {
         platform::ByteFile file = CreateFor(path);
         file.Write(text.data(), text.size());
-        file.Close();
+        publication_.Seal(file);
     }
 
-    platform::ByteFile CreateFor(const std::string& path)
-    {
-        platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(directory_);
-        file.ShowAs(path);
-        temporaries_.emplace(path, file.Path());
-        return file;
-    }
-
-    // The temporary file written for `path`.
-    std::string TemporaryFor(const std::string& path) const { return temporaries_.at(path); }
-
-    // The temporary file written for `path` has taken that name: it is no
-    // longer the set's to discard.
-    void Named(const std::string& path) { temporaries_.erase(path); }
+    platform::ByteFile CreateFor(const std::string& path) { return publication_.Create(path); }
 
     const std::string directory_;
     const std::string sourceName_;
@@ -311,8 +253,7 @@ private:
     std::vector<std::string> names_;
     // The file names of names_, as the cut spells them.
     std::unordered_set<std::string> takenNames_;
-    // The name each temporary file is written for, and the file.
-    std::unordered_map<std::string, std::string> temporaries_;
+    Publication publication_;
 };
 
 [[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
@@ -374,7 +315,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         }
         blocksBefore += j;
         monitor.PumpEvents();
-        piece.Close();
+        set.Seal(piece);
         monitor.SetMemoryText("");
         hashing->EndPiece();
     }
@@ -472,6 +413,8 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                 outcome = FailedOutcome(Failure::SourceChanged, changed->what(), request.sourcePath);
             else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
                 outcome = FailedOutcome(Failure::SourceUnderOutputName, named->what(), named->File());
+            else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error))
+                outcome = FailedOutcome(Failure::FileLeftBehind, *aside);
             else if (dynamic_cast<const HashError*>(&error))
                 outcome = FailedOutcome(Failure::FileOperation,
                                         Quoted(request.sourcePath) + ": " + error.what() + " para su lista.",

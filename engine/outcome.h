@@ -34,6 +34,10 @@ enum class Failure {
     Damaged,
     // The set's checksum list or .crc file cannot be read, or is no such file.
     ChecksumFile,
+    // The restored file's name leads, in the output folder, to a file of the
+    // set itself (a piece, its list, its .crc file): the restore would
+    // replace its own input.
+    OutputIsInput,
     // A file that a stop or a failure should have removed (a restore's
     // temporary output, a cut's piece) could not be deleted.
     FileLeftBehind,

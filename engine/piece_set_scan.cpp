@@ -190,6 +190,7 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     // A numbered set's name is its pieces' without the number and its dot.
     scan.restoredName =
         numbered ? scan.pattern.baseName.substr(0, scan.pattern.baseName.size() - 1) : RestoredFileName(chosenName);
+    scan.piecesRestoredName = scan.restoredName;
 
     if (scan.pattern.family == PieceFamily::Own)
         scan.listPath = folder.Find(ChecksumListName(scan.restoredName));

@@ -36,6 +36,8 @@ struct PieceSetScan {
     // it is a plain file name (restoredNameNote says why it was not taken).
     std::string restoredName;
     std::string restoredNameNote;
+    // The name by the pieces' own rule, whatever a .crc file gives.
+    std::string piecesRestoredName;
 
     // The run of pieces from the set's first number up to the first one
     // missing; an own set has at most kMostPieces.

@@ -82,6 +82,12 @@ public:
     void ShowAs(std::string path) { shownPath_ = std::move(path); }
 
     FileIdentity Identity() const;
+    // When the file last changed, its data or its attributes (a write in
+    // place included, whatever it leaves of its size and write time), in
+    // the system's own units: only compared with another value of the same
+    // file. POSIX: the status change time (st_ctim) in nanoseconds; Windows:
+    // the change time of its basic information, in 100-nanosecond units.
+    std::int64_t ChangeTime() const;
     std::int64_t Size() const;
     // Up to `count` bytes; fewer, or none, only at the end of the file.
     std::size_t Read(void* buffer, std::size_t count);
@@ -99,10 +105,14 @@ public:
     void Reserve(std::int64_t size);
     // Raises when the system reports that the data could not be stored.
     void Close();
+    // Stores the file's data on the disk itself, not only in the system's
+    // cache (fsync; FlushFileBuffers), then closes it as Close does: a
+    // power loss after it returns keeps every byte written.
+    void FlushAndClose();
 
     // Creates a new, empty file in `directory` under a name of its own
-    // ("tlv", a few hexadecimal digits, ".tmp"), never one that exists and
-    // never through a link. It stays listed for RemoveTemporaryFiles until
+    // (TemporaryName: "talvador-", the process id, "-", a serial number,
+    // ".tmp"), never one that exists and never through a link. It stays listed for RemoveTemporaryFiles until
     // it is moved to its name (MoveReplacing) or deleted (DeleteFileAt).
     static ByteFile CreateTemporaryIn(const std::string& directory);
 
@@ -182,6 +192,32 @@ void MoveReplacing(const std::string& from, const std::string& to);
 // session ends, the console closes): each is gone once the program's
 // handles on it are closed, at its end at the latest. From any thread.
 void RemoveTemporaryFiles();
+
+// The program's temporary names, alike on both sides:
+// "talvador-<process id>-<serial>.<extension>", the numbers in decimal.
+std::string TemporaryName(std::uint32_t process, std::uint64_t serial, const char* extension = "tmp");
+// The process of a name that TemporaryName made with the extension "tmp",
+// or nothing for any other name.
+std::optional<std::uint32_t> TemporaryNameProcess(const std::string& name);
+
+// This program's process id.
+std::uint32_t CurrentProcessId();
+// Whether a process of that id runs now (one the system will not let this
+// program see counts as running).
+bool ProcessIsAlive(std::uint32_t process);
+
+// Stores a directory's names on the disk (fsync of the folder on POSIX; on
+// Windows nothing is done: NTFS logs every change of a name in its journal
+// before the change is made).
+void FlushDirectory(const std::string& directory);
+
+// Whether a system error number is a hold that passes: a file that another
+// program has open against the operation for a moment (Windows' sharing and
+// lock violations). Never on POSIX, where nothing holds a file so.
+bool IsPassingHold(unsigned long code);
+
+// Waits that long on the calling thread.
+void Pause(int milliseconds);
 
 // The lock of a folder's names, held by one program at a time from Take to
 // its destruction, and let go by the system when the program ends, however

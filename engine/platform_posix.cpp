@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -100,6 +101,14 @@ FileIdentity ByteFile::Identity() const
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::int64_t ByteFile::ChangeTime() const
+{
+    struct stat info;
+    if (::fstat(AsFd(handle_), &info) != 0)
+        RaiseErrno("No se puede leer", ShownPath());
+    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+}
+
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
     // A read may return fewer bytes than asked before the end (a signal, a
@@ -164,6 +173,21 @@ void ByteFile::Close()
     }
     if (::close(fd) != 0)
         RaiseErrno("Error al cerrar", ShownPath());
+}
+
+void ByteFile::FlushAndClose()
+{
+    // The room reserved past the data is given back first, so that the
+    // flush stores the file as it stays.
+    struct stat info;
+    if (reserved_ && (::fstat(AsFd(handle_), &info) != 0 || ::ftruncate(AsFd(handle_), info.st_size) != 0))
+        RaiseErrno("Error al cerrar", ShownPath());
+    reserved_ = false;
+    // A file system that cannot flush (EINVAL, ENOTSUP) keeps the data as
+    // it keeps it.
+    if (::fsync(AsFd(handle_)) != 0 && errno != EINVAL && errno != ENOTSUP)
+        RaiseErrno("Error al guardar en el disco", ShownPath());
+    Close();
 }
 
 bool IsPresentFile(const std::string& path)
@@ -241,14 +265,13 @@ void DeleteFileAt(const std::string& path)
 
 ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
 {
-    // Names as GetTempFileNameA makes them on Windows, created with O_EXCL.
+    // Created with O_EXCL, which also refuses a link of that name, whatever
+    // it leads to; a name taken (a file of an earlier process of this id) is
+    // passed over.
     const std::string prefix = directory.empty() || directory.back() != '/' ? directory + "/" : directory;
-    static unsigned serial = 0;
+    static std::uint64_t serial = 0;
     for (unsigned tries = 0; tries <= 0xFFFFu; ++tries) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tlv%X.tmp", (static_cast<unsigned>(::getpid()) + ++serial) & 0xFFFFu);
-        const std::string path = prefix + name;
-        // O_EXCL also refuses a link of that name, whatever it leads to.
+        const std::string path = prefix + TemporaryName(CurrentProcessId(), ++serial);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporaries::Remember(path);
@@ -308,6 +331,45 @@ void RemoveTemporaryFiles()
 {
     for (const std::string& path : temporaries::TakeAll())
         ::unlink(path.c_str());
+}
+
+std::uint32_t CurrentProcessId()
+{
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+bool ProcessIsAlive(std::uint32_t process)
+{
+    // Signal 0 only asks; a process of another user refuses it (EPERM).
+    if (process == 0 || process > 0x7FFFFFFFu)
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+void FlushDirectory(const std::string& directory)
+{
+    const int fd = ::open(directory.empty() ? "/" : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseErrno("No se puede leer el directorio", directory);
+    // A file system that cannot flush a folder (EINVAL, ENOTSUP) keeps its
+    // names as it keeps them.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const int code = errno;
+        ::close(fd);
+        RaiseErrno("Error al guardar en el disco", directory, code);
+    }
+    ::close(fd);
+}
+
+bool IsPassingHold(unsigned long)
+{
+    return false;
+}
+
+void Pause(int milliseconds)
+{
+    const timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    ::nanosleep(&pause, nullptr);
 }
 
 std::optional<FolderLock> FolderLock::Take(const std::string& directory, int milliseconds)

@@ -168,6 +168,14 @@ FileIdentity ByteFile::Identity() const
     return *identity;
 }
 
+std::int64_t ByteFile::ChangeTime() const
+{
+    FILE_BASIC_INFO information{};
+    if (!GetFileInformationByHandleEx(AsHandle(handle_), FileBasicInfo, &information, sizeof information))
+        RaiseLastError("No se puede leer", ShownPath());
+    return information.ChangeTime.QuadPart;
+}
+
 std::size_t ByteFile::Read(void* buffer, std::size_t count)
 {
     // ReadFile may return fewer bytes than asked before the end (a pipe, a
@@ -217,6 +225,15 @@ void ByteFile::Close()
     handle_ = kNoHandle;
     if (!CloseHandle(h))
         RaiseLastError("Error al cerrar", ShownPath());
+}
+
+void ByteFile::FlushAndClose()
+{
+    // A file system that cannot flush (ERROR_INVALID_FUNCTION: some
+    // network redirectors) keeps the data as it keeps it.
+    if (!FlushFileBuffers(AsHandle(handle_)) && GetLastError() != ERROR_INVALID_FUNCTION)
+        RaiseLastError("Error al guardar en el disco", ShownPath());
+    Close();
 }
 
 bool IsPresentFile(const std::string& path)
@@ -340,15 +357,14 @@ void DeleteFileAt(const std::string& path)
 
 ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
 {
-    // Names of its own ("tlv", four hexadecimal digits, ".tmp"), each made
-    // new or refused: GetTempFileName would do the same in folders of
-    // paths shorter than MAX_PATH only.
-    static unsigned counter = GetTickCount();
+    // Each name made new or refused; a name taken (a file of an earlier
+    // process of this id) is passed over. GetTempFileName would do the same
+    // in folders of paths shorter than MAX_PATH only.
+    static std::uint64_t serial = 0;
     DWORD code = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 0x10000 && (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS); ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tlv%04X.tmp", ++counter & 0xFFFF);
-        const std::string path = (directory.empty() || directory.back() != '\\' ? directory + "\\" : directory) + name;
+        const std::string path = (directory.empty() || directory.back() != '\\' ? directory + "\\" : directory) +
+                                 TemporaryName(CurrentProcessId(), ++serial);
         // Its deletion shared: RemoveTemporaryFiles may delete it while it is open.
         HANDLE h =
             CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -435,6 +451,34 @@ void RemoveTemporaryFiles()
 {
     for (const std::string& path : temporaries::TakeAll())
         DeleteFileW(SystemPath(path).c_str());
+}
+
+std::uint32_t CurrentProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+bool ProcessIsAlive(std::uint32_t process)
+{
+    const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
+void FlushDirectory(const std::string&) {}
+
+bool IsPassingHold(unsigned long code)
+{
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+void Pause(int milliseconds)
+{
+    Sleep(static_cast<DWORD>(milliseconds));
 }
 
 std::optional<FolderLock> FolderLock::Take(const std::string& directory, int milliseconds)

@@ -14,7 +14,9 @@
 #include "naming.h"
 #include "piece_set_scan.h"
 #include "platform.h"
+#include "publication.h"
 #include "set_checks.h"
+#include "set_verdict.h"
 
 namespace {
 
@@ -60,32 +62,20 @@ void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int6
 // Closes what is still open and deletes the temporary output, if there is
 // one. Returns why the temporary file is still on disk, or nothing.
 std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
-                                     std::optional<platform::ByteFile>& piece, const std::string& temporaryPath)
+                                     std::optional<platform::ByteFile>& piece, std::optional<Publication>& publication)
 {
     // Quietly: whether the data of a file about to be deleted was stored no
     // longer matters.
     piece.reset();
     output.reset();
-    if (temporaryPath.empty())
+    if (!publication)
         return std::nullopt;
-    try {
-        platform::DeleteFileAt(temporaryPath);
+    const std::optional<Publication::Left> left = publication->Discard();
+    if (!left)
         return std::nullopt;
-    } catch (const FileError& error) {
-        Outcome left = FailedOutcome(Failure::FileLeftBehind, error);
-        left.message = "No se puede borrar el archivo temporal " + Quoted(temporaryPath) + ": " + left.systemText;
-        return left;
-    }
-}
-
-// Where the first piece's header states the file's size (as hoz writes
-// it), the later pieces are raw slices when, read whole, they make that
-// size: a slice whose data happens to begin with five "?" is then data, not
-// a header.
-bool RawPiecesMakeStatedSize(const std::vector<FoundPiece>& pieces, const ForeignHeader& first, std::int64_t statedSize)
-{
-    const std::int64_t firstData = std::max<std::int64_t>(pieces.front().size - first.dataOffset, 0);
-    return firstData + TotalBytes(pieces) - pieces.front().size == statedSize;
+    Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
+    outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + ": " + outcome.systemText;
+    return outcome;
 }
 
 }  // namespace
@@ -97,8 +87,20 @@ void ShowRestoreFailed(ProgressMonitor& monitor)
     monitor.SetMemoryText("");
 }
 
-Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
+Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict* verdictOut)
 {
+    SetVerdict verdict;
+    verdict.answer = VerdictAnswer::Refused;
+    // Whatever the way out, the caller learns the verdict as it stood.
+    struct TellVerdict {
+        SetVerdict& verdict;
+        SetVerdict* out;
+        ~TellVerdict()
+        {
+            if (out)
+                *out = verdict;
+        }
+    } tell{verdict, verdictOut};
     StopRequested = false;
     monitor.SetProgressPosition(0);
     if (request.blockSize < 1) {
@@ -106,21 +108,21 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::Request, "El tamaño de bloque debe ser de 1 byte o más");
     }
 
+    std::optional<Publication> publication;    // of the output in its folder
     std::optional<platform::ByteFile> output;  // the temporary file
-    std::string temporaryPath;                 // its name, until it is the output or deleted
     std::optional<platform::ByteFile> piece;
     Outcome outcome;
     bool stopped = false;
     try {
         const PieceSetScan set = ScanPieceSet(request.chosenPath);
-        const SetReview review = ReviewSet(set);
-        if (review.refusal)
-            throw SetCheckError(review.refusal->kind, review.refusal->message, review.refusal->file);
-        const SetChecks& checks = review.checks;
+        verdict = JudgeSet(set, request.outputDirectory);
+        if (verdict.refusal)
+            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+        const SetChecks& checks = verdict.checks;
         // The three foreign splitters' pieces may carry a header.
         const PieceFamily family = set.pattern.family;
         const bool foreign = family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
-        const std::string& restoredName = set.restoredName;
+        const std::string restoredName = verdict.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
         SetReading reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
         // A piece unlike its digest in the list, as soon as its digest is
@@ -132,8 +134,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         };
 
         platform::CheckReplaceable(outputPath);
-        output = platform::ByteFile::CreateTemporaryIn(ExtractFileDir(outputPath));
-        temporaryPath = output->Path();
+        publication.emplace(ExtractFileDir(outputPath));
+        // Its errors name the output, not its temporary name.
+        output = publication->Create(outputPath);
         // The pieces' bytes: the file's, and its pieces' headers, which are
         // few, given back at the end.
         output->Reserve(TotalBytes(set.pieces));
@@ -142,10 +145,9 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
 
         const std::size_t blockSize = static_cast<std::size_t>(request.blockSize);
         std::int64_t restoredBytes = 0;
-        std::optional<std::int64_t> statedSize;
         // Whether the later pieces are raw slices, read without looking for
         // a header, whatever their first bytes are.
-        bool laterPiecesRaw = false;
+        const bool laterPiecesRaw = verdict.laterPiecesRaw;
         for (std::size_t i = 0;; ++i) {
             monitor.ShowFreeMemory(monitor.SampleFreeMemory());
             monitor.PumpEvents();
@@ -159,14 +161,11 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 monitor.PumpEvents();
 
             piece = OpenFoundPiece(found);
+            const OpenedPiece opened = StateOf(*piece);
             std::int64_t headerSize = 0;
-            if (foreign && !laterPiecesRaw) {
+            if (foreign && (i == 0 || !laterPiecesRaw)) {
                 // Read through the room that the data will take.
                 const ForeignHeader header = ReadForeignHeader(*piece, i == 0, reading.Room(blockSize), blockSize);
-                if (i == 0) {
-                    statedSize = StatedFileSize(header);
-                    laterPiecesRaw = statedSize && RawPiecesMakeStatedSize(set.pieces, header, *statedSize);
-                }
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
@@ -185,9 +184,10 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
                 dataBytes += static_cast<std::int64_t>(bytesRead);
                 monitor.PumpEvents();
             } while (bytesRead > 0);
+            CheckPieceYield(found, headerSize, dataBytes);
+            RefuseChangedPiece(*piece, opened);
             piece->Close();
             piece.reset();
-            CheckPieceYield(found, headerSize, dataBytes);
             reading.EndPiece();
             refuseDamagedPiece();
             restoredBytes += dataBytes;
@@ -195,34 +195,46 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
         }
         reading.Finish();
         refuseDamagedPiece();
-        if (statedSize && *statedSize != restoredBytes)
-            throw IncompleteSet("La cabecera de " + Quoted(set.pieces.front().path) + " indica un archivo de " +
-                                    IntToStr(*statedSize) + " bytes, pero las partes contienen " +
-                                    IntToStr(restoredBytes) + ".",
-                                set.pieces.front().path);
-        if (reading.WholeMatches() == false)
-            throw SetCheckError(Failure::Damaged, DamagedFileMessage(restoredName, checks.listPath), checks.listPath);
-        if (reading.CrcMatches() == false)
-            throw SetCheckError(Failure::Damaged,
-                                CrcMismatchMessage(checks.crcPath, restoredBytes, reading.Crc(), checks),
-                                checks.crcPath);
-        output->Close();
+        JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
+        if (verdict.refusal)
+            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+        const std::string temporaryPath = output->Path();
+        publication->Seal(*output);
         output.reset();
         // The original's last write time, where the set carries it.
         if (checks.crcTime)
             platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
-        platform::MoveReplacing(temporaryPath, outputPath);
-        temporaryPath.clear();
+        // An earlier file of the output's name is moved aside until the
+        // restored one has its name, then deleted.
+        {
+            const std::optional<platform::FolderLock> lock = publication->LockFolder(monitor);
+            if (!lock)
+                throw Stopped();
+            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
+            std::vector<std::string> replaced;
+            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
+                replaced.push_back(outputPath);
+            publication->Publish({outputPath}, replaced, monitor);
+        }
         monitor.SetStepText("");
-        monitor.SetMessageText("Restaurado con éxito");
+        // An unproven set's words are the front end's, which says why it
+        // could not be checked.
+        if (verdict.IsProven())
+            monitor.SetMessageText("Restaurado con éxito");
         monitor.SetMemoryText("");
         return DoneOutcome();
     } catch (const Stopped&) {
         stopped = true;
     } catch (const IncompleteSet& error) {
         outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
         outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+        verdict.answer = VerdictAnswer::Refused;
+        verdict.refusal = SetRefusal{error.Kind(), error.what(), error.File()};
+    } catch (const Publication::LeftAside& error) {
+        outcome = FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const HashError& error) {
         outcome = FailedOutcome(Failure::FileOperation,
                                 Quoted(request.chosenPath) + ": " + error.what() + " de las partes del juego.",
@@ -235,13 +247,13 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor)
     }
     if (stopped) {
         ShowCancelled(monitor);
-        std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath);
+        std::optional<Outcome> left = DiscardOutput(output, piece, publication);
         if (!left)
             return StoppedOutcome();
         outcome = std::move(*left);
     }
     if (outcome.failure != Failure::FileLeftBehind) {
-        if (std::optional<Outcome> left = DiscardOutput(output, piece, temporaryPath)) {
+        if (std::optional<Outcome> left = DiscardOutput(output, piece, publication)) {
             left->message = outcome.message + " " + left->message;
             outcome = std::move(*left);
         }

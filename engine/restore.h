@@ -11,6 +11,8 @@
 #include "outcome.h"
 #include "pass_hashing.h"
 
+struct SetVerdict;
+
 struct RestoreRequest {
     RestoreRequest() = default;
     RestoreRequest(std::string chosen, std::string output, std::optional<std::int64_t> maximum = std::nullopt,
@@ -39,24 +41,33 @@ struct RestoreRequest {
 // Pieces of foreign sets may begin with a "?" header, which is skipped. The
 // progress counts bytes: the position advances by the bytes of each block.
 //
-// Nothing is written for a set that ReviewSet refuses (no piece of any
+// Nothing is written for a set that JudgeSet refuses (no piece of any
 // family, a gap, a name that holds no file, a list or .crc file that cannot
-// be read, a piece the list names missing, a shape no writer gives a set).
-// The pieces are joined into a temporary file beside the output, which
-// takes the output's name (replacing a file of that name) only after every
-// check has passed: each piece yields the size it had when the run began,
-// the file's size as a first piece's header states it (StatedFileSize) is
-// met, every piece the checksum list names matches its SHA-256 as it is
-// joined, the whole file matches the list's at the end, a numbered set's
-// file has the size and CRC-32 of its ".crc" file. The restored file takes
-// the last write time that a .crc file gives (time=).
+// be read, a piece the list names missing, a shape no writer gives a set, a
+// size a header states that the pieces do not make, a restored name that is
+// a file of the set itself). The pieces are joined into a temporary file
+// beside the output, which takes the output's name (replacing a file of
+// that name) only after every check has passed: each piece yields the size
+// it had when the run began and is the same file, unchanged, after it is
+// read as before, and the verdict after the reading (JudgeReading) holds:
+// every piece the checksum list names matches its SHA-256 (as soon as it is
+// joined), the file's size as a first piece's header states it is met, the
+// whole file matches the list's at the end, a numbered set's file has the
+// size and CRC-32 of its ".crc" file. The restored file takes the last
+// write time that a .crc file gives (time=).
 //
-// Done: "Restaurado con éxito". Stopped (StopRequested found set before a
-// block): "Proceso cancelado por el usuario". Failed: "Error en archivos".
-// After a stop or a failure the temporary file is gone (a failure of its
-// own when it cannot be deleted) and a file of the output's name is as it
-// was.
-Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor);
+// Done and proven: "Restaurado con éxito". Done and unproven (nothing the
+// set carries could show a lost last piece): the step and memory panels
+// empty, the message panel left to the caller, which says why the file
+// could not be checked. Stopped (StopRequested found set before a block):
+// "Proceso cancelado por el usuario". Failed: "Error en archivos". After a
+// stop or a failure the temporary file is gone (a failure of its own when it
+// cannot be deleted) and a file of the output's name is as it was.
+//
+// `verdict`, when given, receives the set's verdict as it stood at the end
+// (refused when the set was, whether before its data was read or after); a
+// stopped or failed outcome comes first.
+Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict* verdict = nullptr);
 
 // The report of a restore that failed: "Error en archivos", the step and
 // memory panels empty.

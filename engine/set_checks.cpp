@@ -116,6 +116,20 @@ std::string Hex8(std::uint32_t value)
 
 }  // namespace
 
+OpenedPiece StateOf(const platform::ByteFile& piece)
+{
+    return OpenedPiece{piece.Identity(), piece.ChangeTime()};
+}
+
+void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& before)
+{
+    if (piece.ChangeTime() != before.changeTime || !(platform::IdentityOf(piece.Path()) == before.identity))
+        throw SetCheckError(Failure::IncompleteSet,
+                            "La parte " + Quoted(piece.Path()) +
+                                " ha cambiado mientras se leía: lo leído puede mezclar dos archivos.",
+                            piece.Path());
+}
+
 std::string ChecksumListName(const std::string& fileName)
 {
     return fileName + ".cut.sha256";
@@ -233,7 +247,7 @@ SetReview ReviewSet(const PieceSetScan& scan)
     return review;
 }
 
-bool SetVerdict::AllMatch() const
+bool ReadingResult::AllMatch() const
 {
     for (const std::optional<bool>& piece : pieces)
         if (piece && !*piece)
@@ -298,14 +312,26 @@ std::optional<bool> SetReading::CrcMatches() const
     return digests_.size == checks_.crcSize && (!checks_.crc32 || digests_.crc == *checks_.crc32);
 }
 
-SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how)
+ReadingResult SetReading::Result(std::size_t pieceCount) const
+{
+    ReadingResult result;
+    for (std::size_t i = 0; i < pieceCount; ++i)
+        result.pieces.push_back(PieceMatches(i));
+    result.whole = WholeMatches();
+    result.crc = CrcMatches();
+    result.size = Size();
+    result.crcValue = Crc();
+    return result;
+}
+
+ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how)
 {
     // Blocks of 1 MiB: as fast as larger ones, and few system calls.
     constexpr std::size_t kBlock = 1 << 20;
-    SetVerdict verdict;
     SetReading reading(checks, kBlock, how);
     for (const FoundPiece& found : scan.pieces) {
         platform::ByteFile piece = platform::ByteFile::OpenForReading(found.path);
+        const OpenedPiece opened = StateOf(piece);
         for (;;) {
             char* room = reading.Room(kBlock);
             const std::size_t r = piece.Read(room, kBlock);
@@ -313,17 +339,12 @@ SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing 
             if (r == 0)
                 break;
         }
+        RefuseChangedPiece(piece, opened);
         piece.Close();
         reading.EndPiece();
     }
     reading.Finish();
-    for (std::size_t i = 0; i < scan.pieces.size(); ++i)
-        verdict.pieces.push_back(reading.PieceMatches(i));
-    verdict.whole = reading.WholeMatches();
-    verdict.crc = reading.CrcMatches();
-    verdict.size = reading.Size();
-    verdict.crcValue = reading.Crc();
-    return verdict;
+    return reading.Result(scan.pieces.size());
 }
 
 std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath)

@@ -18,6 +18,7 @@
 #include "outcome.h"
 #include "pass_hashing.h"
 #include "piece_set_scan.h"
+#include "platform.h"
 
 // The largest checksum list or .crc file read: more than the list of the
 // largest set a cut writes needs (a line is under 400 bytes), and a file
@@ -62,6 +63,19 @@ private:
     Failure kind_;
     std::string file_;
 };
+
+// A piece as it was when it was opened: which file it is and when it last
+// changed. A piece rewritten in place while it is read (of the same size,
+// so that nothing else shows it), or replaced under its name, is not the
+// piece read: the data joined may mix two files.
+struct OpenedPiece {
+    platform::FileIdentity identity;
+    std::int64_t changeTime = 0;
+};
+OpenedPiece StateOf(const platform::ByteFile& piece);
+// After its last byte is read: raises SetCheckError (IncompleteSet) when the
+// open piece changed since `before`, or its name leads to another file now.
+void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& before);
 
 // The checksum list's name for a source or restored file of this name.
 std::string ChecksumListName(const std::string& fileName);
@@ -113,6 +127,8 @@ struct SetReview {
 };
 SetReview ReviewSet(const PieceSetScan& scan);
 
+struct ReadingResult;
+
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each
 // listed piece, the whole file's SHA-256 and CRC-32, each only when the set
@@ -139,6 +155,8 @@ public:
     std::optional<bool> PieceMatches(std::size_t index) const;
     std::optional<bool> WholeMatches() const;
     std::optional<bool> CrcMatches() const;
+    // After Finish: all of the above, for the first `pieceCount` pieces.
+    ReadingResult Result(std::size_t pieceCount) const;
 
     std::int64_t Size() const { return digests_.size; }
     std::uint32_t Crc() const { return digests_.crc; }
@@ -153,7 +171,7 @@ private:
 };
 
 // What reading every piece once finds, as a restore would join them.
-struct SetVerdict {
+struct ReadingResult {
     std::vector<std::optional<bool>> pieces;  // each piece against its digest, when listed
     std::optional<bool> whole;                // the whole against the list's digest
     std::optional<bool> crc;                  // the whole's size and CRC-32 against the .crc file
@@ -163,8 +181,9 @@ struct SetVerdict {
 };
 
 // Reads the pieces of `scan` (own or numbered: no headers) without writing
-// anything. Raises FileError when a piece cannot be read.
-SetVerdict VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how);
+// anything. Raises FileError when a piece cannot be read, SetCheckError when
+// one changes while it is read (RefuseChangedPiece).
+ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how);
 
 // The sentences of the checks that fail as the data is read.
 std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath);

@@ -264,6 +264,29 @@ def make_strip(pic):
     return make_bmp(strip)
 
 
+def make_installer_picture(pic, width, height, scale, left, top):
+    """The application icon on white, each of its pixels a block of scale x
+    scale pixels (no blending), its top-left corner at (left, top): the
+    installer's pictures (the welcome page's, the pages' header)."""
+    pixels = [[WHITE] * width for _ in range(height)]
+    for y, row in enumerate(pic["pixels"]):
+        for x, p in enumerate(row):
+            if p is None:
+                continue
+            for dy in range(scale):
+                for dx in range(scale):
+                    pixels[top + y * scale + dy][left + x * scale + dx] = p
+    return make_bmp(pixels)
+
+
+# The installer's pictures, as the NSIS Modern UI takes them: the welcome
+# and finish pages' 164 x 314, the other pages' header 150 x 57.
+INSTALLER_PICTURES = {
+    "installer-welcome.bmp": (164, 314, 4, (164 - 128) // 2, 60),
+    "installer-header.bmp": (150, 57, 1, 150 - 32 - 8, (57 - 32) // 2),
+}
+
+
 # ----------------------------------------------------------------------------
 # Self-check of the written files
 
@@ -274,12 +297,12 @@ def check_dib(data, width, height, bits, where):
                              % (where, (size, w, h, planes, bpp, comp)))
 
 
-def check_bmp(data, where):
+def check_bmp(data, where, width=32, height=16):
     magic, total, _, _, offset = struct.unpack_from("<2sIHHI", data, 0)
-    expect = 14 + 40 + 64 + stride(32, 4) * 16
+    expect = 14 + 40 + 64 + stride(width, 4) * height
     if magic != b"BM" or total != len(data) or total != expect or offset != 118:
         raise AssertionError("%s: bad BMP file header" % where)
-    check_dib(data[14:], 32, 16, 4, where)
+    check_dib(data[14:], width, height, 4, where)
 
 
 def check_group(data, kind, bits, where):
@@ -305,7 +328,10 @@ def main(argv):
         results = {}
         for name in BUTTONS:
             results[name + ".bmp"] = make_strip(read_map(os.path.join(src, name + ".txt")))
-        results["app.ico"] = make_ico(read_map(os.path.join(src, "app.txt")))
+        app = read_map(os.path.join(src, "app.txt"))
+        results["app.ico"] = make_ico(app)
+        for file_name, (width, height, scale, left, top) in INSTALLER_PICTURES.items():
+            results[file_name] = make_installer_picture(app, width, height, scale, left, top)
         results["hand.cur"] = make_cur(read_map(os.path.join(src, "hand.txt")))
     except (MapError, OSError, ValueError) as err:
         sys.stderr.write("make_images: %s\n" % err)
@@ -316,7 +342,9 @@ def main(argv):
             f.write(results[file_name])
         with open(path, "rb") as f:
             data = f.read()
-        if file_name.endswith(".bmp"):
+        if file_name in INSTALLER_PICTURES:
+            check_bmp(data, file_name, *INSTALLER_PICTURES[file_name][:2])
+        elif file_name.endswith(".bmp"):
             check_bmp(data, file_name)
         elif file_name.endswith(".ico"):
             check_group(data, 1, 4, file_name)

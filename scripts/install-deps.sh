@@ -24,6 +24,8 @@ command -v 7z >/dev/null || need+=(p7zip-full)
 [ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 [ -f /usr/i686-w64-mingw32/lib/libz.a ] || need+=(libz-mingw-w64-dev)
 [ -x /usr/bin/python3 ] || need+=(python3)
+# What the console asks of the system as it names its files (a test reads it).
+command -v strace >/dev/null || need+=(strace)
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 # 32-bit Wine runs the product where the kernel can run 32-bit programs;

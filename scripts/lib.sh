@@ -93,11 +93,12 @@ build_all() {
 
 # A virtual display on a free number. Sets DISPLAY and XVFB_PID. Arguments,
 # if any, are a command that Xvfb runs under (taskset, to pin it).
+# TALVADOR_SCREEN gives its size and depth (1024x768x24 unless set).
 start_virtual_display() {
     local n=90
     for _ in $(seq 20); do
         while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-        "$@" Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        "$@" Xvfb ":$n" -screen 0 "${TALVADOR_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
         XVFB_PID=$!
         # Two runs started together can pick the same number, and the one
         # whose server lost would drive its windows on the other's display:
@@ -137,13 +138,13 @@ start_wine() {
         "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         "$WINESERVER" -w
     fi
-    # Wine finds these only in the prefix's own font folder: the window font
-    # "MS Sans Serif" in the code pages of Western, Central European,
-    # Cyrillic, Greek and Turkish Windows (without it the captions fall back
-    # to a wider face); Tahoma, the dialogs' font, and Marlett, which draws
-    # the caption buttons' symbols.
+    # Wine finds these only in the prefix's own font folder: Tahoma, the
+    # dialogs' font, and Marlett, which draws the caption buttons' symbols.
+    # The window's own "MS Sans Serif" is left out, as a stock prefix has
+    # it: the window fits its captions in another face (the window's tests
+    # with it run in a prefix of their own, tests/ui/scaled_prefix_test.sh).
     local font
-    for font in sserife.fon sserifee.fon sserifer.fon sserifeg.fon sserifet.fon tahoma.ttf tahomabd.ttf marlett.ttf; do
+    for font in tahoma.ttf tahomabd.ttf marlett.ttf; do
         if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/$font" ] && [ -f "/usr/share/wine/fonts/$font" ]; then
             cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
         fi

@@ -34,6 +34,13 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$TALVADOR_ROOT" log -1 -
 windows_text() {
     sed -e "s/@VERSION@/$VERSION/g" -e 's/$/\r/' "$1" >"$2"
 }
+# The same for a text in UTF-8 with letters beyond ASCII, led by a byte
+# order mark: without it the Notepad of Windows 7 to 10 1809 reads it in the
+# ANSI code page ("pÃ¡ginas"); every Notepad reads it with one.
+windows_utf8_text() {
+    printf '\xEF\xBB\xBF' >"$2"
+    sed -e "s/@VERSION@/$VERSION/g" -e 's/$/\r/' "$1" >>"$2"
+}
 
 # --- Windows ---------------------------------------------------------------
 if [ ! -f "$PRODUCT_BUILD_DIR/CMakeCache.txt" ]; then
@@ -43,13 +50,17 @@ build "$PRODUCT_BUILD_DIR" --target talvador talvador-cli
 programs=$STAGE/windows
 mkdir -p "$programs"
 cp "$PRODUCT_BUILD_DIR/ui/talvador.exe" "$PRODUCT_BUILD_DIR/cli/talvador-cli.exe" "$programs/"
-windows_text "$PACKAGING/windows/LEEME.txt" "$programs/LEEME.txt"
+# Without their symbols and debugging sections, which are half their size.
+i686-w64-mingw32-strip --strip-all "$programs/talvador.exe" "$programs/talvador-cli.exe"
+windows_utf8_text "$PACKAGING/windows/LEEME.txt" "$programs/LEEME.txt"
 windows_text "$TALVADOR_ROOT/LICENSE" "$programs/LICENCIA.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$programs"/*
 
 makensis -V2 -INPUTCHARSET UTF8 \
     -DVERSION="$VERSION" -DPROGRAMS="$programs" -DDOCUMENTS="$programs" \
     -DICON="$PRODUCT_BUILD_DIR/resources/images/app.ico" \
+    -DWELCOME="$PRODUCT_BUILD_DIR/resources/images/installer-welcome.bmp" \
+    -DHEADER="$PRODUCT_BUILD_DIR/resources/images/installer-header.bmp" \
     -DOUTFILE="$OUT/talvador-$VERSION-setup.exe" \
     "$PACKAGING/windows/talvador.nsi"
 

@@ -22,6 +22,12 @@
 #                fotos.001, ... beside fotos.crc with filename=fotos.zip (CRLF)
 #   DIR/hoz-marks  a ".0" set by hoz whose fourth piece's data begins with
 #                "?????", as a header does
+#   DIR/crc-names/N  fotos.zip (250,000 bytes) cut by split into
+#                fotos.zip.001 to .003, beside a fotos.zip.crc of the right
+#                size (and CRC-32, or 00000000) whose filename= names a file
+#                of the set itself: N = piece (fotos.zip.001), crc
+#                (fotos.zip.crc itself, unchecked), later (fotos.zip.003,
+#                unchecked); source.bin one level up
 set -euo pipefail
 dir=$1
 for tool in hoz split 7z python3; do
@@ -31,13 +37,15 @@ rm -rf "$dir"
 mkdir -p "$dir/hoz/pieces" "$dir/split" "$dir/7z/vol" "$dir/7z-many/vol" "$dir/resplit" "$dir/tc" \
     "$dir/hoz-marks/pieces"
 
-# The .crc file that Total Commander writes: crc_file SOURCE CRC NAME
+# The .crc file that Total Commander writes: crc_file SOURCE CRC NAME [unchecked]
+# (crc32=00000000 with a fourth argument)
 crc_file() {
     python3 - "$@" <<'PY'
 import sys, zlib
 data = open(sys.argv[1], "rb").read()
+crc32 = 0 if len(sys.argv) > 4 else zlib.crc32(data)
 with open(sys.argv[2], "wb") as crc:
-    crc.write(b"filename=%s\r\nsize=%d\r\ncrc32=%08X\r\n" % (sys.argv[3].encode(), len(data), zlib.crc32(data)))
+    crc.write(b"filename=%s\r\nsize=%d\r\ncrc32=%08X\r\n" % (sys.argv[3].encode(), len(data), crc32))
 PY
 }
 
@@ -77,3 +85,12 @@ mv "$dir/tc/fotos.zip" "$dir/tc/source.bin"
 head -c 400000 /dev/urandom >"$dir/hoz-marks/source.bin"
 printf '?????' | dd of="$dir/hoz-marks/source.bin" bs=1 seek=$((3 * piece)) conv=notrunc status=none
 hoz -c 100K -o "$dir/hoz-marks/pieces" "$dir/hoz-marks/source.bin" >/dev/null
+
+mkdir -p "$dir/crc-names"
+head -c 250000 /dev/urandom >"$dir/crc-names/source.bin"
+for case in piece:fotos.zip.001 crc:fotos.zip.crc:unchecked later:fotos.zip.003:unchecked; do
+    IFS=: read -r name given unchecked <<<"$case"
+    mkdir -p "$dir/crc-names/$name"
+    split -b 100000 -d -a 3 --numeric-suffixes=1 "$dir/crc-names/source.bin" "$dir/crc-names/$name/fotos.zip."
+    crc_file "$dir/crc-names/source.bin" "$dir/crc-names/$name/fotos.zip.crc" "$given" $unchecked
+done

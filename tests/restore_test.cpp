@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
+#include "set_verdict.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -83,14 +84,20 @@ TEST_F(Restore, OwnSetInOrderWithItsReports)
     Piece("2video.avi.cut", b);
     Piece("3video.avi.cut", c);
     testfiles::Write(out / "video.avi", std::string(100000, 'x'));  // replaced
-    const Outcome result = Run("2video.avi.cut");
+    SetVerdict verdict;
+    const Outcome result = ::Restore({pieces / "2video.avi.cut", out.Dir()}, monitor, &verdict);
     ASSERT_TRUE(result.Done());
+    // Without its list nothing shows whether a last piece is lost: the
+    // engine leaves the words to the front end, never "con éxito".
+    EXPECT_EQ(verdict.answer, VerdictAnswer::Unproven);
+    EXPECT_EQ(verdict.proof, Proof::ChecksumList);
+    EXPECT_EQ(verdict.proofFile, pieces / "video.avi.cut.sha256");
     EXPECT_EQ(result.failure, Failure::None);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(Restored("video.avi"), a + b + c);
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"video.avi"});
     EXPECT_EQ(monitor.panels[0], "");
-    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+    EXPECT_EQ(monitor.panels[1], "Restaurando video.avi");
     EXPECT_EQ(monitor.panels[2], "");
     EXPECT_EQ(monitor.progress.Max(), 75007);  // the pieces' bytes
     EXPECT_EQ(monitor.progress.Position(), 75007);
@@ -107,7 +114,9 @@ TEST_F(Restore, ExactReportsOfASetOfTwo)
 {
     Piece("1a.cut", "abc");
     Piece("2a.cut", "defg");
-    ASSERT_TRUE(::Restore({pieces / "1a.cut", out.Dir(), 1024}, monitor).Done());
+    SetVerdict verdict;
+    ASSERT_TRUE(::Restore({pieces / "1a.cut", out.Dir(), 1024}, monitor, &verdict).Done());
+    EXPECT_TRUE(verdict.IsUnproven());
     const std::vector<std::string> expected = {"SetProgressPosition(0)",
                                                "SetMessageText(Restaurando a)",
                                                "SetProgressMax(1024)",
@@ -134,7 +143,6 @@ TEST_F(Restore, ExactReportsOfASetOfTwo)
                                                "PumpEvents",
                                                "PumpEvents",
                                                "SetStepText()",
-                                               "SetMessageText(Restaurado con éxito)",
                                                "SetMemoryText()"};
     EXPECT_EQ(monitor.calls, expected);
     EXPECT_EQ(Restored("a"), "abcdefg");
@@ -475,9 +483,11 @@ TEST_F(Restore, AnOwnSetWrittenInCapitalsIsRestoredFromAnyPiece)
     for (const char* chosen : {"1VIDEO.AVI.CUT", "2VIDEO.AVI.CUT"}) {
         SCOPED_TRACE(chosen);
         RecordingMonitor recorder;
-        ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
+        SetVerdict verdict;
+        ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder, &verdict).Done());
         EXPECT_EQ(Restored("VIDEO.AVI"), a + b + c);
-        EXPECT_EQ(recorder.panels[1], "Restaurado con éxito");
+        EXPECT_TRUE(verdict.IsUnproven());
+        EXPECT_EQ(recorder.Count("SetMessageText(Restaurado con"), 0);
     }
 }
 

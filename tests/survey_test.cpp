@@ -41,7 +41,11 @@ TEST_F(Survey, OwnSetChosenThroughItsSecondPiece)
     EXPECT_EQ(fields.StaticText8.caption, "2929 KB");
     EXPECT_EQ(fields.StaticText8.hint, "2,863 MB");
     EXPECT_EQ(fields.StaticText9.caption, "video.avi");
-    EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes");
+    // No list beside the pieces: nothing can show a lost last piece, and the
+    // summary says so before the restore.
+    EXPECT_EQ(fields.StaticText10.caption, "\"video.avi\" dividido en 3 partes, sin comprobar");
+    EXPECT_EQ(fields.StaticText10.hint, "No se podrá comprobar que el archivo restaurado esté completo: falta "
+                                        "\"video.avi.cut.sha256\", la lista de sumas que lo probaría.");
     EXPECT_TRUE(fields.StaticText7.white && fields.StaticText8.white && fields.StaticText9.white &&
                 fields.StaticText10.white);
     EXPECT_FALSE(fields.StaticText6.white);
@@ -52,18 +56,22 @@ struct SetRow {
     const char* chosen;
     std::vector<std::pair<const char*, std::size_t>> pieces;
     const char *count, *kb, *mb;
+    // The refusal's first piece name missing, or nullptr: the set is then
+    // unproven (no list, no .crc, no header stating the size).
+    const char* missing;
 };
 
 TEST_F(Survey, CountsAndSizesOfTheFamilies)
 {
     const SetRow rows[] = {
-        {"a.0001", {{"a.0001", 1048000}, {"a.0002", 0}, {"a.0003", 0}}, "3", "1023 KB", "1 MB"},
-        {"b.0", {{"b.0", 1000}, {"b.1", 23}, {"b.2", 0}, {"b.3", 0}, {"b.4", 0}}, "5", "0 KB", "0,0009761 MB"},
-        {"c.kk0", {{"c.kk0", 10}}, "1", "0 KB", "9,542E-0006 MB"},
-        // Pieces behind a gap are not looked at.
-        {"1d.cut", {{"1d.cut", 2048}, {"2d.cut", 2048}, {"4d.cut", 2048}}, "2", "4 KB", "0,003908 MB"},
+        {"a.0001", {{"a.0001", 1048000}, {"a.0002", 0}, {"a.0003", 0}}, "3", "1023 KB", "1 MB", nullptr},
+        {"b.0", {{"b.0", 1000}, {"b.1", 23}, {"b.2", 0}, {"b.3", 0}, {"b.4", 0}}, "5", "0 KB", "0,0009761 MB", nullptr},
+        {"c.kk0", {{"c.kk0", 10}}, "1", "0 KB", "9,542E-0006 MB", nullptr},
+        // Pieces behind a gap are not added, and the gap refuses the set
+        // before the restore.
+        {"1d.cut", {{"1d.cut", 2048}, {"2d.cut", 2048}, {"4d.cut", 2048}}, "2", "4 KB", "0,003908 MB", "3d.cut"},
         // The set starts at piece 1, wherever the chosen piece is.
-        {"5e.cut", {{"5e.cut", 100}, {"6e.cut", 100}}, "0", "0 KB", "0 MB"},
+        {"5e.cut", {{"5e.cut", 100}, {"6e.cut", 100}}, "0", "0 KB", "0 MB", "1e.cut"},
     };
     for (const SetRow& row : rows) {
         SCOPED_TRACE(row.chosen);
@@ -71,8 +79,14 @@ TEST_F(Survey, CountsAndSizesOfTheFamilies)
             Piece(name, size);
         RestoreFields result;
         SurveyPieces(dir / row.chosen, result);
-        EXPECT_EQ(result.StaticText10.caption.substr(result.StaticText10.caption.find("en ") + 3),
-                  std::string(row.count) + " partes");
+        const std::string& summary = result.StaticText10.caption;
+        if (row.missing) {
+            const std::string refusal = "No se puede restaurar: Falta la parte \"" + (dir / row.missing) + "\"";
+            EXPECT_EQ(summary.substr(0, refusal.size()), refusal);
+            EXPECT_EQ("No se puede restaurar: " + result.StaticText10.hint, summary);
+        } else {
+            EXPECT_EQ(summary.substr(summary.find("en ") + 3), std::string(row.count) + " partes, sin comprobar");
+        }
         EXPECT_EQ(result.StaticText8.caption, row.kb);
         EXPECT_EQ(result.StaticText8.hint, row.mb);
         EXPECT_FALSE(result.SpeedButton8Enabled);  // no output directory yet
@@ -85,7 +99,9 @@ TEST_F(Survey, ADirectoryNamedLikeAPieceEndsTheSet)
     std::filesystem::create_directory(dir / "v.1");
     Piece("v.2", 10);
     SurveyPieces(dir / "v.0", fields);
-    EXPECT_EQ(fields.StaticText10.caption, "\"v\" dividido en 1 partes");
+    EXPECT_EQ(fields.StaticText10.caption, "No se puede restaurar: Falta la parte \"" + (dir / "v.1") +
+                                               "\", pero existe la parte posterior \"" + (dir / "v.2") +
+                                               "\": el archivo no se puede restaurar completo.");
 }
 
 TEST_F(Survey, APieceThatCannotBeMeasuredLeavesTheEarlierFields)

@@ -141,14 +141,14 @@ inline std::map<std::string, std::string> FolderSnapshot(const std::string& dir)
     return entries;
 }
 
-// The temporary files in a folder ("tlv....tmp"), as full paths.
+// The temporary files in a folder ("talvador-PID-N.tmp"), as full paths.
 inline std::vector<std::string> TemporaryFiles(const std::string& dir)
 {
     std::vector<std::string> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir), error)) {
         const std::string name = entry.path().filename().u8string();
-        if (name.rfind("tlv", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        if (name.rfind("talvador-", 0) == 0 && name.size() > 13 && name.compare(name.size() - 4, 4, ".tmp") == 0)
             found.push_back(entry.path().u8string());
     }
     return found;

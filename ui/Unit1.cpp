@@ -37,6 +37,8 @@ TForm1::TForm1()
     SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP)));
     CreateControls();
     SetInitialValues();
+    // At the screen's scale, each caption within its control.
+    Rescale();
     monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
     BindEvents();
 }

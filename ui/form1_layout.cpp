@@ -95,7 +95,7 @@ const LayoutRow kRestorePageLayout[] = {
     {"Label9", &TForm1::Label9, "TabSheet2", 392, 128, 95, 13, "Tamaño restaurado:", "", 0, 0},
     {"StaticText8", &TForm1::StaticText8, "TabSheet2", 392, 144, 97, 17, "", "", kShowHint, 0},
     {"Label11", &TForm1::Label11, "TabSheet2", 128, 176, 142, 13, "Partes a utilizar para restaurar:", "", 0, 0},
-    {"StaticText10", &TForm1::StaticText10, "TabSheet2", 128, 192, 361, 17, "", "", 0, 0},
+    {"StaticText10", &TForm1::StaticText10, "TabSheet2", 128, 192, 361, 17, "", "", kShowHint, 0},
     {"Panel2", &TForm1::Panel2, "TabSheet2", 8, 20, 97, 217, "", "", 0, 0},
     {"VrWebLabel2", &TForm1::VrWebLabel2, "TabSheet2", 168, 248, 169, 25, "Vexmo Software", "", 0, 0},
     {"SpeedButton6", &TForm1::SpeedButton6, "Panel2", 0, 0, 97, 41, "Directorio...",

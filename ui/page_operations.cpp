@@ -8,6 +8,8 @@
 #include "errors.h"
 #include "naming.h"
 #include "restore.h"
+#include "set_verdict.h"
+#include "verdict_texts.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ std::int64_t SetSizeBytes(const std::string& setSizeText)
 bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
 {
     // The list beside the pieces is what lets a restore tell a set that lost
-    // its last piece from a whole one when the pieces are of one size.
+    // its last piece from a whole one: the leading pieces of a cut are always
+    // of one size, so nothing else can.
     request.writeChecksumList = true;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
@@ -67,5 +70,10 @@ Outcome RestoreFile(const std::string& outputDirectory, const std::string& chose
         ShowRestoreFailed(monitor);
         return FailedOutcome(Failure::Request, error);
     }
-    return Restore(request, monitor);
+    SetVerdict verdict;
+    const Outcome outcome = Restore(request, monitor, &verdict);
+    // A set that nothing could check is joined, but never "con éxito".
+    if (outcome.Done() && verdict.IsUnproven())
+        monitor.SetMessageText(UnprovenRestoredText(verdict));
+    return outcome;
 }

@@ -24,6 +24,8 @@ bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirec
 // The restore of the restore page, from its fields: the output directory,
 // the chosen piece's name and full path, and the set size text ("N KB"),
 // which scales the bar to N x 1024 bytes. A size text that holds no such
-// number fails the restore before anything is made.
+// number fails the restore before anything is made. A set that nothing it
+// carries could check is restored with "Restaurado sin comprobar: " and why
+// on the message panel (UnprovenRestoredText), never "con éxito".
 Outcome RestoreFile(const std::string& outputDirectory, const std::string& chosenName, const std::string& chosenPath,
                     const std::string& setSizeText, ProgressMonitor& monitor);

@@ -11,7 +11,7 @@
 const std::vector<PieceSizePreset> kPieceSizePresets = {
     {"Correo: 25 MB", std::int64_t{25} << 20},
     {"CD: 700 MB", std::int64_t{700} << 20},
-    {"FAT32: 4 GB - 1 byte", (std::int64_t{1} << 32) - 1},
+    {"FAT32: 4 GB - 1", (std::int64_t{1} << 32) - 1},
     {"DVD: 4,7 GB", 4700000000},
 };
 

@@ -1,10 +1,12 @@
 ; The Windows installer of Talvador, in Spanish, made by scripts/package.sh:
 ;
 ;   makensis -DVERSION=2.1.0.0 -DPROGRAMS=DIR -DDOCUMENTS=DIR -DICON=app.ico
+;            -DWELCOME=installer-welcome.bmp -DHEADER=installer-header.bmp
 ;            -DOUTFILE=talvador-2.1.0.0-setup.exe talvador.nsi
 ;
 ; PROGRAMS holds talvador.exe and talvador-cli.exe, DOCUMENTS LEEME.txt and
-; LICENCIA.txt (with CR LF), ICON the programs' icon.
+; LICENCIA.txt (with CR LF), ICON the programs' icon, WELCOME and HEADER
+; the pictures of the welcome and finish pages and of the others' header.
 ;
 ; Run as it is, it installs for the current user without asking for
 ; administrator rights: under the user's own programs folder, with its
@@ -23,8 +25,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
-!ifndef VERSION | PROGRAMS | DOCUMENTS | ICON | OUTFILE
-  !error "VERSION, PROGRAMS, DOCUMENTS, ICON and OUTFILE are given by scripts/package.sh"
+!ifndef VERSION | PROGRAMS | DOCUMENTS | ICON | WELCOME | HEADER | OUTFILE
+  !error "VERSION, PROGRAMS, DOCUMENTS, ICON, WELCOME, HEADER and OUTFILE are given by scripts/package.sh"
 !endif
 
 !define PRODUCT "Talvador"
@@ -57,6 +59,12 @@ VIAddVersionKey /LANG=3082 "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER}"
+!define MUI_HEADERIMAGE_UNBITMAP "${HEADER}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\talvador.exe"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEEME.txt"

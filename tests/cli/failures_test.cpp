@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 #include <string>
 
 #include "cli_process.h"
@@ -73,7 +81,77 @@ TEST(Failures, RestoreOnAFullDisk)
     EXPECT_EQ(result.exitCode, 1);
     // The window's text first, then the failing write's reason.
     EXPECT_EQ(result.err.rfind("talvador-cli: Error en archivos: Error al escribir \"", 0), 0u) << result.err;
+    // The file restored, not its temporary name.
+    EXPECT_NE(result.err.find("\"" + JoinPath(disk.Dir(), "video.avi") + "\": "), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
 }
+
+#ifndef _WIN32
+// A limit on the size of the files that the run writes (ulimit -f) for the
+// length of a scope: the console started inside it inherits it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ok_ = ::getrlimit(RLIMIT_FSIZE, &before_) == 0;
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (ok_)
+            ::setrlimit(RLIMIT_FSIZE, &before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit before_{};
+    bool ok_ = false;
+};
+
+struct SizeLimitRow {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string failingFile;  // in the output folder
+    std::string outcome;      // the window's text
+};
+
+// Under a limit of 50,000 bytes a file, a cut of 180,000 bytes into 3 and a
+// restore of 3 pieces of 30,000 fail their first write past it: the console
+// is not killed (SIGXFSZ), it says which file and why, exits 1 and leaves
+// no temporary file.
+TEST(Failures, ALimitOnTheSizeOfFilesFailsTheWriteNamingTheFile)
+{
+    const testfiles::TempDir dir, out;
+    testfiles::Write(dir / "video.avi", testfiles::Pattern(180000, 1));
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(dir / ("p.bin." + std::string(n == 1   ? "001"
+                                                       : n == 2 ? "002"
+                                                                : "003")),
+                         testfiles::Pattern(30000, n));
+    const SizeLimitRow rows[] = {
+        {"a cut", {"cortar", "video.avi", "-n", "3", "-o", out.Dir()}, CutPieceName("video.avi", 1), "Execution error"},
+        {"a restore", {"restaurar", "p.bin.001", "-o", out.Dir()}, "p.bin", "Error en archivos"},
+    };
+    for (const SizeLimitRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        Result result;
+        {
+            FileSizeLimit limit(50000);
+            ASSERT_TRUE(limit.Ok());
+            result = RunCli(row.arguments, dir.Dir());
+        }
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(result.err, "talvador-cli: " + row.outcome + ": Error al escribir \"" +
+                                  JoinPath(out.Dir(), row.failingFile) + "\": " + std::strerror(EFBIG) + "\n")
+            << result.err;
+        EXPECT_TRUE(faults::FilesIn(out.Dir()).empty());
+    }
+}
+#endif
 
 }  // namespace

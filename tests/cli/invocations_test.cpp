@@ -284,7 +284,8 @@ TEST_F(Invocations, Help)
         EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
         for (const char* line :
              {"     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n", "     talvador-cli examinar PIEZA\n",
-              "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 130 detenido.\n",
+              "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 sin comprobar (examinar: nada prueba\n"
+              "que el juego esté entero), 130 detenido.\n",
               "  -t, --tamaño=TAMAÑO      piezas de TAMAÑO bytes, tantas como haga falta (la última\n",
               "4G es un byte\n                           más de lo que cabe en un archivo: fat32 da 4 GiB - 1.\n",
               "Antes -t elegía de 2 a 9 piezas .cut: ahora es el tamaño\n"})

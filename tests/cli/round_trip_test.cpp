@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,7 +148,13 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
     const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
     ASSERT_EQ(capitals.exitCode, 0) << capitals.err;
-    EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    // Where names tell case apart the list "video.avi.cut.sha256" is another
+    // file's: nothing checks the set, and the console says which list would.
+    if (platform::kNamesIgnoreCase)
+        EXPECT_EQ(capitals.out, "Restaurado con éxito\n");
+    else
+        EXPECT_EQ(capitals.out, "Restaurado sin comprobar que esté completo: falta \"" +
+                                    (dir / "VIDEO.AVI.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
     EXPECT_TRUE(testfiles::Read(In(dir / "mayusculas", "VIDEO.AVI")) == source);
 }
 
@@ -258,17 +265,24 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         return testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
     };
     const testfiles::TempDir out;
+    // split writes no .crc file: its sets are joined whole, but nothing could
+    // show a lost last slice, and the console says so.
     const struct {
         std::string folder, chosen, restored;
+        bool proven;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso"},  {"split-d/3", "f.iso.007", "f.iso"}, {"split-d/2", "f.iso.05", "f.iso"},
-        {"split-d/4", "f.iso.0001", "f.iso"}, {"tc", "fotos.003", "fotos.zip"},
+        {"split-d/3", "f.iso.000", "f.iso", false}, {"split-d/3", "f.iso.007", "f.iso", false},
+        {"split-d/2", "f.iso.05", "f.iso", false},  {"split-d/4", "f.iso.0001", "f.iso", false},
+        {"tc", "fotos.003", "fotos.zip", true},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
         const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
-        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_EQ(restored.out, row.proven
+                                    ? std::string("Restaurado con éxito\n")
+                                    : "Restaurado sin comprobar que esté completo: falta \"" +
+                                          In(sets(row.folder), "f.iso.crc") + "\", el archivo .crc que lo probaría.\n");
         EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
                     testfiles::Read(In(sets(row.folder), "source.bin")));
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
@@ -303,13 +317,145 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
                                   ".001 ni en otro número de parte."));
 }
 
+// The files of a peer's set but those left out, copied into `into`.
+void CopyPeerSet(const std::string& folder, const std::string& into, const std::vector<std::string>& leftOut = {})
+{
+    const std::string from = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(from))) {
+        const std::string name = entry.path().filename().u8string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end() && entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), testfiles::FsPath(In(into, name)));
+    }
+}
+
+// examinar and restaurar give the restore page's verdict: proven (exit 0,
+// "con éxito"), unproven (examinar 3, restaurar 0 without "con éxito", both
+// saying which file would have proved it) or refused (1, with the reason).
+TEST(RoundTrip, ExamineAndRestoreGiveOneVerdict)
+{
+    const testfiles::TempDir cut;
+    testfiles::Write(cut / "video.avi", testfiles::Pattern(1000001, 3));
+    // The plain cut of a new user: its leading pieces are of one size.
+    std::filesystem::create_directory(testfiles::FsPath(cut / "plain"));
+    std::filesystem::create_directory(testfiles::FsPath(cut / "listed"));
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", "plain", "-q"}, cut.Dir()).exitCode, 0);
+    ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-o", "listed", "-q"}, cut.Dir()).exitCode, 0);
+    for (const char* folder : {"plain", "listed"})
+        std::filesystem::remove(testfiles::FsPath(In(cut / folder, CutPieceName("video.avi", 3))));
+
+    enum class Answer { Proven, Unproven, Refused };
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& into)> make;  // the set, in its folder
+        const char* chosen;
+        Answer answer;
+        // Unproven: the reason; refused: the complaint's reason.
+        std::function<std::string(const std::string& pieces)> why;
+    };
+    const auto peer = [](const char* folder, std::vector<std::string> leftOut) {
+        return [folder, leftOut](const std::string& into) { CopyPeerSet(folder, into, leftOut); };
+    };
+    const auto ours = [&cut](const char* folder) {
+        return [&cut, folder](const std::string& into) {
+            for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(cut / folder)))
+                std::filesystem::copy_file(entry.path(),
+                                           testfiles::FsPath(In(into, entry.path().filename().u8string())));
+        };
+    };
+    const Row rows[] = {
+        {"a plain cut that lost its last piece", ours("plain"), "1video.avi.cut", Answer::Unproven,
+         [](const std::string& p) {
+             return "falta \"" + In(p, "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría";
+         }},
+        {"a cut with its list that lost its last piece", ours("listed"), "2video.avi.cut", Answer::Refused,
+         [](const std::string& p) {
+             return "Falta la parte \"" + In(p, CutPieceName("video.avi", 3)) + "\", que \"" +
+                    In(p, "video.avi.cut.sha256") +
+                    "\" incluye en el juego: el archivo no se puede restaurar completo.";
+         }},
+        {"hoz, whole", peer("hoz/pieces", {}), "source.bin.4", Answer::Proven, nullptr},
+        {"hoz, its last piece lost", peer("hoz/pieces", {"source.bin.12"}), "source.bin.0", Answer::Refused,
+         [](const std::string& p) {
+             return "La cabecera de \"" + In(p, "source.bin.0") +
+                    "\" indica un archivo de 1234567 bytes, pero las partes contienen 1228800.";
+         }},
+        {"7-Zip volumes, the last one lost", peer("7z/vol", {"a.7z.005"}), "a.7z.001", Answer::Unproven,
+         [](const std::string& p) { return "falta \"" + In(p, "a.7z.crc") + "\", el archivo .crc que lo probaría"; }},
+        {"split with its .crc file", peer("split", {"source.bin"}), "peli.mkv.004", Answer::Proven, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testfiles::TempDir folder;
+        const std::string pieces = folder.Dir();
+        row.make(pieces);
+        const std::string chosen = In(pieces, row.chosen);
+        const testfiles::TempDir out;
+        const Result examined = RunCli({"examinar", chosen}, ".");
+        const Result restored = RunCli({"restaurar", chosen, "-o", out.Dir(), "-q"}, ".");
+        switch (row.answer) {
+        case Answer::Proven:
+            EXPECT_EQ(examined.exitCode, 0) << examined.err;
+            EXPECT_EQ(examined.err, "");
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+            break;
+        case Answer::Unproven:
+            EXPECT_EQ(examined.exitCode, 3) << examined.err;
+            EXPECT_NE(
+                examined.out.find("\nNo se puede comprobar que el juego esté completo: " + row.why(pieces) + ".\n"),
+                std::string::npos)
+                << examined.out;
+            EXPECT_EQ(restored.exitCode, 0) << restored.err;
+            EXPECT_EQ(restored.out, "Restaurado sin comprobar que esté completo: " + row.why(pieces) + ".\n");
+            break;
+        case Answer::Refused:
+            EXPECT_EQ(examined.exitCode, 1);
+            EXPECT_EQ(examined.err, Complaint(row.why(pieces)));
+            EXPECT_EQ(restored.exitCode, 1);
+            EXPECT_EQ(restored.err, Complaint("Error en archivos: " + row.why(pieces)));
+            EXPECT_TRUE(std::filesystem::is_empty(testfiles::FsPath(out.Dir())));
+            break;
+        }
+    }
+}
+
+// A .crc file that names a file of the set itself: restored into the
+// pieces' own folder, the set is kept, the file takes the pieces' name and
+// the console says why.
+TEST(RoundTrip, ACrcNameNeverReplacesTheSetsOwnFiles)
+{
+    const std::string source =
+        testfiles::Read(testfiles::HostPath(std::string(PEER_SETS_DIR) + "/crc-names/source.bin"));
+    for (const char* given : {"piece", "crc", "later"}) {
+        SCOPED_TRACE(given);
+        const testfiles::TempDir set;
+        CopyPeerSet("crc-names/" + std::string(given), set.Dir());
+        const auto before = testfiles::FolderSnapshot(set.Dir());
+        const std::string crc = testfiles::Read(In(set.Dir(), "fotos.zip.crc"));
+        const std::string name = crc.substr(9, crc.find('\r') - 9);
+        const Result restored = RunCli({"restaurar", "fotos.zip.002", "-q"}, set.Dir());
+        EXPECT_EQ(restored.exitCode, 0) << restored.err;
+        EXPECT_EQ(restored.out, "Restaurado con éxito\n");
+        EXPECT_EQ(restored.err,
+                  Complaint("\"fotos.zip.crc\" da el nombre \"" + name + "\", que en el directorio de salida es \"" +
+                            In(set.Dir(), name) + "\", un archivo del propio juego: se restaura como \"fotos.zip\""));
+        auto after = testfiles::FolderSnapshot(set.Dir());
+        ASSERT_EQ(after.count("fotos.zip"), 1u);
+        EXPECT_TRUE(after["fotos.zip"] == source);
+        after.erase("fotos.zip");
+        EXPECT_TRUE(after == before);
+    }
+}
+
 TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
 {
     const testfiles::TempDir dir;
     for (int n = 1; n <= 3; ++n)
         testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000000, n));
     const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
-    EXPECT_EQ(shown.exitCode, 0);
+    // No list: the set is shown, and the exit code tells a script that
+    // nothing could check it.
+    EXPECT_EQ(shown.exitCode, 3);
     EXPECT_EQ(shown.err, "");
     EXPECT_EQ(shown.out, "Archivo a restaurar: 2video.avi.cut\n"
                          "Archivo restaurado: video.avi\n"
@@ -320,7 +466,9 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                              "Parte 1: 1video.avi.cut (1000000 bytes)\n"
                              "Parte 2: 2video.avi.cut (1000000 bytes)\n"
                              "Parte 3: 3video.avi.cut (1000000 bytes)\n"
-                             "Primera parte que falta: 4video.avi.cut\n");
+                             "Primera parte que falta: 4video.avi.cut\n"
+                             "No se puede comprobar que el juego esté completo: falta \"" +
+                             In(dir.Dir(), "video.avi.cut.sha256") + "\", la lista de sumas que lo probaría.\n");
 
     // A gap: the set ends before the first missing piece, and the piece
     // behind it is named as the reason the set cannot be restored.
@@ -500,7 +648,12 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
                          Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
-        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        // These headers state no size: nothing could show a lost last piece.
+        EXPECT_EQ(shown.exitCode, 3) << shown.err;
+        EXPECT_NE(shown.out.find("No se puede comprobar que el juego esté completo: \"" + (dir / family.first) +
+                                 "\" no indica en una cabecera el tamaño del archivo.\n"),
+                  std::string::npos)
+            << shown.out;
         EXPECT_NE(shown.out.find("Archivo restaurado: v.avi\n"), std::string::npos) << shown.out;
         EXPECT_NE(shown.out.find("\"v.avi\" dividido en 4 partes\n"), std::string::npos) << shown.out;
         std::filesystem::create_directory(std::filesystem::path(dir / "out"));

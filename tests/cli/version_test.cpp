@@ -37,6 +37,14 @@ TEST(Version, SameAsTheVersionBlocks)
     EXPECT_EQ(VersionValue(window, "OriginalFilename"), "talvador.exe");
     EXPECT_EQ(VersionValue(cli_test::ProgramPath(), "FileVersion"), "2.1.0.0");
     EXPECT_EQ(VersionValue(cli_test::ProgramPath(), "OriginalFilename"), "talvador-cli.exe");
+    EXPECT_EQ(VersionValue(cli_test::ProgramPath(), "FileDescription"), "Talvador de archivos (consola)");
+    // Explorer's Details tab shows who made the program, and under what terms.
+    for (const std::string& program : {window, cli_test::ProgramPath()}) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(VersionValue(program, "ProductName"), "Talvador");
+        EXPECT_EQ(VersionValue(program, "CompanyName"), "Talvador developers");
+        EXPECT_EQ(VersionValue(program, "LegalCopyright"), "Copyright (c) 2026 Talvador developers");
+    }
     EXPECT_EQ(result.out, "talvador-cli " + VersionValue(cli_test::ProgramPath(), "ProductVersion") + "\n");
 }
 
@@ -68,6 +76,43 @@ TEST(Version, BothProgramsTakeLongPaths)
                   std::string::npos)
             << manifest;
     }
+}
+
+// Both programs name every Windows from 7 to 11 as one they were made for:
+// without it Windows 10 and 11 run them with the compatibility of Vista.
+TEST(Version, BothProgramsNameWindows7To11)
+{
+    const char* const kSupported[] = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+    };
+    for (const std::string& program : {testfiles::HostPath(TALVADOR_WINDOW_PATH), cli_test::ProgramPath()}) {
+        SCOPED_TRACE(program);
+        const std::string manifest = Manifest(program);
+        for (const char* id : kSupported)
+            EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + id + "\"/>"), std::string::npos) << id;
+    }
+}
+
+// The window draws itself at each monitor's scale (per monitor v2, per
+// monitor before it, the system's scale on Windows 7) and keeps the common
+// controls of version 6.
+TEST(Version, TheWindowIsAwareOfEachMonitorsScale)
+{
+    const std::string manifest = Manifest(testfiles::HostPath(TALVADOR_WINDOW_PATH));
+    EXPECT_NE(manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm"
+                            "</dpiAware>"),
+              std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\"\n          version=\"6.0.0.0\""),
+              std::string::npos)
+        << manifest;
 }
 
 }  // namespace

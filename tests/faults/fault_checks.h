@@ -20,7 +20,11 @@
 #include "test_files.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -167,6 +171,62 @@ public:
 
 private:
     long handles_;
+};
+
+// A file that nothing can rename or delete for the length of a scope, as
+// another program can make one at any moment: natively immutable (chattr +i,
+// which renaming or deleting it fails with EPERM, and which no check short
+// of trying tells), under Windows open in a handle that shares nothing.
+// Release ends it early.
+class PinnedFile {
+public:
+    explicit PinnedFile(const std::string& path)
+    {
+#ifdef _WIN32
+        handle_ = CreateFileW(testfiles::FsPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ok_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && Set(flags_ | FS_IMMUTABLE_FL);
+#endif
+    }
+    ~PinnedFile()
+    {
+        Release();
+    }
+    PinnedFile(const PinnedFile&) = delete;
+    PinnedFile& operator=(const PinnedFile&) = delete;
+    bool Ok() const
+    {
+        return ok_;
+    }
+    void Release()
+    {
+#ifdef _WIN32
+        if (ok_)
+            CloseHandle(handle_);
+#else
+        if (ok_)
+            Set(flags_);  // chattr -i
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+#endif
+        ok_ = false;
+    }
+
+private:
+    bool ok_ = false;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    bool Set(int flags)
+    {
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_ = -1;
+    int flags_ = 0;
+#endif
 };
 
 }  // namespace faults

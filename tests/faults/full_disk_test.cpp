@@ -176,7 +176,9 @@ TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
         const Outcome result = Restore({pieces / CutPieceName("video.avi", 1), disk.Dir()}, monitor);
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::FileOperation);
-        EXPECT_EQ(result.message.rfind("Error al escribir \"" + JoinPath(disk.Dir(), "tlv"), 0), 0u) << result.message;
+        // The write that failed names the file restored, not its temporary name.
+        EXPECT_EQ(result.message.rfind("Error al escribir \"" + output + "\": ", 0), 0u) << result.message;
+        EXPECT_EQ(result.file, output);
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
         EXPECT_EQ(monitor.panels[2], "");

@@ -6,13 +6,6 @@
 
 #include <memory>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
-
 #include "errors.h"
 #include "fault_checks.h"
 #include "restore_fields.h"
@@ -78,46 +71,24 @@ TEST_F(Held, APieceOfTheEarlierSetThatIsHeldFailsTheCutBeforeAnythingIsWritten)
 }
 
 #ifndef _WIN32
-// Marks a file immutable (chattr +i) for the length of a scope: nothing can
-// replace or delete it, and no check short of trying tells.
-class Immutable {
-public:
-    explicit Immutable(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && Set(flags_ | FS_IMMUTABLE_FL);
-    }
-    ~Immutable()
-    {
-        if (ok_)
-            Set(flags_);
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool Ok() const { return ok_; }
-
-private:
-    bool Set(int flags) { return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0; }
-    int fd_;
-    int flags_ = 0;
-    bool ok_ = false;
-};
-
-// The names given fail halfway (piece 3 of the earlier set cannot be
-// replaced, which nothing could tell before): the failure names the earlier
-// files already replaced or deleted, the new pieces already named go, and
-// no set that mixes the two cuts is left, nor any piece 1.
-TEST_F(Held, ANamingThatFailsHalfwaySaysWhatItReplacedAndLeavesNoMixedSet)
+// The names given fail halfway: piece 3 of the earlier set cannot be moved
+// aside (immutable, which nothing could tell before). Every file moved goes
+// back: the earlier set is whole, as it was, and restores; nothing of the
+// new cut is left.
+TEST_F(Held, ANamingThatFailsHalfwayLeavesTheEarlierSetWhole)
 {
-    const TempDir dir, out;
+    const TempDir dir, out, restored;
     testfiles::Write(dir / "video.avi", testfiles::Pattern(3000));
     const auto piece = [&](int n) { return out / CutPieceName("video.avi", n); };
-    for (int n = 1; n <= 4; ++n)
-        testfiles::Write(piece(n), testfiles::Pattern(900, 30 + n));
+    std::string earlierFile;
+    for (int n = 1; n <= 4; ++n) {
+        const std::string bytes = testfiles::Pattern(n < 4 ? 900 : 1200, 30 + n);
+        testfiles::Write(piece(n), bytes);
+        earlierFile += bytes;
+    }
     testfiles::Write(out / "video.avi.cut.sha256", "the earlier list");
-    auto expected = testfiles::FolderSnapshot(out.Dir());
-    Immutable held(piece(3));
+    const auto expected = testfiles::FolderSnapshot(out.Dir());
+    faults::PinnedFile held(piece(3));
     if (!held.Ok())
         GTEST_SKIP() << "no file can be made immutable in " << out.Dir();
     const faults::HandleWatch handles;
@@ -127,15 +98,17 @@ TEST_F(Held, ANamingThatFailsHalfwaySaysWhatItReplacedAndLeavesNoMixedSet)
     const Outcome outcome = Cut(request, monitor);
     EXPECT_EQ(outcome.failure, Failure::FileOperation);
     EXPECT_EQ(outcome.file, piece(3));
-    EXPECT_NE(outcome.message.find(". Del juego anterior ya se habían reemplazado o borrado: \"" + piece(1) + "\", \"" +
-                                   piece(2) + "\"."),
-              std::string::npos)
-        << outcome.message;
+    EXPECT_EQ(outcome.message.rfind("No se puede apartar el archivo \"" + piece(3) + "\": ", 0), 0u) << outcome.message;
     EXPECT_EQ(monitor.panels[0], "Execution error");
-    expected.erase(CutPieceName("video.avi", 1));
-    expected.erase(CutPieceName("video.avi", 2));
     EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), expected);
     handles.Check();
+    held.Release();
+    // The earlier set restores whole (its list is no list: a set without one).
+    std::filesystem::remove(testfiles::FsPath(out / "video.avi.cut.sha256"));
+    RecordingMonitor restoring;
+    const Outcome restore = Restore({piece(2), restored.Dir()}, restoring);
+    ASSERT_TRUE(restore.Done()) << restore.message;
+    EXPECT_EQ(testfiles::Read(restored / "video.avi"), earlierFile);
 }
 #endif
 

@@ -49,7 +49,7 @@ TEST_F(Names, EveryScriptAndSeveralDotsCutAndRestore)
         RestoreFields fields;
         ASSERT_EQ(SurveyAndRestore(dir.Dir(), CutPieceName(name, 2), out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText9.caption, name);
-        EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes");
+        EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes, sin comprobar");
         EXPECT_EQ(Read(JoinPath(out.Dir(), name)), source);
         EXPECT_EQ(Read(JoinPath(dir.Dir(), name)), source);
         EXPECT_EQ(faults::FilesIn(dir.Dir()).size(), 4u);  // the source and its 3 pieces, nothing else
@@ -82,7 +82,7 @@ TEST_F(Names, EveryScriptAndSeveralDotsInForeignSets)
         RestoreFields fields;
         RecordingMonitor monitor;
         ASSERT_EQ(SurveyAndRestore(dir.Dir(), row.chosen, out.Dir(), fields, monitor), Ending::Done);
-        EXPECT_EQ(fields.StaticText10.caption, "\"" + row.restored + "\" dividido en 11 partes");
+        EXPECT_EQ(fields.StaticText10.caption, "\"" + row.restored + "\" dividido en 11 partes, sin comprobar");
         EXPECT_EQ(Read(JoinPath(out.Dir(), row.restored)), joined);
     }
 }
@@ -189,7 +189,7 @@ TEST_F(Names, SurveyAndRestorePastMaxPath)
     RestoreFields fields;
     ASSERT_GT(JoinPath(outputDir, name).size(), 350u);
     EXPECT_EQ(SurveyAndRestore(piecesDir, name + ".1", outputDir, fields, monitor), Ending::Done);
-    EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes");
+    EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes, sin comprobar");
     EXPECT_EQ(Read(JoinPath(outputDir, name)), "zeroonetwo");
     handles.Check();
 }

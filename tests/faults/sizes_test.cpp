@@ -14,6 +14,7 @@
 #include "fault_checks.h"
 #include "platform.h"
 #include "restore_fields.h"
+#include "set_verdict.h"
 #include "sparse_files.h"
 
 namespace {
@@ -163,8 +164,9 @@ TEST_F(Sizes, SurveyOfSetsPast2And4GiB)
         SurveyPieces(pieces / "big.bin.0", fields);
         EXPECT_EQ(fields.StaticText8.caption, row.kb);
         EXPECT_EQ(fields.StaticText8.hint, row.mb);
+        // Plain slices beside no .crc file: nothing can show a lost last one.
         EXPECT_EQ(fields.StaticText10.caption,
-                  "\"big.bin\" dividido en " + std::to_string(row.pieces.size()) + " partes");
+                  "\"big.bin\" dividido en " + std::to_string(row.pieces.size()) + " partes, sin comprobar");
     }
 }
 
@@ -188,8 +190,11 @@ TEST_F(Sizes, RestoreOfASetPast4GiBByteForByte)
     const faults::HandleWatch handles;
     ForwardOnly monitor;
     monitor.recordCalls = false;
-    ASSERT_TRUE(Restore({pieces / "big.bin.0", out.Dir()}, monitor).Done());
-    EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+    SetVerdict verdict;
+    ASSERT_TRUE(Restore({pieces / "big.bin.0", out.Dir()}, monitor, &verdict).Done());
+    // A ".0" set whose first piece states no size: joined, never "con éxito".
+    EXPECT_TRUE(verdict.IsUnproven());
+    EXPECT_EQ(monitor.panels[1], "Restaurando big.bin");
     EXPECT_EQ(monitor.backwards, 0);
     EXPECT_EQ(monitor.progress.Max(), total);
     EXPECT_EQ(monitor.progress.Position(), monitor.progress.Max());  // full at the end

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "fault_checks.h"
 #include "platform.h"
+#include "set_verdict.h"
 
 namespace {
 
@@ -198,7 +199,16 @@ protected:
         }
     }
     std::string Piece(int n) const { return pieces / CutPieceName("video.avi", n); }
-    Outcome RestoreSet(RecordingMonitor& monitor) { return Restore({Piece(2), out.Dir()}, monitor); }
+    Outcome RestoreSet(RecordingMonitor& monitor)
+    {
+        const Outcome result = Restore({Piece(2), out.Dir()}, monitor, &verdict);
+        // No list beside the pieces: a restore that ends cannot say that its
+        // file is the original.
+        if (result.Done()) {
+            EXPECT_EQ(verdict.answer, VerdictAnswer::Unproven);
+        }
+        return result;
+    }
     // Piece n cut to `size` bytes, as another program would do it.
     void Shrink(int n, std::size_t size)
     {
@@ -227,6 +237,7 @@ protected:
 
     TempDir pieces, out;
     std::map<int, std::string> data;  // what each piece holds
+    SetVerdict verdict;
 };
 
 // After a failure an earlier file of the restored name is as it was and
@@ -248,7 +259,8 @@ void ExpectRestoreOutcome(const Outcome& result, const RecordingMonitor& monitor
     EXPECT_EQ(monitor.panels[2], "");
     if (restored) {
         EXPECT_TRUE(result.Done());
-        EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+        // Unproven (no list): the words are the front end's, never "con éxito".
+        EXPECT_EQ(monitor.panels[1], "Restaurando video.avi");
     } else {
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::IncompleteSet);
@@ -306,6 +318,7 @@ TEST_F(VanishedPieces, RemovedOrShrunkBetweenTheSurveyAndTheRestore)
 
 TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
 {
+    bool removedPiece1 = false;
     // Each piece must yield the bytes it held when the restore began.
     struct Row {
         const char* what;
@@ -332,12 +345,13 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
         {"piece 3 grown during piece 1", "Parte 1", 10000, [this] { Grow(3, "0123456789"); }, nullptr,
          changed(3, 25010)},
         {"piece 2 shrunk during its copy", "Parte 2", 35000, [this] { Shrink(2, 15000); }, nullptr, changed(2, 15000)},
-        // Removed natively, the piece is still read to its end; Windows
-        // refuses to remove a file being read. The output is whole either way.
+        // Removed natively, the piece is still read to its end, but its name
+        // no longer leads to the file read: refused (below). Windows refuses
+        // to remove a file being read, and the output is whole.
         {"piece 1 removed during its copy", "Parte 1", 10000,
-         [this] {
+         [this, &removedPiece1] {
              std::error_code ignored;
-             fs::remove(fs::path(Piece(1)), ignored);
+             removedPiece1 = fs::remove(fs::path(Piece(1)), ignored);
          },
          "123", nullptr},
     };
@@ -356,10 +370,17 @@ TEST_F(VanishedPieces, RemovedOrChangedWhileTheRestoreRuns)
                 row.fault();
             }
         };
+        removedPiece1 = false;
         const Outcome result = RestoreSet(monitor);
         ASSERT_TRUE(done);
-        ExpectRestoreOutcome(result, monitor, row.restored, row.restored ? std::string() : row.message());
-        ExpectOutput(out.Dir(), row.restored, row.restored ? Joined(row.restored, original) : "");
+        const char* restored = removedPiece1 ? nullptr : row.restored;
+        const std::string message = removedPiece1 ? "La parte \"" + Piece(1) +
+                                                        "\" ha cambiado mientras se leía: lo leído puede mezclar dos "
+                                                        "archivos."
+                                    : restored ? std::string()
+                                               : row.message();
+        ExpectRestoreOutcome(result, monitor, restored, message);
+        ExpectOutput(out.Dir(), restored, restored ? Joined(restored, original) : "");
         for (const auto& [n, bytes] : data) {
             if (testfiles::Exists(Piece(n))) {
                 EXPECT_EQ(testfiles::Read(Piece(n)), bytes) << "piece " << n;

@@ -164,8 +164,16 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     SurveyPieces(JoinPath(piecesDir, set.chosenName), fields);
     if (fields.StaticText8.caption != std::to_string(total / 1024) + " KB")
         return "survey size " + fields.StaticText8.caption + " for " + std::to_string(total) + " bytes";
-    if (fields.StaticText10.caption != "\"f.bin\" dividido en " + std::to_string(set.pieces.size()) + " partes")
-        return "survey summary " + fields.StaticText10.caption;
+    // Only a size that the first piece's header states can prove the set:
+    // the fuzzer's sets carry no list and no .crc file. A set that must
+    // fail may be refused before its data is read.
+    const bool proven = foreign && stated.has_value();
+    const std::string summary = "\"f.bin\" dividido en " + std::to_string(set.pieces.size()) + " partes";
+    const std::string& shown = fields.StaticText10.caption;
+    const bool refusedBefore = shown.rfind("No se puede restaurar: ", 0) == 0;
+    if (expectFailure ? !refusedBefore && shown != summary && shown != summary + ", sin comprobar"
+                      : shown != (proven ? summary : summary + ", sin comprobar"))
+        return "survey summary " + shown;
 
     // The window's blocks, and blocks of 7 bytes that cut every header
     // into many reads.
@@ -191,7 +199,9 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
             problem = std::to_string(filesInOut) + " files in the output folder";
         else if (!expectFailure && written != expected)
             problem = "wrote " + std::to_string(written.size()) + " bytes, expected " + std::to_string(expected.size());
-        else if (monitor.panels[1] != (expectFailure ? "Error en archivos" : "Restaurado con éxito") ||
+        else if (monitor.panels[1] != (expectFailure ? "Error en archivos"
+                                       : proven      ? "Restaurado con éxito"
+                                                     : "Restaurando f.bin") ||
                  !monitor.panels[0].empty() || !monitor.panels[2].empty())
             problem =
                 "panels \"" + monitor.panels[0] + "\" \"" + monitor.panels[1] + "\" \"" + monitor.panels[2] + "\"";

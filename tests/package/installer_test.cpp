@@ -35,6 +35,8 @@ namespace {
 
 std::string gSetup, gPortable, gVersion;
 
+std::vector<std::string> IconImages(const std::string& program);
+
 const char* const kInstalledFiles[] = {"talvador.exe", "talvador-cli.exe", "LEEME.txt", "LICENCIA.txt",
                                        "desinstalar.exe"};
 const char* const kPieceExtensions[] = {".cut", ".0", ".kk0", ".0001", ".001"};
@@ -404,6 +406,9 @@ protected:
         EXPECT_LE(size, static_cast<long>(bytes / 1024 + sizeof(kInstalledFiles) / sizeof(kInstalledFiles[0])))
             << bytes;
 
+        // The uninstaller shows Talvador's icon, as the installer does.
+        EXPECT_TRUE(IconImages(folder_ + "\\desinstalar.exe") == IconImages(gPortable + "\\talvador.exe"));
+
         EXPECT_EQ(Lower(ShortcutTarget(startMenu_)), Lower(folder_ + "\\talvador.exe"));
         EXPECT_EQ(Lower(ShortcutTarget(sendTo_)), Lower(folder_ + "\\talvador.exe"));
 
@@ -484,6 +489,55 @@ TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
     // The user's files stay.
     for (const Case& c : cases)
         EXPECT_TRUE(testfiles::Exists(folder / c.name)) << c.name;
+}
+
+BOOL CALLBACK FirstResourceName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR first)
+{
+    *reinterpret_cast<LPWSTR*>(first) = IS_INTRESOURCE(name) ? name : _wcsdup(name);
+    return FALSE;
+}
+
+// The images of a program's first icon group, as Explorer, the task bar and
+// the installer's window show them: each RT_ICON that the group names.
+std::vector<std::string> IconImages(const std::string& program)
+{
+    std::vector<std::string> images;
+    const HMODULE module = LoadLibraryExW(platform::Wide(program).c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return images;
+    auto resource = [module](LPCWSTR name, LPCWSTR type) {
+        const HRSRC found = FindResourceW(module, name, type);
+        if (!found)
+            return std::string();
+        return std::string(static_cast<const char*>(LockResource(LoadResource(module, found))),
+                           SizeofResource(module, found));
+    };
+    // The first group, whatever its name.
+    LPWSTR group = nullptr;
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(14), FirstResourceName, reinterpret_cast<LONG_PTR>(&group));
+    const std::string directory = group ? resource(group, MAKEINTRESOURCEW(14)) : std::string();
+    // A header of 6 bytes, then 14 bytes for each image, its id last.
+    for (size_t at = 6; at + 14 <= directory.size(); at += 14) {
+        const auto id = static_cast<WORD>(static_cast<unsigned char>(directory[at + 12]) |
+                                          static_cast<unsigned char>(directory[at + 13]) << 8);
+        images.push_back(resource(MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3)));
+    }
+    if (group && !IS_INTRESOURCE(group))
+        free(group);
+    FreeLibrary(module);
+    return images;
+}
+
+// The installer shows Talvador's own icon, not NSIS's (its uninstaller too:
+// checked where an install has written it).
+TEST(InstallerIcon, IsTheProgramsOwn)
+{
+    const std::vector<std::string> own = IconImages(gPortable + "\\talvador.exe");
+    ASSERT_FALSE(own.empty());
+    for (const std::string& image : own)
+        ASSERT_FALSE(image.empty());
+    EXPECT_TRUE(IconImages(gSetup) == own);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, InstallerTest,

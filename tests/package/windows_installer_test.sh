@@ -4,9 +4,10 @@
 # run alone (installer_test drives it from inside), whose server is ended
 # at the end. The installer is a 32-bit program: where Wine runs 64-bit
 # programs only, the test is skipped.
-#   windows_installer_test.sh PACKAGE-FOLDER VERSION INSTALLER-TEST WINE ARCH
+# IMAGES is the folder of the pictures that resources/make_images.py drew.
+#   windows_installer_test.sh PACKAGE-FOLDER VERSION INSTALLER-TEST WINE ARCH IMAGES
 set -uo pipefail
-package=$1 version=$2 test_program=$3 wine=$4 arch=$5
+package=$1 version=$2 test_program=$3 wine=$4 arch=$5 images=$6
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 if [ "$arch" != i686 ]; then
@@ -35,8 +36,33 @@ listed=$(cd "$work/zip" && find . -mindepth 1 -type f -printf '%P\n' | LC_ALL=C 
 [ "$listed" = "$expected" ] || fail "the zip holds:
 $listed"
 portable=$work/zip/talvador-$version
-grep -q $'^Talvador '"$version"$'\r$' "$portable/LEEME.txt" || fail "LEEME.txt does not begin with the version in CR LF lines"
+# LEEME.txt is UTF-8 led by a byte order mark, which every Notepad reads
+# as UTF-8 ("páginas", not "pÃ¡ginas"), in CR LF lines.
+[ "$(head -c 3 "$portable/LEEME.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    fail "LEEME.txt does not begin with a UTF-8 byte order mark"
+grep -q $'^\xEF\xBB\xBFTalvador '"$version"$'\r$' "$portable/LEEME.txt" ||
+    fail "LEEME.txt does not begin with the version in CR LF lines"
+iconv -f UTF-8 -t UTF-16 "$portable/LEEME.txt" >/dev/null || fail "LEEME.txt is not UTF-8"
+grep -q 'á' "$portable/LEEME.txt" || fail "LEEME.txt has none of its accents"
 grep -q $'^MIT License\r$' "$portable/LICENCIA.txt" || fail "LICENCIA.txt is not the MIT licence in CR LF lines"
+
+# The installer's pages show Talvador's pictures, not NSIS's: the files
+# that it unpacks for them (7-Zip reads an NSIS installer's contents).
+7z x -y -o"$work/setup" "$setup" '$PLUGINSDIR/modern-wizard.bmp' '$PLUGINSDIR/modern-header.bmp' >/dev/null ||
+    fail "7z cannot read $setup"
+cmp -s "$work/setup/\$PLUGINSDIR/modern-wizard.bmp" "$images/installer-welcome.bmp" ||
+    fail "the welcome page's picture is not Talvador's"
+cmp -s "$work/setup/\$PLUGINSDIR/modern-header.bmp" "$images/installer-header.bmp" ||
+    fail "the pages' header picture is not Talvador's"
+
+# The programs are stripped: no debugging sections, no symbol table.
+for program in talvador.exe talvador-cli.exe; do
+    sections=$(i686-w64-mingw32-objdump -h "$portable/$program") || fail "objdump cannot read $program"
+    [[ $sections == *" .text "* ]] || fail "$program: no .text section in objdump's list"
+    [[ $sections != *".debug"* ]] || fail "$program carries debugging sections"
+    [ "$(i686-w64-mingw32-objdump -t "$portable/$program" | grep -c '^\[')" = 0 ] ||
+        fail "$program carries its symbol table"
+done
 
 # Each program is one file that needs only Windows' own DLLs.
 system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll \

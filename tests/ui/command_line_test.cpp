@@ -56,7 +56,11 @@ TEST(CommandLine, APieceOpensTheRestorePageAndSurveysItsSet)
     EXPECT_TRUE(IsWindowVisible(remote::Find(running.window, "TalvadorTabPage", kRestorePage).at(0)));
     EXPECT_EQ(Field(running, kRestorePage, 128, 144), "video.avi");
     EXPECT_EQ(Field(running, kRestorePage, 392, 144), "6 KB");
-    EXPECT_EQ(Field(running, kRestorePage, 128, 192), "\"video.avi\" dividido en 3 partes");
+    // A last piece shorter than the others, which no cut writes: the survey
+    // refuses the set before the restore.
+    EXPECT_EQ(Field(running, kRestorePage, 128, 192), "No se puede restaurar: \"3video.avi.cut\" es más corta que "
+                                                      "\"1video.avi.cut\": el juego está incompleto o mezcla dos "
+                                                      "cortes");
     EXPECT_EQ(Field(running, kCutPage, 128, 96), "");
     CloseAndExpectExitCodeZero(running);
 }
@@ -190,7 +194,11 @@ TEST(CommandLine, NamesInEveryScriptAndPathsPastMaxPath)
         const HWND restore = remote::Find(restoring.window, "Button", remote::kRestoreCaption).at(0);
         ASSERT_TRUE(remote::WaitUntilEnabled(restore));
         posted::Click(restore);
-        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == "Restaurado con éxito"; }))
+        // The list stayed behind with the cut's folder: nothing checks the
+        // pieces moved, and the window says which list would have.
+        const std::string unproven = "Restaurado sin comprobar: falta \"" + std::string(c.name) +
+                                     ".cut.sha256\", la lista de sumas que lo probaría";
+        ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == unproven; }))
             << remote::StatusText(restoring, 1);
         CloseAndExpectExitCodeZero(restoring);
         EXPECT_TRUE(testfiles::Read(out / c.name) == bytes);

@@ -57,7 +57,7 @@ protected:
 TEST_F(CutBySize, TheListOffersTheCommonSizes)
 {
     const HWND box = Form1->ComboBox1->Handle();
-    const std::vector<std::string> expected = {"Correo: 25 MB", "CD: 700 MB", "FAT32: 4 GB - 1 byte", "DVD: 4,7 GB"};
+    const std::vector<std::string> expected = {"Correo: 25 MB", "CD: 700 MB", "FAT32: 4 GB - 1", "DVD: 4,7 GB"};
     ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         wchar_t text[64] = {};

@@ -98,7 +98,10 @@ TEST_F(PagesTest, OneItemDroppedIsChosenOnTheCurrentPage)
              EXPECT_EQ(Form1->StaticText7->Caption(), "1datos.bin.cut");
              EXPECT_EQ(Form1->StaticText7->Hint(), item);
              EXPECT_EQ(Form1->StaticText9->Caption(), "datos.bin");
-             EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 2 partes");
+             // The pieces' shape no cut writes: refused before the restore.
+             EXPECT_EQ(Form1->StaticText10->Caption(),
+                       "No se puede restaurar: \"2datos.bin.cut\" es más corta que \"1datos.bin.cut\": el juego "
+                       "está incompleto o mezcla dos cortes");
          }},
         {"a folder on the restore page", 1, [](const Paths& x) { return x.outDir; },
          [](const Paths&, const std::string& item) {

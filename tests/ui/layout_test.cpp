@@ -69,7 +69,7 @@ const ExpectedControl kControls[] = {
     {"Label9", "Static", "TabSheet2", 392, 128, 95, 13, "Tamaño restaurado:", "", false, true, true},
     {"StaticText8", "Static", "TabSheet2", 392, 144, 97, 17, "", "", true, true, true},
     {"Label11", "Static", "TabSheet2", 128, 176, 142, 13, "Partes a utilizar para restaurar:", "", false, true, true},
-    {"StaticText10", "Static", "TabSheet2", 128, 192, 361, 17, "", "", false, true, true},
+    {"StaticText10", "Static", "TabSheet2", 128, 192, 361, 17, "", "", true, true, true},
     {"Panel2", "TalvadorPanel", "TabSheet2", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel2", "TalvadorWebLabel", "TabSheet2", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
     {"SpeedButton6", "Button", "Panel2", 0, 0, 97, 41, "Directorio...",

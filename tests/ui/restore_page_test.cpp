@@ -137,7 +137,10 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
          [](const PieceSet& s) {
              return ReadyThen(s, [&] {
                  Restore();
-                 EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+                 // No list beside the pieces: restored, never "con éxito".
+                 EXPECT_EQ(driver::StatusText(1),
+                           "Restaurado sin comprobar: falta \"datos.bin.cut.sha256\", la lista de "
+                           "sumas que lo probaría");
                  return RestorePageStates();
              });
          },
@@ -210,8 +213,13 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
     ResetRestorePage();
     ChooseOutput(paths.outDir);
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece(1));
-    // The survey shows the set as far as its first gap, as it always has.
-    EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 1 partes");
+    // The survey shows the verdict before the click: refused, with the
+    // same text as the click's error box, and the button left enabled.
+    const std::string why = "Falta la parte \"" + piece(2) + "\", pero existe la parte posterior \"" + piece(3) +
+                            "\": el archivo no se puede restaurar completo.";
+    EXPECT_EQ(Form1->StaticText10->Caption(), "No se puede restaurar: " + why);
+    EXPECT_EQ(Form1->StaticText10->Hint(), why);
+    EXPECT_TRUE(Form1->SpeedButton8->Enabled());
 
     std::string caption = "no box", text;
     driver::WhileModal(Restore, [&](HWND box) {
@@ -220,8 +228,7 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(caption, "Talvador");
-    EXPECT_EQ(text, "Falta la parte \"" + piece(2) + "\", pero existe la parte posterior \"" + piece(3) +
-                        "\": el archivo no se puede restaurar completo.");
+    EXPECT_EQ(text, why);
     EXPECT_EQ(driver::StatusText(0), "");
     EXPECT_EQ(driver::StatusText(1), "Error en archivos");
     EXPECT_EQ(driver::StatusText(2), "");
@@ -284,7 +291,9 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
              ChooseOutput(s.paths.outDir);
              ChoosePiece(s);
          },
-         &TForm1::SpeedButton8, "Restaurado con éxito",
+         &TForm1::SpeedButton8,
+         "Restaurado sin comprobar: falta \"datos.bin.cut.sha256\", la lista de "
+         "sumas que lo probaría",
          [](const PieceSet& s) { return testfiles::Read(s.Restored()) == testfiles::Read(s.paths.source); }},
     };
     for (const TabChangeCase& c : cases) {

@@ -130,7 +130,11 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
         const std::string piece = JoinPath(folder.Dir(), CutPieceName(name, 1));
         Drop(piece);
         ExpectShown(*Form1->StaticText7, CutPieceName(name, 1), piece, each.drawable);
-        EXPECT_EQ(driver::WindowText(Form1->StaticText10->Handle()), "\"" + name + "\" dividido en 2 partes");
+        // A last piece shorter than the first: the survey refuses the set
+        // before the restore, naming its pieces in their own characters.
+        EXPECT_EQ(driver::WindowText(Form1->StaticText10->Handle()),
+                  "No se puede restaurar: \"" + CutPieceName(name, 2) + "\" es más corta que \"" +
+                      CutPieceName(name, 1) + "\": el juego está incompleto o mezcla dos cortes");
     }
 }
 

@@ -3,8 +3,11 @@
 // why in an error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "cut.h"
 #include "fault_checks.h"
@@ -129,9 +132,14 @@ TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
+    const std::string why = "\"2v.bin.cut\" es más corta que \"1v.bin.cut\": el juego está incompleto o mezcla dos "
+                            "cortes";
+    // Refused before the click, with the click's own text.
+    EXPECT_EQ(Form1->StaticText10->Caption(), "No se puede restaurar: " + why);
+    EXPECT_TRUE(Form1->SpeedButton8->Enabled());
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(caption, "Talvador");
-    EXPECT_EQ(text, "\"2v.bin.cut\" es más corta que \"1v.bin.cut\": el juego está incompleto o mezcla dos cortes");
+    EXPECT_EQ(text, why);
     EXPECT_EQ(driver::StatusText(1), "Error en archivos");
     EXPECT_EQ(testfiles::Read(JoinPath(p.outDir, "v.bin")), "an earlier v.bin");
     EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
@@ -151,6 +159,103 @@ TEST_F(PagesTest, ANumberedSetIsSurveyedAndRestoredFromAnyPiece)
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "peli.mkv")) == testfiles::Read(JoinPath(split, "source.bin")));
+}
+
+// The files of a peer's set but those left out, copied into `into`.
+void CopyPeerSet(const std::string& folder, const std::string& into, const std::vector<std::string>& leftOut)
+{
+    const std::string from = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + folder);
+    for (const auto& entry : std::filesystem::directory_iterator(testfiles::FsPath(from))) {
+        const std::string name = entry.path().filename().u8string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end() && entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), testfiles::FsPath(JoinPath(into, name)));
+    }
+}
+
+TEST_F(PagesTest, TheSurveyShowsTheVerdictBeforeTheClick)
+{
+    // Sets of split and hoz chosen through the page's dialogs: the summary
+    // says what the restore will say, before the click; the click then says
+    // it again (the refusal at once, in the error box).
+    struct Row {
+        const char* what;
+        const char* folder;
+        std::vector<std::string> leftOut;
+        const char* chosen;
+        const char* restored;
+        std::function<std::string(const std::string&pieces)> summary, hint, after;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"a gap",
+         "split",
+         {"source.bin", "peli.mkv.002"},
+         "peli.mkv.001",
+         "peli.mkv",
+         [](const std::string& p) {
+             return "No se puede restaurar: Falta la parte \"" + JoinPath(p, "peli.mkv.002") +
+                    "\", pero existe la parte posterior \"" + JoinPath(p, "peli.mkv.003") +
+                    "\": el archivo no se puede restaurar completo.";
+         },
+         [](const std::string& p) {
+             return "Falta la parte \"" + JoinPath(p, "peli.mkv.002") + "\", pero existe la parte posterior \"" +
+                    JoinPath(p, "peli.mkv.003") + "\": el archivo no se puede restaurar completo.";
+         },
+         nullptr,
+         true},
+        {"nothing to check it, its last slice lost",
+         "split",
+         {"source.bin", "peli.mkv.crc", "peli.mkv.004"},
+         "peli.mkv.002",
+         "peli.mkv",
+         [](const std::string&) { return "\"peli.mkv\" dividido en 3 partes, sin comprobar"; },
+         [](const std::string&) {
+             return "No se podrá comprobar que el archivo restaurado esté completo: falta \"peli.mkv.crc\", el "
+                    "archivo .crc que lo probaría.";
+         },
+         [](const std::string&) {
+             return "Restaurado sin comprobar: falta \"peli.mkv.crc\", el archivo .crc que lo probaría";
+         },
+         false},
+        {"hoz's header states more than the pieces hold",
+         "hoz/pieces",
+         {"source.bin.12"},
+         "source.bin.5",
+         "source.bin",
+         [](const std::string& p) {
+             return "No se puede restaurar: La cabecera de \"" + JoinPath(p, "source.bin.0") +
+                    "\" indica un archivo de 1234567 bytes, pero las partes contienen 1228800.";
+         },
+         [](const std::string& p) {
+             return "La cabecera de \"" + JoinPath(p, "source.bin.0") +
+                    "\" indica un archivo de 1234567 bytes, pero las partes contienen 1228800.";
+         },
+         nullptr,
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Paths p;
+        CopyPeerSet(row.folder, p.pieceDir, row.leftOut);
+        driver::ClickTab(Form1->PageControl1->Handle(), 1);
+        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
+        ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, row.chosen));
+        EXPECT_EQ(Form1->StaticText9->Caption(), row.restored);
+        EXPECT_EQ(Form1->StaticText10->Caption(), row.summary(p.pieceDir));
+        EXPECT_EQ(Form1->StaticText10->Hint(), row.hint(p.pieceDir));
+        EXPECT_TRUE(Form1->SpeedButton8->Enabled());
+        if (row.refused) {
+            const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
+            EXPECT_EQ(caption, "Talvador");
+            EXPECT_EQ(text, row.hint(p.pieceDir));
+            EXPECT_EQ(driver::StatusText(1), "Error en archivos");
+            EXPECT_TRUE(faults::FilesIn(p.outDir).empty());
+        } else {
+            driver::Click(Form1->SpeedButton8->Handle());
+            EXPECT_EQ(driver::StatusText(1), row.after(p.pieceDir));
+            EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
+        }
+    }
 }
 
 TEST_F(PagesTest, AWindowCutThatLostItsLastPieceIsRefused)
@@ -187,10 +292,14 @@ TEST_F(PagesTest, NumberedSetsShowAndWriteTheNameTheRestoreWrites)
         const char* chosen;
         const char* restored;
         const char* summary;
+        const char* finished;
     } rows[] = {
-        {"split-d/3", "f.iso.000", "f.iso", "\"f.iso\" dividido en 11 partes"},
-        {"split-d/2", "f.iso.07", "f.iso", "\"f.iso\" dividido en 11 partes"},
-        {"tc", "fotos.002", "fotos.zip", "\"fotos.zip\" dividido en 3 partes"},
+        // split writes no .crc file: nothing could show a lost last slice.
+        {"split-d/3", "f.iso.000", "f.iso", "\"f.iso\" dividido en 11 partes, sin comprobar",
+         "Restaurado sin comprobar: falta \"f.iso.crc\", el archivo .crc que lo probaría"},
+        {"split-d/2", "f.iso.07", "f.iso", "\"f.iso\" dividido en 11 partes, sin comprobar",
+         "Restaurado sin comprobar: falta \"f.iso.crc\", el archivo .crc que lo probaría"},
+        {"tc", "fotos.002", "fotos.zip", "\"fotos.zip\" dividido en 3 partes", "Restaurado con éxito"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.chosen);
@@ -202,7 +311,7 @@ TEST_F(PagesTest, NumberedSetsShowAndWriteTheNameTheRestoreWrites)
         EXPECT_EQ(Form1->StaticText9->Caption(), row.restored);
         EXPECT_EQ(Form1->StaticText10->Caption(), row.summary);
         driver::Click(Form1->SpeedButton8->Handle());
-        EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+        EXPECT_EQ(driver::StatusText(1), row.finished);
         EXPECT_EQ(faults::FilesIn(p.outDir).size(), 1u);
         EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, row.restored)) ==
                     testfiles::Read(JoinPath(folder, "source.bin")));

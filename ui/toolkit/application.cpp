@@ -4,10 +4,12 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
 #include "control.h"
+#include "dpi.h"
 #include "error_box.h"
 #include "form.h"
 #include "os_error.h"
@@ -24,10 +26,17 @@ const wchar_t kOwnerClass[] = L"TalvadorApplication";
 const UINT kRunQueuedMessage = WM_APP + 1;
 const UINT_PTR kTooltipSubclassId = 1;
 
-HFONT CreateWindowFont(const wchar_t* face)
+// The window font: "MS Sans Serif" 8 points, 11 pixels high at 96 dots per
+// inch, the layout's own font.
+const wchar_t kLayoutFace[] = L"MS Sans Serif";
+const int kLayoutFontHeight = 11;
+// The smallest that a font is made to fit a caption, at 96 dots per inch.
+const int kSmallestFontHeight = 7;
+
+HFONT CreateWindowFont(const std::wstring& face, int height)
 {
-    return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
 // The face that the system chose for a font, and the code page of its
@@ -35,6 +44,7 @@ HFONT CreateWindowFont(const wchar_t* face)
 struct ChosenFace {
     std::wstring face;
     UINT codePage = 0;
+    bool trueType = false;
 };
 
 ChosenFace FaceOf(HFONT font)
@@ -46,6 +56,7 @@ ChosenFace FaceOf(HFONT font)
     ChosenFace chosen{face};
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    chosen.trueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
     CHARSETINFO charset{};
     if (!(metrics.tmPitchAndFamily & TMPF_TRUETYPE) &&
         TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(metrics.tmCharSet)), &charset,
@@ -79,22 +90,7 @@ void Application::Initialize()
     if (!owner_)
         throw OsError(GetLastError());
 
-    // "MS Sans Serif" 8 points: 11 pixels high at 96 dots per inch. Where
-    // the system lacks it, Tahoma keeps the captions within their places.
-    font_ = CreateWindowFont(L"MS Sans Serif");
-    ChosenFace chosen = FaceOf(font_);
-    if (chosen.face != L"MS Sans Serif") {
-        DeleteObject(font_);
-        font_ = CreateWindowFont(L"Tahoma");
-        chosen = FaceOf(font_);
-    }
-    fontCodePage_ = chosen.codePage;
-    // "MS Sans Serif" is a bitmap font of one code page. A text with other
-    // characters (a name in another script; the program's own accents on a
-    // system of another code page) takes the dialogs' font of the same
-    // size: a TrueType face, which the system completes from its other
-    // fonts where it lacks a character.
-    wideFont_ = CreateWindowFont(L"MS Shell Dlg");
+    ChooseFonts(SystemDpi());
 
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner_, nullptr,
@@ -102,6 +98,86 @@ void Application::Initialize()
     // A long hint stays on one line as far as the screen is wide.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
     SetWindowSubclass(tooltip_, TooltipProc, kTooltipSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+HFONT Application::Font(const std::wstring& face, int height)
+{
+    HFONT& font = fonts_[{face, height}];
+    if (!font)
+        font = CreateWindowFont(face, height);
+    return font;
+}
+
+void Application::ChooseFonts(int dpi)
+{
+    dpi_ = dpi;
+    fontHeight_ = Scale(kLayoutFontHeight, dpi);
+    // At the layout's scale its own font, the bitmap face "MS Sans Serif",
+    // as every place was measured in it. A bitmap face is drawn at the few
+    // sizes it holds, so at any other scale, or where the system lacks it,
+    // its TrueType face takes its place: "Microsoft Sans Serif", which
+    // Windows has from 2000 to 11. Where that is missing too (Wine has
+    // neither), the first of the faces below that the system has, and
+    // where it has none of them the face it gives for the first; the font
+    // is then made smaller where a caption does not fit (ShrinkFont).
+    layoutFont_ = false;
+    fontFace_.clear();
+    if (dpi == kDesignDpi) {
+        const ChosenFace chosen = FaceOf(Font(kLayoutFace, fontHeight_));
+        if (chosen.face == kLayoutFace && !chosen.trueType) {
+            fontFace_ = kLayoutFace;
+            layoutFont_ = true;
+        }
+    }
+    // The narrow faces last: a Wine prefix without Windows' fonts has its
+    // system's (Debian's DejaVu), and the condensed one holds the captions
+    // at a size nearer the layout's.
+    for (const wchar_t* face : {L"Microsoft Sans Serif", kLayoutFace, L"Tahoma", L"Arial Narrow",
+                                L"Liberation Sans Narrow", L"DejaVu Sans Condensed"}) {
+        if (!fontFace_.empty())
+            break;
+        const ChosenFace chosen = FaceOf(Font(face, fontHeight_));
+        if (chosen.face == face && chosen.trueType)
+            fontFace_ = face;
+    }
+    if (fontFace_.empty())
+        fontFace_ = L"Microsoft Sans Serif";
+    wideHeight_ = fontHeight_;
+    UpdateFonts();
+}
+
+void Application::UpdateFonts()
+{
+    font_ = Font(fontFace_, fontHeight_);
+    fontCodePage_ = FaceOf(font_).codePage;
+    // "MS Sans Serif" is a bitmap font of one code page. A text with other
+    // characters (a name in another script; the program's own accents on a
+    // system of another code page) takes the dialogs' font of the same
+    // size: a TrueType face, which the system completes from its other
+    // fonts where it lacks a character.
+    wideFont_ = Font(L"MS Shell Dlg", wideHeight_);
+}
+
+void Application::SetDpi(int dpi)
+{
+    if (dpi > 0 && dpi != dpi_)
+        ChooseFonts(dpi);
+}
+
+bool Application::ShrinkFont(HFONT font)
+{
+    const int smallest = Scale(kSmallestFontHeight, dpi_);
+    if (font == font_ && !layoutFont_ && fontHeight_ > smallest) {
+        --fontHeight_;
+        // The wide font is never larger than the window font.
+        wideHeight_ = std::min(wideHeight_, fontHeight_);
+    } else if (font == wideFont_ && wideHeight_ > smallest) {
+        --wideHeight_;
+    } else {
+        return false;
+    }
+    UpdateFonts();
+    return true;
 }
 
 HFONT Application::FontFor(const std::string& text) const

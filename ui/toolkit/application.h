@@ -8,9 +8,11 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "window_host.h"
 
@@ -28,6 +30,9 @@ public:
     HWND OwnerWindow() const override { return owner_; }
     HFONT Font() const override { return font_; }
     HFONT FontFor(const std::string& text) const override;
+    int Dpi() const override { return dpi_; }
+    void SetDpi(int dpi) override;
+    bool ShrinkFont(HFONT font) override;
 
     // Shows the main form and dispatches events until Terminate.
     void Run(Form& mainForm);
@@ -79,6 +84,12 @@ private:
     void Dispatch(MSG& message);
 
     void RunQueued();
+    // The window font and the wide font at a scale, then as made smaller.
+    void ChooseFonts(int dpi);
+    void UpdateFonts();
+    // A font of a face and a height in pixels, made once and kept: the
+    // windows may still hold a font that was given out before.
+    HFONT Font(const std::wstring& face, int height);
 
     std::string title_;
     HWND owner_ = nullptr;
@@ -88,6 +99,13 @@ private:
     std::set<HWND> tooled_;
     // Where the last click was, on the screen, while the pointer rests there.
     std::optional<POINT> clickedAt_;
+    std::map<std::pair<std::wstring, int>, HFONT> fonts_;
+    int dpi_ = 96;
+    std::wstring fontFace_;
+    int fontHeight_ = 11;
+    int wideHeight_ = 11;
+    // The window font is the layout's own: the bitmap face at 96 dots per inch.
+    bool layoutFont_ = false;
     HFONT font_ = nullptr;
     // The code page of the window font's characters; 0 when it has them all.
     UINT fontCodePage_ = 0;

@@ -3,6 +3,13 @@
 
 namespace toolkit {
 
+bool CheckBox::CaptionFits() const
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return TextFits(Caption(), client.right - Scaled(kBoxWidth), client.bottom);
+}
+
 HWND CheckBox::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
     return CreateStock(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, parent, bounds, caption);

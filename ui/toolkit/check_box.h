@@ -11,6 +11,10 @@ public:
     Event onClick;
 
     bool Checked() const { return checked_; }
+    // The caption beside the box: the box and the gap after it take
+    // kBoxWidth pixels of the layout.
+    static constexpr int kBoxWidth = 17;
+    bool CaptionFits() const override;
     void SetChecked(bool checked);
 
 protected:

@@ -16,9 +16,59 @@ HWND ComboBox::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     return handle;
 }
 
+void ComboBox::ApplyScale()
+{
+    const Bounds& bounds = BoundsRect();
+    PlaceScaled(Handle(), {bounds.left, bounds.top, bounds.width, droppedHeight_});
+    std::string texts = Text();
+    for (const std::string& item : items_)
+        texts += item;
+    FitFont(texts);
+    FitHeight();
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void ComboBox::FitHeight()
+{
+    // The system sizes the box by its font; its edit's height is what can
+    // be set (CB_SETITEMHEIGHT -1), the frame around it stays. Measured
+    // again after each setting: the frame is the system's, and a system
+    // may keep a height a little off the one asked for (Wine adds two
+    // pixels), which the next setting takes off.
+    const int wanted = Scaled(BoundsRect().height);
+    LRESULT bias = 0;
+    for (int tries = 0; tries < 4; ++tries) {
+        RECT box;
+        GetWindowRect(Handle(), &box);
+        const int height = static_cast<int>(box.bottom - box.top);
+        const LRESULT edit = SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        const LRESULT asked = edit + (wanted - height) - bias;
+        if (height == wanted || edit == CB_ERR || asked < 1)
+            return;
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), asked);
+        bias = SendMessageW(Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) - asked;
+    }
+}
+
+bool ComboBox::CaptionFits() const
+{
+    const HWND edit = EditHandle();
+    if (edit == Handle())
+        return true;
+    RECT client;
+    GetClientRect(edit, &client);
+    std::vector<std::string> texts = items_;
+    texts.push_back(Text());
+    for (const std::string& text : texts)
+        if (!TextFits(text, client.right, client.bottom))
+            return false;
+    return true;
+}
+
 void ComboBox::SetItems(const std::vector<std::string>& items)
 {
     const std::string shown = Text();
+    items_ = items;
     SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
         SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));

@@ -25,13 +25,23 @@ public:
     // The edit inside, which takes the typing and the focus.
     HWND EditHandle() const;
 
+    // At the host's scale: its place, its font, its open list's height, and
+    // its edit's height such that the box is its bounds' height scaled.
+    void ApplyScale() override;
+    // Whether the text shown and every text of the list fit the edit.
+    bool CaptionFits() const override;
+
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
     // CBN_EDITCHANGE and CBN_SELCHANGE.
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    // The box's height on the screen made its bounds' height at the scale.
+    void FitHeight();
+
     int droppedHeight_ = 120;
+    std::vector<std::string> items_;
     // A pick from the list, until the edit shows it.
     std::string picked_;
     bool hasPick_ = false;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "dpi.h"
 #include "os_error.h"
 #include "wide_text.h"
 
@@ -65,6 +66,53 @@ void Control::FitFont(const std::string& text)
     const bool redraw = font_ != nullptr;
     font_ = font;
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), redraw);
+}
+
+Bounds Control::Scaled(const Bounds& bounds) const
+{
+    const int dpi = host_->Dpi();
+    return {Scale(bounds.left, dpi), Scale(bounds.top, dpi), Scale(bounds.width, dpi), Scale(bounds.height, dpi)};
+}
+
+int Control::Scaled(int length) const
+{
+    return Scale(length, host_->Dpi());
+}
+
+void Control::PlaceScaled(HWND window, const Bounds& bounds) const
+{
+    const Bounds place = Scaled(bounds);
+    SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Control::ApplyScale()
+{
+    PlaceScaled(handle_, bounds_);
+    FitFont(caption_);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+SIZE Control::TextExtent(const std::string& text) const
+{
+    SIZE extent{0, 0};
+    const HDC dc = GetDC(handle_);
+    const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring wide = Wide(text);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    if (wide.empty()) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        extent.cy = metrics.tmHeight;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    return extent;
+}
+
+bool Control::TextFits(const std::string& text, int width, int height) const
+{
+    const SIZE extent = TextExtent(text);
+    return extent.cx <= width && extent.cy <= height;
 }
 
 void Control::SetCaption(const std::string& caption)
@@ -163,18 +211,19 @@ void Control::Detach()
 }
 
 HWND Control::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
-                              const std::string& caption)
+                              const std::string& caption, bool inPixels)
 {
-    return CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, bounds.left, bounds.top, bounds.width,
-                           bounds.height, parent, nullptr, GetModuleHandleW(nullptr), this);
+    const Bounds place = inPixels ? bounds : Scaled(bounds);
+    return CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, place.left, place.top, place.width,
+                           place.height, parent, nullptr, GetModuleHandleW(nullptr), this);
 }
 
 HWND Control::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                           const std::string& caption)
 {
-    const HWND handle =
-        CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, bounds.left, bounds.top, bounds.width,
-                        bounds.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const Bounds place = Scaled(bounds);
+    const HWND handle = CreateWindowExW(exStyle, className, Wide(caption).c_str(), style, place.left, place.top,
+                                        place.width, place.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (handle) {
         Subclass(handle);
         if (!handle_)

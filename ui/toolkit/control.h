@@ -40,7 +40,21 @@ public:
     Control* Parent() const { return parent_; }
     // What the window needs from the program; set by Create.
     WindowHost& Host() const { return *host_; }
+    // The place in the parent as laid out, at 96 dots per inch; the window
+    // shows it at the host's scale (Scaled).
     const Bounds& BoundsRect() const { return bounds_; }
+    // A place or a length of the layout at the host's scale.
+    Bounds Scaled(const Bounds& bounds) const;
+    int Scaled(int length) const;
+
+    // The host's scale changed: the window takes its place, size and font at
+    // the new one. Parents are rescaled before their children.
+    virtual void ApplyScale();
+    // Whether the caption fits the window in its font: its text extent
+    // within the client area, room for what is drawn beside it included.
+    virtual bool CaptionFits() const { return true; }
+    // The font the window shows its caption in.
+    HFONT CurrentFont() const { return font_; }
 
     // Texts in UTF-8, as every text of the toolkit.
     const std::string& Caption() const { return caption_; }
@@ -85,12 +99,20 @@ protected:
     void Subclass(HWND handle);
     // Registers one of the toolkit's own window classes, all on one procedure.
     static void RegisterWindowClass(const wchar_t* className, UINT style, HCURSOR cursor, HBRUSH background);
-    // Creates a window of one of the toolkit's own classes for this object.
+    // Creates a window of one of the toolkit's own classes for this object,
+    // at `bounds` of the layout (at the host's scale) or, with `inPixels`,
+    // at those very pixels.
     HWND CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
-                         const std::string& caption);
-    // Creates a stock control and subclasses it.
+                         const std::string& caption, bool inPixels = false);
+    // Creates a stock control at `bounds` of the layout and subclasses it.
     HWND CreateStock(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const Bounds& bounds,
                      const std::string& caption);
+    // The extent of a text in the window's font, and whether it fits in a
+    // width and height.
+    SIZE TextExtent(const std::string& text) const;
+    bool TextFits(const std::string& text, int width, int height) const;
+    // Moves the window to `bounds` of the layout at the host's scale.
+    void PlaceScaled(HWND window, const Bounds& bounds) const;
     // Runs a slot with this control as the sender. A value changed by code
     // runs its change event just as a change by the user does.
     void Fire(const Event& event)
@@ -102,7 +124,6 @@ protected:
     void RecordBounds(const Bounds& bounds) { bounds_ = bounds; }
     // Gives the window the host's font for `text`, the text it shows.
     void FitFont(const std::string& text);
-    HFONT CurrentFont() const { return font_; }
     void SetVisibleFlag(bool visible) { visible_ = visible; }
 
     // Called when the window is about to be destroyed.

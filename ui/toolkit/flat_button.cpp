@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <map>
+#include <utility>
 
 #include "wide_text.h"
 
@@ -12,16 +13,38 @@ namespace toolkit {
 
 namespace {
 
-const int kPictureSize = 16;
-const int kPictureGap = 4;
+constexpr int kPictureSize = FlatButton::kPictureSize;
 
-// One image list per picture, shared by the buttons that show it.
-HIMAGELIST PictureList(UINT bitmapId)
+// The strip of a picture drawn `size` pixels high: each pixel of the
+// 16-pixel pictures becomes a block of whole pixels, the nearest one taken
+// for each pixel drawn (no blending, so no blur): exactly twice as large at
+// 200 %, blocks of one and two pixels in turn at 150 %.
+HBITMAP ScaledStrip(HBITMAP strip, const BITMAP& info, int size)
 {
-    static std::map<UINT, HIMAGELIST> lists;
-    if (auto found = lists.find(bitmapId); found != lists.end())
+    const int width = info.bmWidth * size / kPictureSize;
+    const HDC screen = GetDC(nullptr);
+    const HDC from = CreateCompatibleDC(screen);
+    const HDC to = CreateCompatibleDC(screen);
+    const HBITMAP scaled = CreateCompatibleBitmap(screen, width, size);
+    const HGDIOBJ oldFrom = SelectObject(from, strip);
+    const HGDIOBJ oldTo = SelectObject(to, scaled);
+    SetStretchBltMode(to, COLORONCOLOR);
+    StretchBlt(to, 0, 0, width, size, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(nullptr, screen);
+    return scaled;
+}
+
+// One image list per picture and size, shared by the buttons that show it.
+HIMAGELIST PictureList(UINT bitmapId, int size)
+{
+    static std::map<std::pair<UINT, int>, HIMAGELIST> lists;
+    if (auto found = lists.find({bitmapId, size}); found != lists.end())
         return found->second;
-    const HBITMAP strip =
+    HBITMAP strip =
         static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, 0));
     if (!strip)
         return nullptr;
@@ -32,10 +55,15 @@ HIMAGELIST PictureList(UINT bitmapId)
     const COLORREF transparent = GetPixel(dc, 0, info.bmHeight - 1);
     SelectObject(dc, old);
     DeleteDC(dc);
-    const HIMAGELIST list = ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR24 | ILC_MASK, 2, 0);
+    if (size != kPictureSize) {
+        const HBITMAP scaled = ScaledStrip(strip, info, size);
+        DeleteObject(strip);
+        strip = scaled;
+    }
+    const HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 2, 0);
     ImageList_AddMasked(list, strip, transparent);
     DeleteObject(strip);
-    lists[bitmapId] = list;
+    lists[{bitmapId, size}] = list;
     return list;
 }
 
@@ -48,8 +76,25 @@ HWND FlatButton::CreateHandle(HWND parent, const Bounds& bounds, const std::stri
 
 void FlatButton::SetPicture(UINT bitmapId)
 {
-    pictures_ = PictureList(bitmapId);
+    pictureId_ = bitmapId;
+    pictures_ = PictureList(bitmapId, Scaled(kPictureSize));
     Redraw();
+}
+
+void FlatButton::ApplyScale()
+{
+    Control::ApplyScale();
+    if (pictureId_)
+        SetPicture(pictureId_);
+}
+
+bool FlatButton::CaptionFits() const
+{
+    // The picture, the gap and the caption side by side, within the frame.
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int edges = 2 * GetSystemMetrics(SM_CXEDGE);
+    return TextFits(Caption(), client.right - edges - Scaled(kPictureSize + kPictureGap), client.bottom - edges);
 }
 
 void FlatButton::SetEnabled(bool enabled)
@@ -146,13 +191,14 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
     GetTextExtentPoint32W(dc, text.c_str(), length, &textSize);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    const int gap = text.empty() ? 0 : kPictureGap;
+    const int picture = Scaled(kPictureSize);
+    const int gap = text.empty() ? 0 : Scaled(kPictureGap);
     const int shift = pressed_ ? 1 : 0;
-    const int left = (width - (kPictureSize + gap + textSize.cx)) / 2 + shift;
+    const int left = (width - (picture + gap + textSize.cx)) / 2 + shift;
     if (pictures_)
-        ImageList_Draw(pictures_, enabled ? 0 : 1, dc, left, (height - kPictureSize) / 2 + shift, ILD_NORMAL);
+        ImageList_Draw(pictures_, enabled ? 0 : 1, dc, left, (height - picture) / 2 + shift, ILD_NORMAL);
 
-    const int textLeft = left + kPictureSize + gap;
+    const int textLeft = left + picture + gap;
     const int textTop = (height - textSize.cy) / 2 + shift;
     SetBkMode(dc, TRANSPARENT);
     if (enabled) {

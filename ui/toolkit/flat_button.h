@@ -17,6 +17,12 @@ public:
     // its bottom-left pixel's colour is drawn transparent.
     void SetPicture(UINT bitmapId);
     bool Hot() const { return hot_; }
+    // The picture's size and the gap after it, at 96 dots per inch; drawn
+    // at the host's scale.
+    static constexpr int kPictureSize = 16;
+    static constexpr int kPictureGap = 4;
+    void ApplyScale() override;
+    bool CaptionFits() const override;
     void SetEnabled(bool enabled) override;
 
 protected:
@@ -31,6 +37,7 @@ private:
     void Redraw() const { InvalidateRect(Handle(), nullptr, FALSE); }
 
     HIMAGELIST pictures_ = nullptr;
+    UINT pictureId_ = 0;
     bool hot_ = false;
     bool pressed_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "dpi.h"
 #include "wide_text.h"
 
 namespace toolkit {
@@ -23,8 +24,9 @@ Form* Form::activeForm_ = nullptr;
 HWND Form::CreateHandle(HWND parent, const Bounds& clientBounds, const std::string& caption)
 {
     RegisterWindowClass(kFormClass, 0, LoadCursor(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_BTNFACE));
-    RECT frame{0, 0, clientBounds.width, clientBounds.height};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    const Bounds client = Scaled(clientBounds);
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectForDpi(frame, kFormStyle, kFormExStyle, Host().Dpi());
     Bounds outer;
     outer.width = frame.right - frame.left;
     outer.height = frame.bottom - frame.top;
@@ -32,9 +34,20 @@ HWND Form::CreateHandle(HWND parent, const Bounds& clientBounds, const std::stri
     outer.top = (GetSystemMetrics(SM_CYSCREEN) - outer.height) / 2;
     // Owned by the application's window, which carries the task-bar button.
     const HWND owner = parent ? parent : Host().OwnerWindow();
-    const HWND handle = CreateOwnWindow(kFormClass, kFormStyle, kFormExStyle, owner, outer, caption);
+    const HWND handle = CreateOwnWindow(kFormClass, kFormStyle, kFormExStyle, owner, outer, caption, true);
     if (handle && !Host().MainForm())
         Host().SetMainForm(this);
+    // Each monitor has a scale of its own: the one the form came up on is
+    // its scale from the start (its controls are made after it).
+    if (const int dpi = WindowDpi(handle); handle && dpi != Host().Dpi()) {
+        Host().SetDpi(dpi);
+        const Bounds scaled = Scaled(clientBounds);
+        RECT rescaled{0, 0, scaled.width, scaled.height};
+        AdjustWindowRectForDpi(rescaled, kFormStyle, kFormExStyle, dpi);
+        const int width = rescaled.right - rescaled.left, height = rescaled.bottom - rescaled.top;
+        SetWindowPos(handle, nullptr, outer.left + (outer.width - width) / 2, outer.top + (outer.height - height) / 2,
+                     width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return handle;
 }
 
@@ -76,12 +89,47 @@ std::vector<std::string> TakeDroppedPaths(HDROP drop)
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK AddDescendant(HWND window, LPARAM controls)
+{
+    // A control made of several windows is rescaled once, by its own.
+    if (Control* control = Control::FromHandle(window); control && control->Handle() == window)
+        reinterpret_cast<std::vector<Control*>*>(controls)->push_back(control);
+    return TRUE;
+}
+
+}  // namespace
+
+void Form::Rescale()
+{
+    // Parents first: a page takes its place from its tab control.
+    std::vector<Control*> controls;
+    EnumChildWindows(Handle(), AddDescendant, reinterpret_cast<LPARAM>(&controls));
+    for (Control* control : controls)
+        control->ApplyScale();
+    // Where a font does not hold a caption in its control, it is made a
+    // pixel smaller and every control takes it, until all fit.
+    for (;;) {
+        HFONT tight = nullptr;
+        for (const Control* control : controls)
+            if (!control->CaptionFits()) {
+                tight = control->CurrentFont();
+                break;
+            }
+        if (!tight || !Host().ShrinkFont(tight))
+            break;
+        for (Control* control : controls)
+            control->ApplyScale();
+    }
+}
+
 void Form::Close()
 {
     SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
     case WM_ACTIVATE:
@@ -108,6 +156,18 @@ bool Form::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT& result)
             return true;
         }
         return false;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale, or the scale changed: the
+        // place that Windows suggests, then every control at the new scale.
+        Host().SetDpi(HIWORD(wParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Rescale();
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        result = 0;
+        return true;
+    }
     case WM_DROPFILES: {
         // Released before the handler runs, which may show a dialog or fail.
         const std::vector<std::string> paths = TakeDroppedPaths(reinterpret_cast<HDROP>(wParam));

@@ -26,6 +26,12 @@ public:
     // Asks the form to close, as its close box does.
     void Close();
 
+    // Every control of the form at the host's scale, in the host's fonts,
+    // then the fonts made smaller while a caption does not fit its control.
+    // The form itself keeps its place; on a monitor of another scale
+    // (WM_DPICHANGED) it takes the one that Windows suggests first.
+    void Rescale();
+
     // Tab and Shift+Tab at the edges of a tab control's page: true when
     // handled here. The dialog manager walks into a tab control's pages but
     // never stops on the strip itself, so the strip is given its turn here.

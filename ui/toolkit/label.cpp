@@ -3,6 +3,13 @@
 
 namespace toolkit {
 
+bool Label::CaptionFits() const
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    return TextFits(Caption(), client.right, client.bottom);
+}
+
 HWND Label::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
     return CreateStock(L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent, bounds, caption);

@@ -9,6 +9,9 @@ class Label : public Control {
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+public:
+    bool CaptionFits() const override;
 };
 
 }  // namespace toolkit

@@ -5,14 +5,42 @@
 
 #include <algorithm>
 
+#include "dpi.h"
+
 namespace toolkit {
+
+namespace {
+
+// The arrows take the right end of the bounds, as wide as a scroll bar at
+// the layout's scale, the edit the rest.
+int ArrowsWidth()
+{
+    return SystemMetricForDpi(SM_CXVSCROLL, kDesignDpi);
+}
+
+Bounds EditBounds(const Bounds& bounds)
+{
+    return {bounds.left, bounds.top, bounds.width - ArrowsWidth(), bounds.height};
+}
+
+Bounds ArrowsBounds(const Bounds& bounds)
+{
+    return {bounds.left + bounds.width - ArrowsWidth(), bounds.top, ArrowsWidth(), bounds.height};
+}
+
+}  // namespace
+
+void SpinEdit::ApplyScale()
+{
+    PlaceScaled(Handle(), EditBounds(BoundsRect()));
+    PlaceScaled(upDown_, ArrowsBounds(BoundsRect()));
+    FitFont(Caption());
+}
 
 HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string&)
 {
-    // The arrows take the right end of the bounds, the edit the rest.
-    const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
-    const Bounds editBounds{bounds.left, bounds.top, bounds.width - arrowsWidth, bounds.height};
-    const Bounds arrowsBounds{bounds.left + bounds.width - arrowsWidth, bounds.top, arrowsWidth, bounds.height};
+    const Bounds editBounds = EditBounds(bounds);
+    const Bounds arrowsBounds = ArrowsBounds(bounds);
     const HWND edit = CreateStock(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                                   WS_EX_CLIENTEDGE, parent, editBounds, std::to_string(value_));
     if (!edit)
@@ -22,8 +50,7 @@ HWND SpinEdit::CreateHandle(HWND parent, const Bounds& bounds, const std::string
         return nullptr;
     SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     // Taking a buddy may move the arrows; put them back in their place.
-    SetWindowPos(upDown_, nullptr, arrowsBounds.left, arrowsBounds.top, arrowsBounds.width, arrowsBounds.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceScaled(upDown_, arrowsBounds);
     SendMessageW(upDown_, UDM_SETRANGE32, minimum_, maximum_);
     SendMessageW(upDown_, UDM_SETPOS32, 0, value_);
     return edit;

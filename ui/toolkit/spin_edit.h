@@ -21,6 +21,7 @@ public:
 
     void SetEnabled(bool enabled) override;
     HWND UpDownHandle() const { return upDown_; }
+    void ApplyScale() override;
 
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;

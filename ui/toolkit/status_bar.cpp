@@ -15,16 +15,32 @@ HWND StatusBar::CreateHandle(HWND parent, const Bounds& bounds, const std::strin
 
 void StatusBar::SetPanelWidths(const std::vector<int>& widths)
 {
+    widths_ = widths;
+    texts_.assign(widths.size(), std::string());
+    SetParts();
+}
+
+void StatusBar::SetParts()
+{
     std::vector<int> rightEdges;
     int edge = 0;
-    for (int width : widths) {
+    for (int width : widths_) {
         edge += width;
-        rightEdges.push_back(edge);
+        rightEdges.push_back(Scaled(edge));
     }
     if (!rightEdges.empty())
         rightEdges.back() = -1;
-    texts_.assign(widths.size(), std::string());
     SendMessageW(Handle(), SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+}
+
+void StatusBar::ApplyScale()
+{
+    Control::ApplyScale();
+    std::string all;
+    for (const std::string& each : texts_)
+        all += each;
+    FitFont(all);
+    SetParts();
 }
 
 void StatusBar::SetText(int panel, const std::string& text)

@@ -15,12 +15,16 @@ public:
     int PanelCount() const { return static_cast<int>(texts_.size()); }
     const std::string& Text(int panel) const { return texts_[panel]; }
     void SetText(int panel, const std::string& text);
+    void ApplyScale() override;
 
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
 
 private:
+    void SetParts();
+
     std::vector<std::string> texts_;
+    std::vector<int> widths_;  // of the layout
 };
 
 }  // namespace toolkit

@@ -24,6 +24,11 @@ RECT TabControl::AddPage(TabPage& page, const std::string& caption)
     item.pszText = text.data();
     SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size(), reinterpret_cast<LPARAM>(&item));
     pages_.push_back(&page);
+    return DisplayArea();
+}
+
+RECT TabControl::DisplayArea() const
+{
     RECT area;
     GetClientRect(Handle(), &area);
     SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));

@@ -23,6 +23,8 @@ public:
     // Adds a tab for a page that is being created; returns the area that
     // the page covers, in this control's client coordinates.
     RECT AddPage(TabPage& page, const std::string& caption);
+    // The area that the pages cover, in this control's client coordinates.
+    RECT DisplayArea() const;
 
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;

@@ -24,10 +24,20 @@ HWND TabPage::CreateHandle(HWND parent, const Bounds&, const std::string& captio
     const RECT area = tabs_->AddPage(*this, caption);
     const Bounds bounds{area.left, area.top, area.right - area.left, area.bottom - area.top};
     const DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (first ? WS_VISIBLE : 0);
-    const HWND handle = CreateOwnWindow(kPageClass, style, WS_EX_CONTROLPARENT, parent, bounds, caption);
+    const HWND handle = CreateOwnWindow(kPageClass, style, WS_EX_CONTROLPARENT, parent, bounds, caption, true);
     RecordBounds(bounds);
     SetVisibleFlag(first);
     return handle;
+}
+
+void TabPage::ApplyScale()
+{
+    const RECT area = tabs_->DisplayArea();
+    const Bounds bounds{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RecordBounds(bounds);
+    FitFont(Caption());
 }
 
 void TabPage::FocusFirstControl()

@@ -18,6 +18,9 @@ public:
     // Tab key, or to the page itself when it has none.
     void FocusFirstControl();
 
+    // The page covers its tab control's display area again.
+    void ApplyScale() override;
+
 protected:
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
 

@@ -24,10 +24,23 @@ WebLabel::~WebLabel()
 HWND WebLabel::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
 {
     RegisterWindowClass(kWebLabelClass, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr);
-    // "Arial" 12 points, bold and underlined: 16 pixels at 96 dots per inch.
-    font_ = CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+    MakeFont();
     return CreateOwnWindow(kWebLabelClass, WS_CHILD | WS_VISIBLE, 0, parent, bounds, caption);
+}
+
+void WebLabel::MakeFont()
+{
+    if (font_)
+        DeleteObject(font_);
+    // "Arial" 12 points, bold and underlined: 16 pixels at 96 dots per inch.
+    font_ = CreateFontW(-Scaled(16), 0, 0, 0, FW_BOLD, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+}
+
+void WebLabel::ApplyScale()
+{
+    MakeFont();
+    Control::ApplyScale();
 }
 
 bool WebLabel::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT& result)

@@ -16,6 +16,7 @@ public:
     // The pointer shown over the label; the system's hand until one is set.
     void SetPointer(HCURSOR pointer) { pointer_ = pointer; }
     bool Hot() const { return hot_; }
+    void ApplyScale() override;
     // The colour of the letters as now drawn.
     COLORREF TextColor() const { return hot_ ? hotColor : color; }
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     void Paint(HWND window);
+    void MakeFont();
     void Open() const;
 
     std::string address_;

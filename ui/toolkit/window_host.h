@@ -21,6 +21,15 @@ public:
     // The font that shows `text`: the window font, or one of the same size
     // that has its characters.
     virtual HFONT FontFor(const std::string& text) const = 0;
+    // The scale the windows are drawn at, in dots per inch: 96 is the
+    // layout's own, where every place, size and font is as laid out.
+    virtual int Dpi() const = 0;
+    // The windows moved to a monitor of another scale: the fonts follow it.
+    virtual void SetDpi(int dpi) = 0;
+    // A caption does not fit its control in `font`, one of the fonts given
+    // out: that font becomes a pixel smaller. False when it stays as it is:
+    // the layout's own font at the layout's own scale, or the smallest.
+    virtual bool ShrinkFont(HFONT font) = 0;
     // The hidden top-level window: owner of the forms, dialogs and boxes.
     virtual HWND OwnerWindow() const = 0;
 
