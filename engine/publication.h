@@ -4,9 +4,11 @@
 // replaces the files it takes the place of as a whole.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,9 +106,14 @@ private:
         bool sealed = false;
     };
     NewFile& Made(const std::string& path);
+    void Index(std::size_t at, const NewFile& file);
     void RemoveStaleTemporaries() const;
 
     const std::string directory_;
     std::vector<NewFile> files_;
+    // Where each of files_ is, by its name and by its temporary name: a set
+    // of many thousand files is sealed and named in one pass.
+    std::unordered_map<std::string, std::size_t> byPath_;
+    std::unordered_map<std::string, std::size_t> byTemporary_;
     bool staleRemoved_ = false;
 };
