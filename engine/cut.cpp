@@ -155,10 +155,12 @@ public:
     // Gives the new set its names, one naming at a time in the folder
     // (another program's is waited for, pumping, and a stop request ends
     // the wait), in an order that never leaves a set that mixes two cuts,
-    // whatever step is the last: the earlier files are moved aside, piece 1
-    // first, so that no set can be restored until the new piece 1 takes its
-    // name, last; then the earlier files are deleted. A step that fails
-    // before piece 1 stands moves every file back: the earlier set is whole.
+    // whatever step is the last: the earlier files are moved aside, the
+    // earlier sets' first pieces first, so that no set can be restored
+    // until the new piece 1 takes its name, last (after the list, the .crc
+    // file and the scripts); then the earlier files are deleted. A step
+    // that fails before piece 1 stands moves every file back: the earlier
+    // set is whole.
     void TakeNames(ProgressMonitor& monitor)
     {
         const std::optional<platform::FolderLock> lock = publication_.LockFolder(monitor);
