@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "errors.h"
+#include "pass_hashing.h"
 #include "platform.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
@@ -136,8 +137,10 @@ void TForm1::ApplicationEndSession()
 {
     // The program ends when this returns, maybe inside the pump of an
     // operation that has not yet seen the stop: what it has written under
-    // temporary names goes now (once the program's handles are closed).
+    // temporary names goes now (once the program's handles are closed),
+    // and its hashing threads end and are joined first.
     StopRequested = true;
+    EndEveryHashingPass();
     platform::RemoveTemporaryFiles();
 }
 

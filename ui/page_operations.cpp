@@ -30,6 +30,9 @@ bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, 
     // The list beside the pieces is what lets a restore tell a set that lost
     // its last piece from a whole one when the pieces are of one size.
     request.writeChecksumList = true;
+    // The blocks, the pump and the stop test stay on the window's thread;
+    // the digests are computed beside them.
+    request.hashing = Hashing::Beside;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
         throw FileError(result.message, result.file, result.systemCode, result.systemText);
@@ -46,6 +49,7 @@ Outcome RestoreFile(const std::string& outputDirectory, const std::string& chose
     // of the path it recorded with it.
     request.chosenPath = JoinPath(ExtractFileDir(chosenPath), chosenName);
     request.outputDirectory = outputDirectory;
+    request.hashing = Hashing::Beside;
     try {
         request.progressMaximum = SetSizeBytes(setSizeText);
     } catch (const ConversionError& error) {
