@@ -4,12 +4,12 @@
 #include "platform.h"
 #include "toolkit/application.h"
 
-std::uint32_t WindowMonitor::SampleFreeMemory()
+std::uint64_t WindowMonitor::SampleFreeMemory()
 {
     return platform::AvailablePhysicalMemory();
 }
 
-void WindowMonitor::ShowFreeMemory(std::uint32_t sample)
+void WindowMonitor::ShowFreeMemory(std::uint64_t sample)
 {
     if (!sampleShown_ || sample != shownSample_) {
         shownText_ = FreeMemoryText(sample);

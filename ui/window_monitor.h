@@ -21,8 +21,8 @@ public:
     void SetStepText(const std::string& text) override { statusBar_.SetText(0, text); }
     void SetMessageText(const std::string& text) override { statusBar_.SetText(1, text); }
     void SetMemoryText(const std::string& text) override { statusBar_.SetText(2, text); }
-    std::uint32_t SampleFreeMemory() override;
-    void ShowFreeMemory(std::uint32_t sample) override;
+    std::uint64_t SampleFreeMemory() override;
+    void ShowFreeMemory(std::uint64_t sample) override;
     void SetProgressMax(std::int64_t max) override
     {
         progress_.SetMax(max);
@@ -51,6 +51,6 @@ private:
     // The last sample written, and its text: the cut repeats one sample for
     // every block of a piece.
     bool sampleShown_ = false;
-    std::uint32_t shownSample_ = 0;
+    std::uint64_t shownSample_ = 0;
     std::string shownText_;
 };
