@@ -150,11 +150,12 @@ void TForm1::SpeedButton5Click(toolkit::Control&)
     Close();
 }
 
-std::string BrowseForFolder(const std::string& Title, unsigned Flags)
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial)
 {
     toolkit::FolderDialog dialog;
     dialog.owner = Application.OwnerWindow();
     dialog.title = Title;
     dialog.flags = Flags;
+    dialog.initialPath = Initial;
     return dialog.Execute() ? dialog.path : std::string();
 }

@@ -139,7 +139,8 @@ private:
 // The window, set at start-up.
 extern TForm1* Form1;
 
-// The shell's folder dialog, owned by the application's own window; the
-// chosen folder's path (a drive root with its "\"), or "" when cancelled.
-// Flags are the shell's BIF_ flags.
-std::string BrowseForFolder(const std::string& Title, unsigned Flags);
+// The shell's folder dialog, owned by the application's own window and
+// opened on `Initial` when it names a folder; the chosen folder's path (a
+// drive root with its "\"), or "" when cancelled. Flags are the shell's
+// BIF_ flags.
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial = "");

@@ -37,7 +37,8 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText1->Caption());
     if (directory.empty()) {
         Panel1->SetFocus();
         return;

@@ -48,7 +48,8 @@ void TForm1::TabSheet2Enter(toolkit::Control&)
 
 void TForm1::SpeedButton6Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText6->Caption());
     if (!directory.empty())
         ChooseRestoreDirectory(directory);
 }
