@@ -37,6 +37,7 @@ TForm1::TForm1()
     CreateControls();
     SetInitialValues();
     monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
+    monitor_->SetTaskbar(&Application.Taskbar());
     BindEvents();
 }
 

@@ -108,9 +108,10 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     bool cut = false;
     Outcome outcome;
     {
-        RunningOperation running(operationRunning_);
+        RunningOperation running(operationRunning_, *monitor_);
         cut = CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor(),
                       &outcome);
+        running.Ended(outcome.Failed());
     }
     if (cut) {
         Monitor().SetMessageText("Archivo talvado con exito");

@@ -110,9 +110,10 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
     SetRestoreButtonsEnabled(*this, false);
     Outcome result;
     {
-        RunningOperation running(operationRunning_);
+        RunningOperation running(operationRunning_, *monitor_);
         result = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
                              StaticText8->Caption(), Monitor());
+        running.Ended(result.Failed());
     }
     // After a cancel the Stop handler has already set the buttons.
     if (!result.Stopped())

@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <windowsx.h>
 
 #include <new>
@@ -64,6 +65,9 @@ void Application::Initialize()
         return;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // The shell's objects (its dialogs, the taskbar button) want the
+    // window's thread in a single-threaded apartment.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     WNDCLASSW ownerClass{};
     ownerClass.lpfnWndProc = OwnerProc;
@@ -78,6 +82,7 @@ void Application::Initialize()
                              nullptr, GetModuleHandleW(nullptr), this);
     if (!owner_)
         throw OsError(GetLastError());
+    taskbar_.Attach(owner_);
 
     // "MS Sans Serif" 8 points: 11 pixels high at 96 dots per inch. Where
     // the system lacks it, Tahoma keeps the captions within their places.
@@ -346,6 +351,10 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
         return DefWindowProcW(handle, message, wParam, lParam);
     if (message == kRunQueuedMessage) {
         application->RunQueued();
+        return 0;
+    }
+    if (message == TaskbarButton::CreatedMessage()) {
+        application->taskbar_.Created();
         return 0;
     }
     // The session ends whatever fails on its way: nothing is shown then.

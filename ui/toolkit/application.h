@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "taskbar_button.h"
 #include "window_host.h"
 
 namespace toolkit {
@@ -69,6 +70,9 @@ public:
     // The toolkit's system errors always do; the standard library's never.
     std::function<bool(const std::exception&)> hasUserMessage;
 
+    // The program's taskbar button: the owner window's.
+    TaskbarButton& Taskbar() { return taskbar_; }
+
     Form* MainForm() const override { return mainForm_; }
     void SetMainForm(Form* form) override { mainForm_ = form; }
 
@@ -94,6 +98,7 @@ private:
     HFONT wideFont_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    TaskbarButton taskbar_;
 };
 
 }  // namespace toolkit
