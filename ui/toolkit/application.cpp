@@ -157,6 +157,11 @@ void Application::ProcessMessages()
 
 void Application::Dispatch(MSG& message)
 {
+    // Alt pressed (alone or with a key): the form underlines its access keys
+    // from now on, as windows do where the system hides them until then.
+    if (message.message == WM_SYSKEYDOWN && mainForm_ && mainForm_->Handle() &&
+        (SendMessageW(mainForm_->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL))
+        SendMessageW(mainForm_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
     // Tab moves the focus between the form's controls as in a dialog.
     if (mainForm_ && mainForm_->Handle() &&
         (mainForm_->MoveFocusAroundTabStrip(message) || IsDialogMessageW(mainForm_->Handle(), &message)))
