@@ -175,8 +175,9 @@ if [ -f "$window" ]; then
     # threads have cores of their own (the copy's thread then meets the
     # pinned Wine server from whichever CPU it runs on).
     "window cut 10000|cut|Wine loop + pump, window 10000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
-    "window cut 10000, 3 CPUs|cut|Wine loop + pump, window 10000|$pin3 $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
-    "window restore, checked, 3 CPUs|restore|window restore|$pin3 $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
+    "Wine loop + pump, window 10000, 3 CPUs|restore||$pin3 $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+    "window cut 10000, 3 CPUs|cut|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "window restore, checked, 3 CPUs|restore|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
 fi
@@ -323,12 +324,14 @@ print(f"page-cache read (cat to /dev/null) {read_rate}.")
 # The window's checked cut and restore against their floor, the same loop
 # and pump in a window without hashing (10000-byte blocks, as the restore's).
 window_figures = [
-    (f"{case} / its floor (time)", paired(case, "Wine loop + pump, window 10000"))
-    for case in ("window cut 10000", "window cut 10000, 3 CPUs", "window restore, checked",
-                 "window restore, checked, 3 CPUs")
+    (f"{case} / its floor (time)", paired(case, floor))
+    for case, floor in (("window cut 10000", "Wine loop + pump, window 10000"),
+                        ("window restore, checked", "Wine loop + pump, window 10000"),
+                        ("window cut 10000, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"),
+                        ("window restore, checked, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"))
 ]
 if any(value is not None for _, value in window_figures):
-    print("window, checked (floor: Wine loop + pump, window 10000):")
+    print("window, checked (floor: Wine loop + pump, window 10000, on the same CPUs):")
     for text, value in window_figures:
         if value is not None:
             print(f"  {text:48} {value:6.2f}x   goal <= 1.25x")
