@@ -125,15 +125,26 @@ TEST(CommandLine, AStartWithAFileCutsAndRestoresWithOneClick)
     remote::RealClickAt(remote::CentreOf(divide));
     ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(cutting, 1) == "Archivo talvado con exito"; }))
         << remote::StatusText(cutting, 1);
-    // The dialog shows the folder chosen.
-    posted::Click(remote::Find(cutting.window, "Button", "Directorio...").at(0));
-    const HWND dialog = remote::WaitForDialog(cutting);
-    ASSERT_NE(dialog, nullptr);
+    // The dialog opens on the folder chosen. Under load its tree can miss a
+    // folder (it reads a folder's children once): opened again then.
     const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
-    EXPECT_TRUE(remote::WaitFor([&] { return remote::SelectedFolder(cutting, dialog) == leaf; }, 10000))
-        << remote::SelectedFolder(cutting, dialog);
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
+    bool shown = false;
+    std::string selected;
+    for (int attempt = 0; attempt < remote::kFolderDialogTries && !shown; ++attempt) {
+        posted::Click(remote::Find(cutting.window, "Button", "Directorio...").at(0));
+        const HWND dialog = remote::WaitForDialog(cutting);
+        ASSERT_NE(dialog, nullptr);
+        shown = remote::WaitFor(
+            [&] {
+                selected = remote::SelectedFolder(cutting, dialog);
+                return selected == leaf;
+            },
+            10000);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
+    }
+    EXPECT_TRUE(shown) << selected;
+    EXPECT_EQ(Field(cutting, kCutPage, 128, 40), dir);
     CloseAndExpectExitCodeZero(cutting);
     EXPECT_TRUE(testfiles::Read(dir + "\\1datos.bin.cut") + testfiles::Read(dir + "\\2datos.bin.cut") == bytes);
 
