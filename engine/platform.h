@@ -248,8 +248,8 @@ private:
     std::intptr_t handle_ = kNoHandle;
 };
 
-// Available physical memory in bytes, held to 32 bits.
-std::uint32_t AvailablePhysicalMemory();
+// Available physical memory in bytes, the machine's whole, past 4 GiB too.
+std::uint64_t AvailablePhysicalMemory();
 
 // The user's decimal separator, as the system's locale settings give it.
 char LocaleDecimalSeparator();

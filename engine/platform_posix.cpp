@@ -501,14 +501,13 @@ FolderLock::~FolderLock()
         ::close(AsFd(handle_));
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
     const long pages = ::sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0)
         return 0;
-    const unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
-    return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFu));
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 char LocaleDecimalSeparator()

@@ -588,12 +588,15 @@ FolderLock::~FolderLock()
     }
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
-    MEMORYSTATUS status;
+    // The 64-bit call: GlobalMemoryStatus's count is a SIZE_T, clipped to
+    // 2 GiB for a 32-bit program.
+    MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return static_cast<std::uint32_t>(std::min<SIZE_T>(status.dwAvailPhys, 0xFFFFFFFFu));
+    if (!GlobalMemoryStatusEx(&status))
+        return 0;
+    return status.ullAvailPhys;
 }
 
 char LocaleDecimalSeparator()

@@ -37,7 +37,8 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText1->Caption());
     if (directory.empty()) {
         Panel1->SetFocus();
         return;
@@ -107,9 +108,10 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     bool cut = false;
     Outcome outcome;
     {
-        RunningOperation running(operationRunning_);
+        RunningOperation running(operationRunning_, *monitor_);
         cut = CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor(),
                       &outcome);
+        running.Ended(outcome.Failed());
     }
     if (cut) {
         Monitor().SetMessageText("Archivo talvado con exito");
