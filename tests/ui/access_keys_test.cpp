@@ -101,7 +101,9 @@ TEST_F(PagesTest, EveryButtonWorksFromItsAccessKeyAsFromAClick)
         {"¡Divide!", 0, &TForm1::SpeedButton3, 'V', false, "Archivo talvado con exito"},
         {"Directorio... of the restore page", 1, &TForm1::SpeedButton6, 'D', true, nullptr},
         {"Archivo... of the restore page", 1, &TForm1::SpeedButton7, 'A', true, nullptr},
-        {"¡Restaura!", 1, &TForm1::SpeedButton8, 'R', false, "Restaurado con éxito"},
+        // Two pieces with nothing beside them to prove them whole.
+        {"¡Restaura!", 1, &TForm1::SpeedButton8, 'R', false,
+         "Restaurado sin comprobar: falta \"datos.bin.cut.sha256\", la lista de sumas que lo probaría"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
