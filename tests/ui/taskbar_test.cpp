@@ -156,7 +156,10 @@ TEST_F(TaskbarTest, ARestoreFillsTheButtonAndAFailedOneTurnsItRed)
     Drop(first);
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
-    ASSERT_EQ(driver::StatusText(1), "Restaurado con éxito");
+    // Restored, though nothing beside the pieces proves it whole: the
+    // button ends as after any run that ended.
+    ASSERT_EQ(driver::StatusText(1),
+              "Restaurado sin comprobar: falta \"grande.bin.cut.sha256\", la lista de sumas que lo probaría");
     ExpectRun("none", static_cast<std::uint64_t>(Form1->GradProgress1->BoundsRect().width));
     EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "grande.bin")) == source);
 
