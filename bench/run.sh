@@ -4,7 +4,7 @@
 # natively, the real window under Xvfb and talvador-cli (natively and
 # under Wine, whole processes). Prints one table.
 #
-#   bench/run.sh [SIZE_IN_BYTES] [RUNS] [CASES] [BASELINE]   (defaults: 1 GiB, 5 runs, every case)
+#   bench/run.sh [SIZE_IN_BYTES] [RUNS] [CASES] [BASELINE]   (defaults: 1 GiB, 9 runs, every case)
 #
 # CASES is an extended regular expression of the case names to run ("" for
 # all); split and cat always run, as the reference:
@@ -16,11 +16,13 @@
 # Every timed run starts with a warm page cache and with its outputs deleted;
 # Wine, its server and Xvfb are pinned to CPU 0 (round trips between CPUs are
 # several times slower and would swamp the figures). Cases are interleaved
-# run by run, forwards and backwards in turn; the table shows medians.
+# run by run, forwards and backwards in turn; the table shows medians, and
+# every ratio is the median of the runs' own ratios. The machine's settings
+# are never changed (see the page reporting below).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1073741824}
-runs=${2:-5}
+runs=${2:-9}
 only=${3:-}
 baseline=${4:-}
 "$root/scripts/install-deps.sh" bench
@@ -55,6 +57,7 @@ if [ -n "$baseline" ]; then
 fi
 
 pin="taskset -c 0"
+pin3="taskset -c 0-2"
 work=$BUILD_DIR/bench-work
 rm -rf "$work"
 mkdir -p "$work/out" "$work/set"
@@ -62,18 +65,20 @@ src=$work/video.bin
 echo "Making a test file of $size bytes..." >&2
 head -c "$size" /dev/urandom >"$src"
 
-# A virtual machine that hands its free memory back to its host two
+# A virtual machine that hands its free memory back to its host some
 # seconds after it is freed (free page reporting) makes the next run that
-# takes it wait for the host to give it again: runs of 0.4 s took 1.5 to 2 s,
-# at random. The memory freed stays the machine's while the benchmark runs.
-reporting=/sys/module/page_reporting/parameters/page_reporting_delay_ms
-reporting_delay=
+# takes that memory wait for the host to give it again, at random. This
+# script leaves the machine's settings as they are: it takes more runs and
+# shows medians of the runs' own ratios (a case and its reference timed
+# within seconds of each other), which that noise moves little. A user who
+# wants the figures of a machine whose memory is its own may set the delay
+# by hand before running it, as root, and set it back afterwards:
+#   cat /sys/module/page_reporting/parameters/page_reporting_delay_ms   # 2000 by default
+#   echo 86400000 > /sys/module/page_reporting/parameters/page_reporting_delay_ms
 XVFB_PID=
-trap '[ -z "$reporting_delay" ] || echo "$reporting_delay" >"$reporting"; stop_wine; [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true' EXIT
-if [ -w "$reporting" ]; then
-  reporting_delay=$(cat "$reporting")
-  echo 86400000 >"$reporting"
-  echo "Free memory kept from the host while the benchmark runs (page reporting after $reporting_delay ms again at the end)" >&2
+trap 'stop_wine; [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true' EXIT
+if [ -r /sys/module/page_reporting/parameters/page_reporting_delay_ms ]; then
+  echo "Free page reporting after $(cat /sys/module/page_reporting/parameters/page_reporting_delay_ms) ms (left as it is)" >&2
 fi
 
 # Xvfb and the Wine server, pinned.
@@ -81,6 +86,7 @@ start_virtual_display $pin
 start_own_wine $pin >/dev/null
 
 native=$BUILD_DIR/bench-native/bench/engine_bench
+join_ways=$BUILD_DIR/bench-native/bench/join_ways
 winexe=$WINE_BUILD_DIR/bench/engine_bench.exe
 window=$WINE_BUILD_DIR/bench/window_bench.exe
 user=$WINE_BUILD_DIR/bench/user_bench.exe
@@ -132,6 +138,13 @@ cases+=(
   "native engine cut 10000|cut||$native cut $src $work/out 10000"
   "native engine cut 100000|cut||$native cut $src $work/out 100000"
   "native engine restore|restore||$native restore $set_piece $work/out"
+  # The ways a plain restore can join the pieces, side by side: 1 MiB
+  # blocks read and written (the restore's way) or the kernel's copy
+  # between files (cat's), each with the output's room reserved and without.
+  "native join, read/write, reserved|restore||$join_ways read-write reserved $work/out/video.bin $work/set/1video.bin.cut $work/set/2video.bin.cut $work/set/3video.bin.cut"
+  "native join, read/write|restore||$join_ways read-write unreserved $work/out/video.bin $work/set/1video.bin.cut $work/set/2video.bin.cut $work/set/3video.bin.cut"
+  "native join, copy_file_range, reserved|restore||$join_ways copy-file-range reserved $work/out/video.bin $work/set/1video.bin.cut $work/set/2video.bin.cut $work/set/3video.bin.cut"
+  "native join, copy_file_range|restore||$join_ways copy-file-range unreserved $work/out/video.bin $work/set/1video.bin.cut $work/set/2video.bin.cut $work/set/3video.bin.cut"
   # The console program, whole processes (start included), cutting at -b
   # 100000 with its checksum list and without, restoring a set with its
   # list (checked, its floor the same without) and without; examinar reads
@@ -169,6 +182,14 @@ if [ -f "$window" ]; then
     "window cut 5000|cut|Wine loop + pump + 2 SHA-256, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
     "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
     "window restore, checked|restore|window restore|$pin $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
+    # The checked cut and restore hash on threads beside the copy: pinned
+    # to one CPU as the other window rows are, and on three, where the
+    # threads have cores of their own (the copy's thread then meets the
+    # pinned Wine server from whichever CPU it runs on).
+    "window cut 10000|cut|Wine loop + pump, window 10000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "Wine loop + pump, window 10000, 3 CPUs|restore||$pin3 $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+    "window cut 10000, 3 CPUs|cut|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "window restore, checked, 3 CPUs|restore|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
 fi
@@ -272,7 +293,6 @@ for line in open(path):
     rows[name]["s"].append(float(seconds))
     rows[name]["peak"].append(int(peak))
 med = {n: statistics.median(r["s"]) for n, r in rows.items()}
-ref = {"cut": med.get("split -n 3"), "restore": med.get("cat of the 3 pieces")}
 idle = max(rows["window idle"]["peak"]) / 1024 if "window idle" in rows else None
 print(f"{size} bytes, {len(rows[order[0]]['s'])} runs; median seconds (Wine and engine rows: in-process time)")
 print(f"{'case':46} {'seconds':>8} {'MB/s':>8} {'vs split/cat':>13} {'vs floor':>9} {'peak MiB':>9} {'over idle':>9}")
@@ -280,7 +300,10 @@ for n in order:
     r = rows[n]
     s = med[n]
     mbs = size / 1e6 / s if s > 0 else float("inf")
-    vs_ref = f"{ref[r['group']] / s:.2f}x" if ref.get(r["group"]) else ""
+    # Against split or cat run by run too: the median of the runs' ratios.
+    reference = {"cut": "split -n 3", "restore": "cat of the 3 pieces"}.get(r["group"])
+    vs_ref = (f"{statistics.median(f / c for f, c in zip(rows[reference]['s'], r['s'])):.2f}x"
+              if reference in rows else "")
     # Run by run: a case and its floor ran within seconds of each other, so
     # their ratio is spared the machine's drift over a series.
     paired = [f / c for f, c in zip(rows[r["floor"]]["s"], r["s"])] if r["floor"] in rows else []
@@ -292,8 +315,8 @@ for n in order:
     else:
         mbs_text = f"{mbs:8.1f}"
     print(f"{n:46} {s:8.3f} {mbs_text:>8} {vs_ref:>13} {vs_floor:>9} {peak:9.1f} {over:>9}")
-print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster); vs floor is the")
-print("median of the runs' own ratios (each run times a case and its floor within seconds of each other).")
+print("vs split/cat and vs floor: speed relative to them (1.00x = as fast; above 1 = faster), each the")
+print("median of the runs' own ratios (each run times a case and its reference within seconds of each other).")
 print("talvador-cli rows: whole processes, the program's start (and under Wine, Wine's) included.")
 print("Floor of the window rows: the same loop and pump with a window on the screen (Wine's pump then also")
 print("serves the display connection, which costs more than the pump alone).")
@@ -312,6 +335,20 @@ print(f"The machine: SHA-256 on one core (openssl speed -evp sha256, 1 MiB block
 # A file read in less than the timer's 10 ms has no rate to show.
 read_rate = f"{size / 1e6 / cat_seconds:.0f} MB/s" if cat_seconds > 0 else "too fast to time at this size"
 print(f"page-cache read (cat to /dev/null) {read_rate}.")
+# The window's checked cut and restore against their floor, the same loop
+# and pump in a window without hashing (10000-byte blocks, as the restore's).
+window_figures = [
+    (f"{case} / its floor (time)", paired(case, floor))
+    for case, floor in (("window cut 10000", "Wine loop + pump, window 10000"),
+                        ("window restore, checked", "Wine loop + pump, window 10000"),
+                        ("window cut 10000, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"),
+                        ("window restore, checked, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"))
+]
+if any(value is not None for _, value in window_figures):
+    print("window, checked (floor: Wine loop + pump, window 10000, on the same CPUs):")
+    for text, value in window_figures:
+        if value is not None:
+            print(f"  {text:48} {value:6.2f}x   goal <= 1.25x")
 for program in ("native talvador-cli", "Wine talvador-cli"):
     for tag in [""] + sorted({n[n.index(" @"):] for n in order if n.startswith(program) and " @" in n}):
         cut, plain_cut = f"{program} cut -b 100000{tag}", f"{program} cut -b 100000 --sin-suma{tag}"

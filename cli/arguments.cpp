@@ -70,10 +70,19 @@ std::int64_t ParseDigits(const char* begin, const char* end)
     return static_cast<std::int64_t>(value);
 }
 
+// Whether the argument getopt has just read is a long option ("--name" or
+// "--name=value"): getopt gives a long option's own value as optopt, a
+// number that is no character ("--sin-suma") or another option's letter
+// ("--salida" is -o), so its name is taken from the argument itself.
+bool IsLongOption(char* argv[], int optionIndex)
+{
+    return optionIndex >= 0 && std::strncmp(argv[optionIndex], "--", 2) == 0;
+}
+
 // The option as the user wrote it, for a message: "-x" or "--name".
 std::string OptionAsWritten(char* argv[], int optionIndex, int shortOption)
 {
-    if (shortOption != 0)
+    if (!IsLongOption(argv, optionIndex) && shortOption > 0 && shortOption < 128)
         return std::string("-") + static_cast<char>(shortOption);
     std::string written = argv[optionIndex];
     return written.substr(0, written.find('='));
@@ -201,9 +210,18 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             invocation.verb = Verb::Help;
             parsed.ok = true;
             return parsed;
-        case ':':
-            return Failure(Quoted("falta el valor de la opción ", OptionAsWritten(arguments, optind - 1, optopt), ""));
-        default: return Failure(Quoted("opción desconocida ", OptionAsWritten(arguments, optind - 1, optopt), ""));
+        default: {
+            const std::string written = OptionAsWritten(arguments, optind - 1, optopt);
+            // A known long option given a value it does not take
+            // ("--sin-suma=yes"), which glibc answers with '?' and the
+            // MinGW runtime with ':'.
+            if (optopt != 0 && IsLongOption(arguments, optind - 1) &&
+                std::strchr(arguments[optind - 1], '=') != nullptr)
+                return Failure(Quoted("la opción ", written, " no lleva valor"));
+            if (c == ':')
+                return Failure(Quoted("falta el valor de la opción ", written, ""));
+            return Failure(Quoted("opción desconocida ", written, ""));
+        }
         }
     }
     if (piecesGiven && invocation.pieceSize > 0)

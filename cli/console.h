@@ -60,6 +60,11 @@ void Start();
 // Writes the text in one piece.
 void Write(Stream stream, const Text& text);
 
+// The system's error of the first write to stdout that failed (a full
+// disk, a closed pipe), or 0: a result that did not reach stdout fails the
+// run.
+unsigned long OutputError();
+
 // The stream goes to a terminal (a console on Windows), not a file or pipe.
 bool IsTerminal(Stream stream);
 
@@ -85,8 +90,10 @@ std::int64_t MonotonicMilliseconds();
 std::string AbsolutePath(const std::string& path);
 
 // Other: a FIFO, a device, a socket, which no operation opens.
-enum class PathKind { Missing, Directory, File, Other };
-PathKind KindOf(const std::string& path);
+// Unreachable: a name that leads nowhere for another reason than absence (a
+// loop of links, a name too long), the system's reason in `reason`.
+enum class PathKind { Missing, Directory, File, Other, Unreachable };
+PathKind KindOf(const std::string& path, std::string* reason = nullptr);
 
 // Empty when files can be created in the directory; otherwise the system's
 // reason. Leaves nothing behind.

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <linux/limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "errors.h"
 #include "monitor.h"
 #include "platform.h"
 
@@ -94,6 +96,18 @@ void Start()
     std::setlocale(LC_ALL, "");
 }
 
+namespace {
+
+// The system's error of the first write to stdout that failed, or 0.
+int outputError = 0;
+
+}  // namespace
+
+unsigned long OutputError()
+{
+    return static_cast<unsigned long>(outputError);
+}
+
 void Write(Stream stream, const Text& text)
 {
     static OwnTextConverter converter;
@@ -107,8 +121,12 @@ void Write(Stream stream, const Text& text)
         const ssize_t written = ::write(fd, next, left);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;  // nowhere left to say it
+        if (written <= 0) {
+            // Nowhere left to say it; a result lost on stdout fails the run.
+            if (stream == Stream::Out && outputError == 0)
+                outputError = written < 0 ? errno : ENOSPC;
+            return;
+        }
         next += written;
         left -= static_cast<std::size_t>(written);
     }
@@ -169,19 +187,39 @@ std::string AbsolutePath(const std::string& path)
     return directory + (directory.empty() || directory.back() != '/' ? "/" : "") + path;
 }
 
-PathKind KindOf(const std::string& path)
+PathKind KindOf(const std::string& path, std::string* reason)
 {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return PathKind::Missing;
-    if (S_ISDIR(info.st_mode))
-        return PathKind::Directory;
-    return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
+    try {
+        switch (platform::KindOf(path)) {
+        case platform::FileKind::Missing: return PathKind::Missing;
+        case platform::FileKind::Regular: return PathKind::File;
+        case platform::FileKind::Directory: return PathKind::Directory;
+        case platform::FileKind::Other: break;
+        }
+    } catch (const FileError& error) {
+        if (reason != nullptr)
+            *reason = error.SystemText();
+        return PathKind::Unreachable;
+    }
+    return PathKind::Other;
 }
 
 std::string WhyCannotCreateFilesIn(const std::string& directory)
 {
-    // Also true of a read-only file system for root, who may write anywhere else.
+    // Also true of a read-only file system for root, who may write anywhere
+    // else. A path that access() cannot take whole (PATH_MAX) is tried as
+    // Windows tries every one: by making a file there.
+    if (directory.size() >= PATH_MAX) {
+        try {
+            platform::ByteFile probe = platform::ByteFile::CreateTemporaryIn(directory);
+            const std::string made = probe.Path();
+            probe.Close();
+            platform::DeleteFileAt(made);
+            return "";
+        } catch (const FileError& error) {
+            return error.SystemText().empty() ? error.what() : error.SystemText();
+        }
+    }
     if (::access(directory.c_str(), W_OK | X_OK) == 0)
         return "";
     return platform::SystemErrorText(static_cast<unsigned long>(errno));

@@ -16,7 +16,7 @@ ConsoleRun::ConsoleRun(bool quiet, std::int64_t totalBytes)
     : line_(quiet || !console::IsTerminal(console::Stream::Err)
                 ? std::nullopt
                 : std::make_optional<ProgressLine>(totalBytes, console::MonotonicMilliseconds, DrawOnStderr)),
-      monitor_(line_ ? &*line_ : nullptr)
+      monitor_(line_ ? &*line_ : nullptr, quiet)
 {
 }
 

@@ -67,17 +67,27 @@ bool IsConsole(HANDLE handle)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-void WriteAll(HANDLE handle, const std::string& bytes)
+// The system's error of the first write to stdout that failed, or 0.
+DWORD outputError = 0;
+
+// False when the bytes could not all be written, the system's error then
+// being the last error.
+bool WriteAll(HANDLE handle, const std::string& bytes)
 {
     const char* next = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, next, static_cast<DWORD>(left), &written, nullptr) || written == 0)
-            return;  // nowhere left to say it
+        if (!WriteFile(handle, next, static_cast<DWORD>(left), &written, nullptr))
+            return false;  // nowhere left to say it
+        if (written == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         next += written;
         left -= written;
     }
+    return true;
 }
 
 }  // namespace
@@ -115,7 +125,13 @@ void Write(Stream stream, const Text& text)
             bytes += c;
         }
     }
-    WriteAll(handle, bytes);
+    if (!WriteAll(handle, bytes) && stream == Stream::Out && outputError == 0)
+        outputError = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+}
+
+unsigned long OutputError()
+{
+    return outputError;
 }
 
 bool IsTerminal(Stream stream)
@@ -161,13 +177,19 @@ std::string AbsolutePath(const std::string& path)
     return platform::Utf8(full.data(), length);
 }
 
-PathKind KindOf(const std::string& path)
+PathKind KindOf(const std::string& path, std::string* reason)
 {
-    switch (platform::KindOf(path)) {
-    case platform::FileKind::Missing: return PathKind::Missing;
-    case platform::FileKind::Regular: return PathKind::File;
-    case platform::FileKind::Directory: return PathKind::Directory;
-    case platform::FileKind::Other: break;
+    try {
+        switch (platform::KindOf(path)) {
+        case platform::FileKind::Missing: return PathKind::Missing;
+        case platform::FileKind::Regular: return PathKind::File;
+        case platform::FileKind::Directory: return PathKind::Directory;
+        case platform::FileKind::Other: break;
+        }
+    } catch (const FileError& error) {
+        if (reason != nullptr)
+            *reason = error.SystemText();
+        return PathKind::Unreachable;
     }
     return PathKind::Other;
 }

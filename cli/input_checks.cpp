@@ -7,7 +7,9 @@
 
 bool CheckInputFile(const std::string& path)
 {
-    switch (console::KindOf(path)) {
+    std::string reason;
+    switch (console::KindOf(path, &reason)) {
+    case console::PathKind::Unreachable: ComplainAbout(path, console::Text().System(reason)); return false;
     case console::PathKind::Missing: ComplainAbout(path, console::Text().Own("no existe")); return false;
     case console::PathKind::Directory: ComplainAbout(path, console::Text().Own("es un directorio")); return false;
     case console::PathKind::File: return true;
@@ -21,7 +23,9 @@ bool CheckInputFile(const std::string& path)
 
 bool CheckOutputDirectory(const std::string& directory)
 {
-    switch (console::KindOf(directory)) {
+    std::string unreachable;
+    switch (console::KindOf(directory, &unreachable)) {
+    case console::PathKind::Unreachable: ComplainAbout(directory, console::Text().System(unreachable)); return false;
     case console::PathKind::Missing:
         ComplainAbout(directory, console::Text().Own("el directorio no existe"));
         return false;

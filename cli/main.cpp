@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "console.h"
+#include "platform.h"
 #include "report.h"
 
 namespace {
@@ -47,7 +48,18 @@ int main(int argc, char* argv[])
     }
     const Invocation& invocation = parsed.invocation;
     console::InstallStopHandlers();
-    const int exitCode = Run(invocation);
+    int exitCode = Run(invocation);
     console::RunEnded();
+    // What was to be said on stdout and could not be (a full disk) fails
+    // the run, as a failed write of a file does.
+    if (const unsigned long code = console::OutputError(); code != 0) {
+        Complain(console::Text()
+                     .Own("no se puede escribir en la salida estándar: ")
+                     .System(platform::SystemErrorText(code)));
+        // An unproven set's code says something of the result that could
+        // not be written either.
+        if (exitCode == kExitDone || exitCode == kExitUnproven)
+            exitCode = kExitFailed;
+    }
     return exitCode;
 }

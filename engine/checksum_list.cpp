@@ -53,30 +53,87 @@ bool Unescape(const std::string& escaped, std::string& name)
     return true;
 }
 
-// One line without its end; false when it is no entry.
-bool ParseLine(std::string line, ChecksumLine& entry)
+// How the untagged lines of one list separate digest and name, as
+// sha256sum -c decides it on the first such line and holds to it: a blank
+// or tab, then " " (text) or "*" (binary) before the name; or, where the
+// first line has neither, the name right after the blank (BSD's reversed
+// form), and then every later line too.
+enum class Separation { Undecided, Standard, Reversed };
+
+// "./name" and ".//name" name the file beside the list, as "name" does.
+std::string BesideTheList(std::string name)
+{
+    while (name.size() > 2 && name.compare(0, 2, "./") == 0) {
+        name.erase(0, 2);
+        while (name.size() > 1 && name[0] == '/')
+            name.erase(0, 1);
+    }
+    return name;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The tagged form: "SHA256 (name) = hash", the blanks around "(" and "="
+// optional as sha256sum reads them.
+bool ParseTagged(const std::string& line, std::string& name, Sha256Digest& digest)
+{
+    const std::string tag = "SHA256";
+    if (line.compare(0, tag.size(), tag) != 0)
+        return false;
+    std::size_t at = tag.size();
+    if (at < line.size() && line[at] == ' ')
+        ++at;
+    if (at >= line.size() || line[at] != '(')
+        return false;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close <= at)
+        return false;
+    std::size_t value = close + 1;
+    while (value < line.size() && IsBlank(line[value]))
+        ++value;
+    if (value >= line.size() || line[value] != '=')
+        return false;
+    ++value;
+    while (value < line.size() && IsBlank(line[value]))
+        ++value;
+    name = line.substr(at + 1, close - at - 1);
+    return ReadDigest(line.substr(value), digest);
+}
+
+// One line without its end, its leading blanks gone; false when it is no
+// entry.
+bool ParseLine(std::string line, ChecksumLine& entry, Separation& separation)
 {
     const bool escaped = !line.empty() && line[0] == '\\';
     if (escaped)
         line.erase(0, 1);
     std::string name;
-    const std::string tag = "SHA256 (";
-    if (line.compare(0, tag.size(), tag) == 0) {
-        const std::size_t close = line.rfind(") = ");
-        if (close == std::string::npos || close < tag.size() || !ReadDigest(line.substr(close + 4), entry.digest))
-            return false;
-        name = line.substr(tag.size(), close - tag.size());
-    } else {
-        if (line.size() < kHexDigits + 3 || line[kHexDigits] != ' ' ||
-            (line[kHexDigits + 1] != ' ' && line[kHexDigits + 1] != '*') ||
+    if (!ParseTagged(line, name, entry.digest)) {
+        if (line.size() < kHexDigits + 2 || !IsBlank(line[kHexDigits]) ||
             !ReadDigest(line.substr(0, kHexDigits), entry.digest))
             return false;
-        name = line.substr(kHexDigits + 2);
+        std::size_t at = kHexDigits + 1;
+        const bool marked = line.size() - at > 1 && (line[at] == ' ' || line[at] == '*');
+        if (!marked || separation == Separation::Reversed) {
+            if (separation == Separation::Standard)
+                return false;
+            separation = Separation::Reversed;
+        } else {
+            separation = Separation::Standard;
+            ++at;
+        }
+        name = line.substr(at);
     }
-    if (escaped)
-        return Unescape(name, entry.name) && !entry.name.empty();
-    entry.name = name;
-    return !name.empty();
+    if (escaped && !Unescape(name, entry.name))
+        return false;
+    if (!escaped)
+        entry.name = name;
+    entry.name = BesideTheList(entry.name);
+    // A name of blanks alone names no file sha256sum -c could open.
+    return entry.name.find_first_not_of(" \t") != std::string::npos;
 }
 
 }  // namespace
@@ -112,14 +169,17 @@ std::string FormatChecksumList(const std::vector<ChecksumLine>& lines)
 std::vector<ChecksumLine> ParseChecksumList(const std::string& text)
 {
     std::vector<ChecksumLine> lines;
+    Separation separation = Separation::Undecided;
     const std::vector<std::string> fileLines = TextLines(text);
     for (std::size_t index = 0; index < fileLines.size(); ++index) {
         const std::string& line = fileLines[index];
         const std::int64_t number = static_cast<std::int64_t>(index) + 1;
-        if (line.find_first_not_of(" \t") == std::string::npos)
+        const std::size_t start = line.find_first_not_of(" \t");
+        // Blank lines and "#" comments are skipped, as sha256sum -c does.
+        if (start == std::string::npos || line[start] == '#')
             continue;
         ChecksumLine entry;
-        if (line.find('\0') != std::string::npos || !ParseLine(line, entry))
+        if (line.find('\0') != std::string::npos || !ParseLine(line.substr(start), entry, separation))
             throw ChecksumListError("la línea " + IntToStr(number) + " no es una suma SHA-256 y un nombre");
         lines.push_back(std::move(entry));
     }

@@ -25,8 +25,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The entries of a list: text mode ("hash  name") or binary ("hash *name"),
-// GNU's escapes, the tagged form "SHA256 (name) = hash", LF or CRLF line
-// ends, blank lines skipped, a UTF-8 byte order mark at the start allowed.
+// The entries of a list, every line that sha256sum -c reads: text mode
+// ("hash  name") or binary ("hash *name") after a blank or a tab, BSD's
+// reversed form ("hash name", then on every line), GNU's escapes, the tagged
+// form "SHA256 (name) = hash", blanks before the line, "./name" for the file
+// beside the list, LF or CRLF line ends, blank lines and "#" comments
+// skipped, a UTF-8 byte order mark at the start allowed.
 // Raises ChecksumListError at the first line that is none of these.
 std::vector<ChecksumLine> ParseChecksumList(const std::string& text);

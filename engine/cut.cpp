@@ -283,7 +283,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
     for (std::int64_t n = 1; n <= Q; ++n) {
-        const std::uint32_t sample = monitor.SampleFreeMemory();
+        const std::uint64_t sample = monitor.SampleFreeMemory();
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);

@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::int64_t kFixedBlockSize = 14;
 constexpr int kFieldCount = 3;
-constexpr std::int64_t kValueSize = 4;
-constexpr std::size_t kLaterPieceMarks = 5;
+constexpr std::size_t kValueSize = 4;
+// Every "?" run of a header is five long: the fixed block's two, and each
+// field's own "?" with its four-byte value.
+constexpr std::size_t kMarks = 5;
 
 // A piece's bytes from its start, read forward block by block through one
 // buffer.
@@ -49,35 +51,45 @@ private:
 
 }  // namespace
 
-ForeignHeader ReadForeignHeader(platform::ByteFile& piece, bool firstPiece, char* buffer, std::size_t bufferSize)
+ForeignHeader ReadForeignHeader(platform::ByteFile& piece, char* buffer, std::size_t bufferSize)
 {
     PieceBytes bytes(piece, buffer, bufferSize);
+    const auto marks = [&bytes](std::int64_t from, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (bytes.At(from + static_cast<std::int64_t>(i)) != '?')
+                return false;
+        return true;
+    };
+    // Five "?", the 4-byte number, five "?".
+    if (!marks(0, kMarks))
+        return ForeignHeader{};
     ForeignHeader header;
-    const std::size_t marks = firstPiece ? 1 : kLaterPieceMarks;
-    for (std::size_t i = 0; i < marks; ++i)
-        if (bytes.At(static_cast<std::int64_t>(i)) != '?')
-            return header;
-
-    header.fixedBlock.assign(marks, '?');
-    std::int64_t at = static_cast<std::int64_t>(marks);
-    for (; at < kFixedBlockSize; ++at)
-        if (const std::optional<char> byte = bytes.At(at))
-            header.fixedBlock += *byte;
+    header.fixedBlock.assign(kMarks, '?');
+    std::int64_t at = static_cast<std::int64_t>(kMarks);
+    for (; at < kFixedBlockSize; ++at) {
+        const std::optional<char> byte = bytes.At(at);
+        if (!byte)
+            return ForeignHeader{};
+        header.fixedBlock += *byte;
+    }
+    if (header.fixedBlock.compare(kFixedBlockSize - kMarks, kMarks, std::string(kMarks, '?')) != 0)
+        return ForeignHeader{};
+    // Each field up to its "?", and the four more of its five.
     for (int field = 0; field < kFieldCount; ++field) {
         for (;; ++at) {
             const std::optional<char> byte = bytes.At(at);
             if (!byte)
-                throw FileError("Cabecera incompleta en \"" + piece.Path() + "\"", piece.Path());
+                return ForeignHeader{};
             if (*byte == '?')
                 break;
             if (header.fields[field].size() < kKeptFieldBytes)
                 header.fields[field] += *byte;
             ++header.fieldLengths[field];
         }
-        for (std::int64_t i = 1; i <= kValueSize; ++i)
-            if (const std::optional<char> byte = bytes.At(at + i))
-                header.values[field] += *byte;
-        at += 1 + kValueSize;
+        if (!marks(at + 1, kValueSize))
+            return ForeignHeader{};
+        header.values[field].assign(kValueSize, '?');
+        at += 1 + static_cast<std::int64_t>(kValueSize);
     }
     header.dataOffset = at;
     return header;
@@ -85,15 +97,8 @@ ForeignHeader ReadForeignHeader(platform::ByteFile& piece, bool firstPiece, char
 
 std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header)
 {
-    // Five "?" around the 4-byte number, and each field closed by five:
-    // its own "?" and a value of four more.
-    const std::string four(4, '?'), five(5, '?');
-    if (header.dataOffset == 0 || header.fixedBlock.compare(0, 5, five) != 0 ||
-        header.fixedBlock.compare(9, 5, five) != 0)
+    if (header.dataOffset == 0)
         return std::nullopt;
-    for (const std::string& value : header.values)
-        if (value != four)
-            return std::nullopt;
     // The original size: decimal digits, few enough to fit.
     const std::string& size = header.fields[1];
     if (header.fieldLengths[1] < 1 || header.fieldLengths[1] > 18)

@@ -11,8 +11,7 @@
 // A piece's header as the restore finds it: where its data starts, and
 // what StatedFileSize reads of it.
 struct ForeignHeader {
-    // Where the piece's data starts; 0 when it has no header. It may lie past
-    // the end of a piece that ends inside the header's last value.
+    // Where the piece's data starts; 0 when it has no header.
     std::int64_t dataOffset = 0;
     std::string fixedBlock;  // the 14 fixed bytes
     // Each field without its closing "?": its length, and its first
@@ -28,16 +27,16 @@ constexpr std::size_t kKeptFieldBytes = 18;
 // be at the start), block by block through `buffer`; the read position is
 // then anywhere, and the caller moves it to dataOffset.
 //
-// The first piece of a set has a header when its first byte is "?"; a later
-// piece only when it begins with five "?" (as every header does), since a
-// later piece is a raw slice whose first data byte may be "?" by chance.
-// A header is 14 fixed bytes, then three times: bytes up to and including a
-// "?", then 4 bytes. A header whose "?" scan runs into the end of the piece
-// raises FileError: the piece is corrupt.
-ForeignHeader ReadForeignHeader(platform::ByteFile& piece, bool firstPiece, char* buffer, std::size_t bufferSize);
+// A piece has a header only when one parses whole from its first byte, in
+// the layout that every header has (hoz's and Hacha's): five "?", 4 bytes
+// (any), five "?", then three times a field of bytes other than "?" and
+// five "?" after it, all within the piece. Anything else, a piece that
+// begins with "?" by chance among them (a raw slice), is data from its
+// first byte: dataOffset 0.
+ForeignHeader ReadForeignHeader(platform::ByteFile& piece, char* buffer, std::size_t bufferSize);
 
-// The size of the original file that a header states, when it is in the
-// layout that hoz writes: five "?", a 4-byte number, five "?", the original
-// name, five "?", the original size in decimal, five "?", the piece size,
-// five "?". Any other header states nothing the restore can check.
+// The size of the original file that a header states, as hoz writes it:
+// its second field (after the original name) is the size in decimal. A
+// header whose second field is no such number states nothing the restore
+// can check.
 std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header);

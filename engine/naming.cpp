@@ -1,6 +1,11 @@
 // Piece-set naming: families are told apart by the chosen piece's extension
-// alone, and every name is cut by position, never parsed.
+// and, where the name alone cannot tell, by the names beside it (given as a
+// question, never looked up here); the foreign families' names are cut by
+// position, the numbered runs' tails read and written as GNU split and
+// 7-Zip number them.
 #include "naming.h"
+
+#include <optional>
 
 #include "conversions.h"
 #include "platform.h"
@@ -25,6 +30,76 @@ std::string DropLast(const std::string& text, std::size_t count)
     return count >= text.size() ? std::string() : text.substr(0, text.size() - count);
 }
 
+// A decimal number as the foreign families write it: no leading zero ("0"
+// itself aside), few enough digits to fit.
+bool IsPlainNumber(const std::string& text)
+{
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos &&
+           (text.size() == 1 || text[0] != '0');
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool AllLetters(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+}
+
+// The symbols of a numbered run: ten digits or 26 lower-case letters.
+struct Alphabet {
+    explicit Alphabet(bool letters) : first(letters ? 'a' : '0'), size(letters ? 26 : 10) {}
+    char Symbol(std::int64_t value) const { return static_cast<char>(first + value); }
+    std::int64_t Value(char symbol) const { return symbol - first; }
+    bool Holds(char symbol) const { return symbol >= first && symbol < first + size; }
+    char first;
+    std::int64_t size;
+};
+
+// The count of names of `places` symbols whose first is not the last
+// symbol; past what a run can reach, a count no number exceeds.
+std::int64_t GroupSize(const Alphabet& alphabet, std::size_t places)
+{
+    constexpr std::int64_t kPastAnyRun = std::int64_t(1) << 60;
+    std::int64_t count = alphabet.size - 1;
+    for (std::size_t i = 1; i < places; ++i) {
+        if (count > kPastAnyRun / alphabet.size)
+            return kPastAnyRun;
+        count *= alphabet.size;
+    }
+    return count;
+}
+
+// The value of symbols read as a number in the alphabet's base; -1 when one
+// is not of it or the number would not fit.
+std::int64_t ValueOf(const std::string& symbols, const Alphabet& alphabet)
+{
+    std::int64_t value = 0;
+    for (const char c : symbols) {
+        if (!alphabet.Holds(c) || value > (std::int64_t(1) << 58) / alphabet.size)
+            return -1;
+        value = value * alphabet.size + alphabet.Value(c);
+    }
+    return value;
+}
+
+// The pieces past 9 of the foreign families, which number without padding
+// after the name's last dot: ".12" (Hacha), ".kk12" (KFK), ".00012" (S&M,
+// whose pieces are ".000" and the number). Nothing for other names.
+std::optional<PieceSetPattern> ForeignPastNine(const std::string& chosenName, const std::string& extension)
+{
+    const std::string tail = extension.empty() ? std::string() : extension.substr(1);
+    if (tail.size() >= 2 && IsPlainNumber(tail))
+        return PieceSetPattern{PieceFamily::Hacha, DropLast(chosenName, tail.size()), 0};
+    if (tail.size() >= 4 && LowerAscii(tail.substr(0, 2)) == "kk" && IsPlainNumber(tail.substr(2)))
+        return PieceSetPattern{PieceFamily::Kfk, DropLast(chosenName, tail.size() - 2), 0};
+    if (tail.size() >= 5 && tail.compare(0, 3, "000") == 0 && tail[3] != '0' && IsPlainNumber(tail.substr(3)))
+        return PieceSetPattern{PieceFamily::SandM, DropLast(chosenName, tail.size() - 3), 1};
+    return std::nullopt;
+}
+
 PieceFamily FamilyOf(const std::string& extension)
 {
     if (LowerAscii(extension) == kOwnExtension)
@@ -45,7 +120,7 @@ const char* const kPieceSetFileFilter = "Archivos cortados|*.cut;*.0;*.kk0;*.000
                                         "Archivos Hacha, Otros (*.0)|*.0|"
                                         "Archivos KFK(*.kk0)|*.kk0|"
                                         "Archivos S&M(*.0001)|*.0001|"
-                                        "Archivos divididos (*.001)|*.001";
+                                        "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa";
 
 std::int64_t NumberedPieceNumber(const std::string& digits, std::size_t width)
 {
@@ -74,8 +149,15 @@ bool IsPlainFileName(const std::string& name)
     for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
         if (stem == device)
             return false;
-    return !(stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '1' &&
-             stem[3] <= '9');
+    if (stem.size() < 4 || (stem.rfind("com", 0) != 0 && stem.rfind("lpt", 0) != 0))
+        return true;
+    // COM1 to COM9 and LPT1 to LPT9, and with the superscript digits one,
+    // two and three (U+00B9, U+00B2, U+00B3 in UTF-8), devices too.
+    const std::string number = stem.substr(3);
+    for (const char* device : {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+        if (number == device)
+            return false;
+    return !(number.size() == 1 && number[0] >= '1' && number[0] <= '9');
 }
 
 bool IsValidUtf8(const std::string& text)
@@ -167,7 +249,7 @@ std::string LowerAscii(std::string text)
 bool HasPieceSetExtension(const std::string& path)
 {
     const std::string extension = LowerAscii(ExtractFileExt(path));
-    for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension})
+    for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension, ".00", ".aa"})
         if (extension == offered)
             return true;
     return FamilyOf(extension) == PieceFamily::Numbered;
@@ -194,23 +276,171 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
     }
     if (family == PieceFamily::Numbered)  // any piece: the base keeps the dot
         return {family, DropLast(chosenName, extension.size() - 1), 1};
+    if (const std::optional<PieceSetPattern> pastNine = ForeignPastNine(chosenName, extension))
+        return *pastNine;
     return {family, DropLast(chosenName, 1), extension == kSandMFirstExtension ? 1 : 0};
+}
+
+std::string NumberedTail(std::int64_t n, std::size_t width, bool letters, bool widens)
+{
+    const Alphabet alphabet(letters);
+    std::string prefix;
+    std::size_t places = width;
+    if (widens) {
+        for (std::int64_t group = GroupSize(alphabet, places); n >= group; group = GroupSize(alphabet, places)) {
+            n -= group;
+            prefix += alphabet.Symbol(alphabet.size - 1);
+            ++places;
+        }
+    }
+    std::string symbols;
+    do {
+        symbols.insert(symbols.begin(), alphabet.Symbol(n % alphabet.size));
+        n /= alphabet.size;
+    } while (n > 0);
+    if (symbols.size() < places)
+        symbols.insert(0, places - symbols.size(), alphabet.first);
+    return prefix + symbols;
+}
+
+std::int64_t NumberedTailNumber(const std::string& tail, std::size_t width, bool letters, bool widens)
+{
+    const Alphabet alphabet(letters);
+    if (tail.size() < width || (!letters && tail.size() > 18) || (letters && tail.size() > 12))
+        return -1;
+    if (!widens) {
+        if (tail.size() > width && tail[0] == alphabet.first)
+            return -1;
+        return ValueOf(tail, alphabet);
+    }
+    // The last symbols in front, one for each widening, and then as many
+    // places as the run had, plus one for each.
+    const char last = alphabet.Symbol(alphabet.size - 1);
+    std::size_t widenings = 0;
+    while (widenings < tail.size() && tail[widenings] == last)
+        ++widenings;
+    if (tail.size() != width + 2 * widenings)
+        return -1;
+    const std::int64_t within = ValueOf(tail.substr(widenings), alphabet);
+    if (within < 0)
+        return -1;
+    std::int64_t before = 0;
+    for (std::size_t k = 0; k < widenings; ++k)
+        before += GroupSize(alphabet, width + k);
+    return before + within;
+}
+
+std::int64_t PieceNumberIn(const PieceSetPattern& pattern, const std::string& name)
+{
+    const std::string& base = pattern.baseName;
+    if (pattern.family == PieceFamily::Own) {
+        const std::string rest = base + pattern.ownExtension;
+        if (name.size() == rest.size() + 1 && name[0] >= '1' && name[0] <= '9' &&
+            platform::NamesMatch(name.substr(1), rest))
+            return name[0] - '0';
+        return -1;
+    }
+    // An S&M set's base ends in "000": a four-digit name past 9 (".0010")
+    // is of the world's four-digit set that the folder would have shown,
+    // had its ".0010" been there; behind S&M's ninth piece it is a later
+    // piece all the same.
+    const std::size_t stem = base.size() >= 3 ? base.size() - 3 : 0;
+    if (pattern.family == PieceFamily::SandM && base.size() >= 3 && base.compare(stem, 3, "000") == 0 &&
+        name.size() == stem + 4 && platform::NamesMatch(name.substr(0, stem), base.substr(0, stem))) {
+        const std::int64_t number = NumberedPieceNumber(name.substr(stem), 4);
+        if (number >= 10)
+            return number;
+    }
+    if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
+        return -1;
+    const std::string tail = name.substr(base.size());
+    if (pattern.family != PieceFamily::Numbered)
+        return IsPlainNumber(tail) ? NumberedPieceNumber(tail, 1) : -1;
+    const std::size_t width = static_cast<std::size_t>(pattern.digits);
+    const std::int64_t number = NumberedTailNumber(tail, width, pattern.letters, pattern.widens);
+    if (number >= 0 || width != 2)
+        return number;
+    return NumberedTailNumber(tail, width, pattern.letters, !pattern.widens);
+}
+
+PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const std::vector<std::string>& names,
+                                     const HoldsName& holds)
+{
+    const PieceSetPattern byName = PieceSetPatternOf(chosenName);
+    const std::string extension = ExtractFileExt(chosenName);
+    if (byName.family == PieceFamily::Own || extension.size() < 3)
+        return byName;
+    const std::string tail = extension.substr(1);
+    const std::string base = DropLast(chosenName, tail.size());  // keeps the dot
+    const auto numbered = [&base](std::size_t width, bool letters, bool widens) {
+        PieceSetPattern pattern{PieceFamily::Numbered, base, letters ? 0 : 1};
+        pattern.digits = static_cast<std::int32_t>(width);
+        pattern.letters = letters;
+        pattern.widens = widens;
+        return pattern;
+    };
+    if (AllLetters(tail)) {
+        const PieceSetPattern two = numbered(2, true, !holds(base + "za"));
+        if (holds(base + "aa") && NumberedTailNumber(tail, 2, true, two.widens) >= 0)
+            return two;
+        if (tail.size() > 2 && holds(base + std::string(tail.size(), 'a')))
+            return numbered(tail.size(), true, false);
+        return byName;
+    }
+    if (!AllDigits(tail))
+        return byName;
+    PieceSetPattern two = numbered(2, false, !holds(base + "90"));
+    if (holds(base + "00") && NumberedTailNumber(tail, 2, false, two.widens) >= 0)
+        return two;
+    two.widens = false;
+    if (tail.size() == 2 && holds(base + "01"))
+        return two;
+    if (IsPlainNumber(tail) && holds(base + "0") && !holds(base + "00") && !holds(base + "000") && !holds(base + "001"))
+        return PieceSetPattern{PieceFamily::Hacha, base, 0};
+    if (byName.family == PieceFamily::Numbered || tail.size() < 4)
+        return byName;
+    const PieceSetPattern wide = numbered(tail.size(), false, false);
+    if (holds(PieceNameAt(wide, 0)))
+        return wide;
+    if (holds(PieceNameAt(wide, 1))) {
+        if (NumberedPieceNumber(tail, tail.size()) >= 10 || holds(PieceNameAt(wide, 10)))
+            return wide;
+        if (byName.family == PieceFamily::SandM && tail.size() == 4) {
+            const PieceSetPattern sandM{PieceFamily::SandM, DropLast(chosenName, 1), 1};
+            // Beside a four-digit name past 9 (".0011") it is the world's
+            // four-digit set that lost its ".0010", and its gap shows.
+            for (const std::string& name : names)
+                if (name.size() == chosenName.size() && PieceNumberIn(sandM, name) >= 10)
+                    return wide;
+            return sandM;
+        }
+    }
+    return byName;
+}
+
+std::string RestoredNameOf(const PieceSetPattern& pattern, const std::string& chosenName)
+{
+    if (pattern.family != PieceFamily::Numbered)
+        return RestoredFileName(chosenName);
+    const std::string& base = pattern.baseName;
+    return !base.empty() && base.back() == '.' ? base.substr(0, base.size() - 1) : base;
 }
 
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n)
 {
     if (pattern.family == PieceFamily::Own)
         return IntToStr(n) + pattern.baseName + pattern.ownExtension;
-    if (pattern.family == PieceFamily::Numbered) {
-        const std::string digits = IntToStr(n);
-        const std::size_t width = static_cast<std::size_t>(pattern.digits);
-        return pattern.baseName + std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
-    }
+    if (pattern.family == PieceFamily::Numbered)
+        return pattern.baseName +
+               NumberedTail(n, static_cast<std::size_t>(pattern.digits), pattern.letters, pattern.widens);
     return pattern.baseName + IntToStr(n);
 }
 
 std::string RestoredFileName(const std::string& chosenName)
 {
+    // A foreign piece past 9: its name without the number and its dot.
+    if (ForeignPastNine(chosenName, ExtractFileExt(chosenName)))
+        return DropLast(chosenName, ExtractFileExt(chosenName).size());
     switch (FamilyOf(ExtractFileExt(chosenName))) {
     case PieceFamily::Own: return PieceSetPatternOf(chosenName).baseName;
     case PieceFamily::Hacha: return DropLast(chosenName, 2);

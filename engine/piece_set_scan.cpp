@@ -35,24 +35,12 @@ std::optional<std::string> RegularFile(const SetFolder& folder, const std::strin
     return std::nullopt;
 }
 
-// The pattern of the chosen piece's set. Beyond the rules of names alone,
-// the folder decides one thing: an extension of two, four or more digits is
-// a numbered set's (GNU split -d, -a 2 or -a 4) when the set's slice 0 lies
-// beside it, or, with two digits, its slice 1 (split's --numeric-suffixes=1);
-// otherwise the name's own family stands.
+// The pattern of the chosen piece's set: the naming rules, asking the
+// folder which names hold a regular file.
 PieceSetPattern PatternIn(const SetFolder& folder, const std::string& chosenName)
 {
-    const PieceSetPattern byName = PieceSetPatternOf(chosenName);
-    const std::string extension = ExtractFileExt(chosenName);
-    const std::string digits = extension.empty() ? std::string() : extension.substr(1);
-    if (byName.family == PieceFamily::Numbered || !AllDigits(digits) || digits.size() < 2)
-        return byName;
-    PieceSetPattern numbered{PieceFamily::Numbered, chosenName.substr(0, chosenName.size() - digits.size()), 1};
-    numbered.digits = static_cast<std::int32_t>(digits.size());
-    if (RegularFile(folder, PieceNameAt(numbered, 0)) ||
-        (digits.size() == 2 && RegularFile(folder, PieceNameAt(numbered, 1))))
-        return numbered;
-    return byName;
+    return PieceSetPatternAmong(chosenName, folder.Names(),
+                                [&folder](const std::string& name) { return RegularFile(folder, name).has_value(); });
 }
 
 // The run of pieces from `first` up to the first number missing.
@@ -105,15 +93,16 @@ std::optional<std::string> FirstPieceBehind(const SetFolder& folder, const Piece
     std::optional<std::string> first;  // its number in decimal, no leading zeros
     std::string firstName;
     for (const std::string& name : folder.Names()) {
-        if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
-            continue;
-        const std::string tail = name.substr(base.size());
+        // The naming rules' number of the name; a foreign number of any
+        // length, too long for them, by its digits.
         std::string number;
-        if (pattern.family == PieceFamily::Numbered) {
-            const std::int64_t value = NumberedPieceNumber(tail, static_cast<std::size_t>(pattern.digits));
-            number = value >= 0 ? IntToStr(value) : std::string();
-        } else if (AllDigits(tail) && (tail.size() == 1 || tail[0] != '0')) {
-            number = tail;
+        if (const std::int64_t value = PieceNumberIn(pattern, name); value >= 0) {
+            number = IntToStr(value);
+        } else if (pattern.family != PieceFamily::Numbered && name.size() > base.size() &&
+                   platform::NamesMatch(name.substr(0, base.size()), base)) {
+            const std::string tail = name.substr(base.size());
+            if (AllDigits(tail) && (tail.size() == 1 || tail[0] != '0'))
+                number = tail;
         }
         if (number.empty() || !IsPast(number, missingNumber) || (first && !IsPast(*first, number)))
             continue;
@@ -144,8 +133,12 @@ ZeroPiece DecideZero(const FoundPiece& zero, const std::vector<FoundPiece>& from
     withZero.insert(withZero.end(), fromOne.begin(), fromOne.end());
     const bool zeroFits = !SetShapeBreak(withZero, PieceFamily::Numbered);
     const bool oneFits = !fromOne.empty() && !SetShapeBreak(fromOne, PieceFamily::Numbered);
+    // A ".000" of the slices' size is one, and so is one a byte or so
+    // shorter than a lone other slice: split -n 2's chunks.
     if (zeroFits && oneFits)
-        return zero.size == fromOne.front().size ? ZeroPiece::Slice : ZeroPiece::Unknown;
+        return zero.size == fromOne.front().size || (fromOne.size() == 1 && zero.size < fromOne.front().size)
+                   ? ZeroPiece::Slice
+                   : ZeroPiece::Unknown;
     return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
 }
 
@@ -188,9 +181,11 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     scan.pattern = PatternIn(folder, chosenName);
     const bool numbered = scan.pattern.family == PieceFamily::Numbered;
     // A numbered set's name is its pieces' without the number and its dot.
-    scan.restoredName =
-        numbered ? scan.pattern.baseName.substr(0, scan.pattern.baseName.size() - 1) : RestoredFileName(chosenName);
+    scan.restoredName = RestoredNameOf(scan.pattern, chosenName);
     scan.piecesRestoredName = scan.restoredName;
+    // A letter piece is one beside its run's first name, which the pattern
+    // found.
+    scan.chosenIsPiece = IsPieceName(chosenName) || (numbered && scan.pattern.letters);
 
     if (scan.pattern.family == PieceFamily::Own)
         scan.listPath = folder.Find(ChecksumListName(scan.restoredName));
@@ -210,7 +205,8 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     }
 
     Run run = RunFrom(folder, scan.pattern, scan.pattern.firstNumber);
-    if (numbered) {
+    // GNU split's letters start at "aa", its 0: no ".000" to decide.
+    if (numbered && !scan.pattern.letters) {
         if (const std::optional<std::string> zeroPath = RegularFile(folder, PieceNameAt(scan.pattern, 0))) {
             platform::ByteFile file = platform::ByteFile::OpenForReading(*zeroPath);
             const FoundPiece zero{*zeroPath, file.Size()};
@@ -229,4 +225,18 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
         scan.firstMissing = JoinPath(folder.Directory(), PieceNameAt(scan.pattern, run.next));
     scan.laterPiece = FirstPieceBehind(folder, scan.pattern, run.next);
     return scan;
+}
+
+bool StartsARestore(const std::string& path)
+{
+    if (HasPieceSetExtension(path))
+        return true;
+    const SetFolder folder = SetFolder::ListedOrEmpty(ExtractFileDir(path));
+    const std::string name = ExtractFileName(path);
+    const PieceSetPattern pattern = PatternIn(folder, name);
+    if (pattern.family == PieceFamily::Numbered)
+        return true;
+    // A later piece of a foreign set ("f.bin.10") beside the set's first.
+    return pattern.family != PieceFamily::Own && IsPieceName(name) &&
+           RegularFile(folder, PieceNameAt(pattern, pattern.firstNumber)).has_value();
 }

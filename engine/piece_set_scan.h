@@ -31,6 +31,9 @@ enum class ZeroPiece { None, Slice, Other, Unknown };
 struct PieceSetScan {
     std::string chosenPath;
     PieceSetPattern pattern;
+    // Whether the chosen file is a piece of any family: by its name
+    // (IsPieceName), or a letter piece beside its run's first name.
+    bool chosenIsPiece = false;
     // The name of the file that the set restores: the chosen piece's name by
     // the family's rule, or the name a numbered set's .crc file gives when
     // it is a plain file name (restoredNameNote says why it was not taken).
@@ -72,3 +75,10 @@ struct PieceSetScan {
 // FIFO or device among them, which is never opened for data) raises
 // FileError; a folder that cannot be listed holds no piece.
 PieceSetScan ScanPieceSet(const std::string& chosenPath);
+
+// Whether a restore starts from the file at `path` (a full path): a name
+// that HasPieceSetExtension takes, a piece of a numbered set as the folder
+// shows it (".05" beside ".00", ".ab" beside ".aa"), or a later piece of a
+// foreign set beside its first (".12" beside ".0"). The window
+// chooses the restore page for such a file given on its command line.
+bool StartsARestore(const std::string& path);

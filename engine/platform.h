@@ -4,8 +4,11 @@
 // platform_win32.cpp and platform_posix.cpp implement it.
 //
 // Names and texts are UTF-8 on Windows, whatever the system's ANSI code page,
-// and reach the system through its wide calls, at any length; natively they
-// are the bytes the system gives.
+// and reach the system through its wide calls, at any length, each name as
+// it is written (a name that ends in a dot or a space keeps it, as on
+// POSIX); natively they are the bytes the system gives, at any length too
+// (past PATH_MAX reached folder by folder). Every rule below means the same
+// on both sides.
 #pragma once
 
 #include <cstddef>
@@ -132,9 +135,11 @@ private:
 // A file of that name exists and is not a directory.
 bool IsPresentFile(const std::string& path);
 
-// What a name holds, its links followed: nothing (a dangling link too), a
-// regular file, a directory, or something else (a FIFO, a device, a socket),
-// which the engine never opens for data.
+// What a name holds, its links followed (on both sides): nothing (a dangling
+// link too), a regular file, a directory, or something else (a FIFO, a
+// device, a socket), which the engine never opens for data. A name that
+// leads nowhere for another reason (a loop of links, a name too long)
+// raises FileError with the system's reason: it is not a missing file.
 enum class FileKind { Missing, Regular, Directory, Other };
 FileKind KindOf(const std::string& path);
 
@@ -175,8 +180,10 @@ std::vector<std::string> DirectoryEntryNames(const std::string& directory);
 
 // Raises FileError when no file could be put under `path` now: a directory
 // or something other than a plain file has that name, the name is too long,
-// its directory is missing, or a file of that name is read-only or held by
-// another program against its replacement. Absent or replaceable: returns.
+// its directory is missing, or a file of that name is read-only (on POSIX
+// writable by no one: what a user makes read-only; a file its user keeps is
+// never silently replaced) or held by another program against its
+// replacement. Absent or replaceable: returns.
 // A link is replaceable as a name, whatever it leads to, which is never
 // looked at.
 void CheckReplaceable(const std::string& path);
@@ -221,9 +228,10 @@ void Pause(int milliseconds);
 
 // The lock of a folder's names, held by one program at a time from Take to
 // its destruction, and let go by the system when the program ends, however
-// it ends; it leaves no file behind. On POSIX it is the folder's own lock
+// it ends; it leaves no file behind. It is one lock for the whole machine,
+// whatever user or session takes it: on POSIX the folder's own lock
 // (flock); on Windows a named mutex of the folder (its volume and file
-// index) in the user's session.
+// index) in the machine's namespace ("Global\").
 class FolderLock {
 public:
     // Waits up to `milliseconds` while another program holds it, then gives
@@ -247,8 +255,8 @@ private:
     std::intptr_t handle_ = kNoHandle;
 };
 
-// Available physical memory in bytes, held to 32 bits.
-std::uint32_t AvailablePhysicalMemory();
+// Available physical memory in bytes, the machine's whole, past 4 GiB too.
+std::uint64_t AvailablePhysicalMemory();
 
 // The user's decimal separator, as the system's locale settings give it.
 char LocaleDecimalSeparator();

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/limits.h>
 #include <linux/magic.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -54,6 +55,107 @@ std::string NotRegularReason(mode_t mode)
     return "no es un archivo normal";
 }
 
+// A path as the *at calls take it: a folder and a name in it. A path
+// shorter than PATH_MAX is taken by the system as it is (the current
+// folder and the whole path); a longer one, which the system refuses
+// whole ("File name too long") however short its names, is reached by
+// opening its folders a piece of fewer than PATH_MAX bytes at a time, as
+// `cd` does, so that every name the system allows (NAME_MAX) is reached.
+class AtPath {
+public:
+    explicit AtPath(const std::string& path) : path_(path)
+    {
+        if (path.size() < PATH_MAX)
+            return;
+        std::string folder = path;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        const std::size_t slash = folder.rfind('/');
+        name_ = slash == std::string::npos ? folder : folder.substr(slash + 1);
+        folder = slash == std::string::npos ? "." : folder.substr(0, slash + 1);
+        int at = AT_FDCWD;
+        std::size_t from = 0;
+        while (from < folder.size()) {
+            // The longest run of whole names that the system takes at once.
+            std::size_t end = std::min(folder.size(), from + PATH_MAX - 1);
+            if (end < folder.size())
+                end = folder.rfind('/', end - 1) + 1;
+            if (end <= from) {  // one name longer than any path
+                error_ = ENAMETOOLONG;
+                break;
+            }
+            const int next = ::openat(at, folder.substr(from, end - from).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (at != AT_FDCWD)
+                ::close(at);
+            at = next;
+            if (next < 0) {
+                error_ = errno;
+                break;
+            }
+            from = end;
+        }
+        folder_ = at;
+    }
+    ~AtPath()
+    {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    AtPath(const AtPath&) = delete;
+    AtPath& operator=(const AtPath&) = delete;
+
+    // The folder, or AT_FDCWD; -1 when a folder of the path could not be
+    // opened (errno then holds why, for the call that takes it to fail).
+    int Folder() const
+    {
+        errno = error_;
+        return folder_;
+    }
+    // The name in the folder ("." for the folder itself).
+    const char* Name() const { return folder_ == AT_FDCWD ? path_.c_str() : name_.empty() ? "." : name_.c_str(); }
+
+private:
+    const std::string& path_;
+    std::string name_;
+    int folder_ = AT_FDCWD;
+    int error_ = 0;
+};
+
+// stat() and lstat() of a path of any length.
+int StatAt(const std::string& path, struct stat* info, bool followLinks = true)
+{
+    const AtPath at(path);
+    if (at.Folder() == -1)
+        return -1;
+    return ::fstatat(at.Folder(), at.Name(), info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
+// open() of a path of any length.
+int OpenAt(const std::string& path, int flags, mode_t mode = 0)
+{
+    const AtPath at(path);
+    if (at.Folder() == -1)
+        return -1;
+    return ::openat(at.Folder(), at.Name(), flags, mode);
+}
+
+int UnlinkAt(const std::string& path)
+{
+    const AtPath at(path);
+    if (at.Folder() == -1)
+        return -1;
+    return ::unlinkat(at.Folder(), at.Name(), 0);
+}
+
+// A file without the right to write it, for anyone: what a user makes
+// read-only (chmod a-w, and what Windows' read-only attribute is to Wine).
+// Root may write it all the same, which is why the bits are read, not
+// access().
+bool IsReadOnly(const struct stat& info)
+{
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 void ByteFile::CloseQuietly() noexcept
@@ -68,7 +170,7 @@ ByteFile ByteFile::OpenForReading(const std::string& path)
     // Opened without waiting, so that a FIFO (whose open waits for a writer)
     // or a device is refused here rather than read; a regular file then
     // reads as usual.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenAt(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         RaiseErrno("No se puede abrir el archivo", path);
     ByteFile file(fd, path);
@@ -193,14 +295,19 @@ void ByteFile::FlushAndClose()
 bool IsPresentFile(const std::string& path)
 {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return StatAt(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 FileKind KindOf(const std::string& path)
 {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return FileKind::Missing;
+    if (StatAt(path, &info) != 0) {
+        // A loop of links (ELOOP), a name too long: said as what they are,
+        // never as a missing file.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FileKind::Missing;
+        RaiseErrno("No se puede leer", path);
+    }
     if (S_ISREG(info.st_mode))
         return FileKind::Regular;
     return S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
@@ -214,13 +321,13 @@ bool NamesMatch(const std::string& a, const std::string& b)
 bool IsDirectory(const std::string& path)
 {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return StatAt(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 EntryKind EntryKindOf(const std::string& path)
 {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0)
+    if (StatAt(path, &info, false) != 0)
         return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
     if (S_ISREG(info.st_mode))
         return EntryKind::Regular;
@@ -232,7 +339,7 @@ EntryKind EntryKindOf(const std::string& path)
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
+    if (StatAt(path, &info) != 0)
         return std::nullopt;
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -258,7 +365,7 @@ void SetLastWriteTime(const std::string& path, std::int64_t seconds)
 
 void DeleteFileAt(const std::string& path)
 {
-    if (::unlink(path.c_str()) != 0)
+    if (UnlinkAt(path) != 0)
         RaiseErrno("No se puede borrar el archivo", path);
     temporaries::Forget(path);
 }
@@ -272,7 +379,7 @@ ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
     static std::uint64_t serial = 0;
     for (unsigned tries = 0; tries <= 0xFFFFu; ++tries) {
         const std::string path = prefix + TemporaryName(CurrentProcessId(), ++serial);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = OpenAt(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporaries::Remember(path);
             return ByteFile(fd, path);
@@ -285,9 +392,14 @@ ByteFile ByteFile::CreateTemporaryIn(const std::string& directory)
 
 std::vector<std::string> DirectoryEntryNames(const std::string& directory)
 {
-    DIR* listing = ::opendir(directory.empty() ? "/" : directory.c_str());
-    if (listing == nullptr)
-        RaiseErrno("No se puede leer el directorio", directory);
+    const int fd = OpenAt(directory.empty() ? "/" : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        RaiseErrno("No se puede leer el directorio", directory, code);
+    }
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
@@ -309,7 +421,7 @@ void CheckReplaceable(const std::string& path)
 {
     // The name itself: rename() replaces a link, never what it leads to.
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) {
+    if (StatAt(path, &info, false) != 0) {
         if (errno == ENOENT)
             return;
         RaiseErrno("No se puede crear el archivo", path);
@@ -318,11 +430,18 @@ void CheckReplaceable(const std::string& path)
         throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
         throw FileError("No se puede reemplazar \"" + path + "\": " + NotRegularReason(info.st_mode), path);
+    // A file made read-only is one its user keeps: refused as on Windows,
+    // where the system refuses it, never silently replaced.
+    if (S_ISREG(info.st_mode) && IsReadOnly(info))
+        throw FileError("No se puede reemplazar el archivo \"" + path + "\": es de solo lectura", path, EACCES,
+                        SystemErrorText(EACCES));
 }
 
 void MoveReplacing(const std::string& from, const std::string& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    const AtPath source(from), target(to);
+    if (source.Folder() == -1 || target.Folder() == -1 ||
+        ::renameat(source.Folder(), source.Name(), target.Folder(), target.Name()) != 0)
         RaiseErrno("No se puede guardar el archivo", to);
     temporaries::Forget(from);
 }
@@ -330,7 +449,7 @@ void MoveReplacing(const std::string& from, const std::string& to)
 void RemoveTemporaryFiles()
 {
     for (const std::string& path : temporaries::TakeAll())
-        ::unlink(path.c_str());
+        UnlinkAt(path);
 }
 
 std::uint32_t CurrentProcessId()
@@ -348,7 +467,7 @@ bool ProcessIsAlive(std::uint32_t process)
 
 void FlushDirectory(const std::string& directory)
 {
-    const int fd = ::open(directory.empty() ? "/" : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenAt(directory.empty() ? "/" : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         RaiseErrno("No se puede leer el directorio", directory);
     // A file system that cannot flush a folder (EINVAL, ENOTSUP) keeps its
@@ -374,7 +493,7 @@ void Pause(int milliseconds)
 
 std::optional<FolderLock> FolderLock::Take(const std::string& directory, int milliseconds)
 {
-    const int fd = ::open(directory.empty() ? "/" : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenAt(directory.empty() ? "/" : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         RaiseErrno("No se puede leer el directorio", directory);
     // Tried every few milliseconds: flock() has no wait of a given length.
@@ -401,14 +520,13 @@ FolderLock::~FolderLock()
         ::close(AsFd(handle_));
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
     const long pages = ::sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0)
         return 0;
-    const unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
-    return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFu));
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 char LocaleDecimalSeparator()

@@ -64,28 +64,82 @@ std::vector<std::string> CommandLineArguments()
     return utf8;
 }
 
-// Paths this long and longer go to the system in the "\\?\" form, which
-// lifts the limit of MAX_PATH (260) characters; 12 are left for the name
-// of a file the system may make in a folder of a path just short of it.
-constexpr std::size_t kLongPath = MAX_PATH - 12;
+namespace {
 
-// A path as the wide calls take it, of any length: a long one made full and
-// given the "\\?\" prefix ("\\?\UNC\" for a share), under which the
-// system no longer resolves "." and "..", which making it full has done.
+// A path made absolute against the current folder, separators as "\".
+std::wstring AbsoluteWide(std::wstring wide)
+{
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    const bool drive = wide.size() >= 2 && wide[1] == L':';
+    if ((drive && wide.size() >= 3 && wide[2] == L'\\') || wide.rfind(L"\\\\", 0) == 0)
+        return wide;
+    if (drive) {
+        // "C:name", relative to that drive's own current folder, which only
+        // the system knows: made full as the system makes it.
+        const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        std::wstring full(size, L'\0');
+        const DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.data(), nullptr) : 0;
+        return length > 0 && length < size ? full.substr(0, length) : wide;
+    }
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(size, L'\0');
+    const DWORD length = size > 0 ? GetCurrentDirectoryW(size, current.data()) : 0;
+    current.resize(length < size ? length : 0);
+    if (current.rfind(L"\\\\?\\", 0) == 0)
+        current.erase(0, 4);
+    if (!wide.empty() && wide[0] == L'\\')  // "\name": the current drive's root
+        return current.substr(0, 2) + wide;
+    return current + (current.empty() || current.back() == L'\\' ? L"" : L"\\") + wide;
+}
+
+}  // namespace
+
+// Every path goes to the system in the "\\?\" form, whatever its length:
+// it lifts the limit of MAX_PATH (260) characters, and under it the system
+// takes each name as it is written. Without it the system drops the dots
+// and spaces that end a name ("notas." is "notas"), which would make a name
+// that POSIX keeps lead to another file, and only in paths short enough.
+// "." and ".." are resolved here, as the system no longer does; a path
+// already in the "\\?\" or "\\.\" form (a device, a pipe) stays as it is.
 std::wstring SystemPath(const std::string& path)
 {
     std::wstring wide = Wide(path);
-    if (wide.size() < kLongPath || wide.rfind(L"\\\\?\\", 0) == 0)
+    if (wide.empty() || wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0)
         return wide;
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    std::wstring full(size, L'\0');
-    const DWORD length = size > 0 ? GetFullPathNameW(wide.c_str(), size, full.data(), nullptr) : 0;
-    if (length == 0 || length >= size)
-        return wide;
-    full.resize(length);
-    if (full.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    wide = AbsoluteWide(std::move(wide));
+    std::wstring root;
+    std::size_t at = 0;
+    if (wide.rfind(L"\\\\", 0) == 0) {
+        // "\\server\share": both kept as the root.
+        const std::size_t server = wide.find(L'\\', 2);
+        const std::size_t share = server == std::wstring::npos ? server : wide.find(L'\\', server + 1);
+        root = L"\\\\?\\UNC\\" + wide.substr(2, share == std::wstring::npos ? share : share - 2);
+        at = share == std::wstring::npos ? wide.size() : share + 1;
+    } else if (wide.size() >= 2 && wide[1] == L':') {
+        root = L"\\\\?\\" + wide.substr(0, 2);
+        at = std::min<std::size_t>(3, wide.size());
+    } else {
+        return wide;  // no form the system could read better
+    }
+    std::vector<std::wstring> parts;
+    while (at <= wide.size()) {
+        std::size_t end = wide.find(L'\\', at);
+        if (end == std::wstring::npos)
+            end = wide.size();
+        const std::wstring part = wide.substr(at, end - at);
+        if (part == L"..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::wstring full = root;
+    for (const std::wstring& part : parts)
+        full += L"\\" + part;
+    // A drive's root keeps its separator: "\\?\C:" is the volume itself.
+    return parts.empty() ? full + L"\\" : full;
 }
 
 namespace {
@@ -242,11 +296,65 @@ bool IsPresentFile(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+
+// The errors of a name that leads to nothing: the file, a folder of its
+// path, its share or its drive is not there. A name the system cannot take
+// (ERROR_INVALID_NAME: too long, or with a character no name holds) is
+// no missing file.
+bool IsAbsence(DWORD code)
+{
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_BAD_NETPATH ||
+           code == ERROR_BAD_NET_NAME || code == ERROR_INVALID_DRIVE || code == ERROR_NOT_READY ||
+           code == ERROR_DIRECTORY;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a part of the path is longer than any name a volume holds (255
+// UTF-16 units, MAX_PATH less its end): a name too long, not a missing one.
+bool HasNameTooLong(const std::wstring& name)
+{
+    std::size_t part = 0;
+    for (const wchar_t c : name) {
+        part = c == L'\\' ? 0 : part + 1;
+        if (part > MAX_PATH - 5)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 FileKind KindOf(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return FileKind::Missing;
+    const std::wstring name = SystemPath(path);
+    if (HasNameTooLong(name)) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        RaiseLastError("No se puede leer", path);
+    }
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    // GetFileAttributes answers for a link itself: what it leads to is
+    // opened, as POSIX's stat() follows it.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const HANDLE h = OpenForAttributes(path);
+        BY_HANDLE_FILE_INFORMATION information{};
+        const bool read = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &information);
+        const DWORD code = GetLastError();
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        SetLastError(code);
+        attributes = read ? information.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A loop of links (ERROR_CANT_RESOLVE_FILENAME), a name too long:
+        // said as what they are, never as a missing file.
+        if (IsAbsence(GetLastError()))
+            return FileKind::Missing;
+        RaiseLastError("No se puede leer", path);
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return FileKind::Directory;
     return attributes & FILE_ATTRIBUTE_DEVICE ? FileKind::Other : FileKind::Regular;
@@ -422,10 +530,10 @@ void CheckReplaceable(const std::string& path)
         throw FileError("No se puede crear el archivo \"" + path + "\": ya hay un directorio con ese nombre", path);
     if (attributes & FILE_ATTRIBUTE_DEVICE)
         throw FileError("No se puede reemplazar \"" + path + "\": es un dispositivo, no un archivo", path);
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        RaiseLastError("No se puede reemplazar el archivo", path);
-    }
+    // A file made read-only is one its user keeps: refused, as on POSIX.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !link)
+        throw FileError("No se puede reemplazar el archivo \"" + path + "\": es de solo lectura", path,
+                        ERROR_ACCESS_DENIED, SystemErrorText(ERROR_ACCESS_DENIED));
     // The replacement deletes the file: a program that holds it without
     // sharing its deletion would make it fail at the very end.
     HANDLE h = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -495,8 +603,17 @@ std::optional<FolderLock> FolderLock::Take(const std::string& directory, int mil
         char digits[16];
         return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
     };
-    const std::wstring name = Wide("Local\\Talvador-" + hex(identity->volume) + "-" + hex(identity->index));
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    // In the machine's namespace, not the session's: a cut in another
+    // user's session (or a service's) waits for it too, as every program of
+    // the machine waits for POSIX's flock(). Its access list is empty of
+    // rules (a null DACL), so that every user may open it: it guards no
+    // data, only the order in which two programs give names.
+    const std::wstring name = Wide("Global\\Talvador-" + hex(identity->volume) + "-" + hex(identity->index));
+    SECURITY_DESCRIPTOR openToAll;
+    InitializeSecurityDescriptor(&openToAll, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&openToAll, TRUE, nullptr, FALSE);
+    SECURITY_ATTRIBUTES security{sizeof security, &openToAll, FALSE};
+    const HANDLE mutex = CreateMutexW(&security, FALSE, name.c_str());
     if (!mutex)
         RaiseLastError("No se puede bloquear el directorio", directory);
     // An owner that ended without letting go (WAIT_ABANDONED) left nothing held.
@@ -515,12 +632,15 @@ FolderLock::~FolderLock()
     }
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
-    MEMORYSTATUS status;
+    // The 64-bit call: GlobalMemoryStatus's count is a SIZE_T, clipped to
+    // 2 GiB for a 32-bit program.
+    MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return static_cast<std::uint32_t>(std::min<SIZE_T>(status.dwAvailPhys, 0xFFFFFFFFu));
+    if (!GlobalMemoryStatusEx(&status))
+        return 0;
+    return status.ullAvailPhys;
 }
 
 char LocaleDecimalSeparator()

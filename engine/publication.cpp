@@ -100,11 +100,19 @@ void Publication::Seal(platform::ByteFile& file)
 std::optional<platform::FolderLock> Publication::LockFolder(ProgressMonitor& monitor) const
 {
     std::optional<platform::FolderLock> lock;
+    bool waited = false;
     while (!(lock = platform::FolderLock::Take(directory_, kLockWait))) {
+        if (!waited)
+            monitor.ShowFolderWait(directory_, true);
+        waited = true;
         monitor.PumpEvents();
-        if (StopRequested)
+        if (StopRequested) {
+            monitor.ShowFolderWait(directory_, false);
             return std::nullopt;
+        }
     }
+    if (waited)
+        monitor.ShowFolderWait(directory_, false);
     return lock;
 }
 

@@ -165,7 +165,7 @@ Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerd
             std::int64_t headerSize = 0;
             if (foreign && (i == 0 || !laterPiecesRaw)) {
                 // Read through the room that the data will take.
-                const ForeignHeader header = ReadForeignHeader(*piece, i == 0, reading.Room(blockSize), blockSize);
+                const ForeignHeader header = ReadForeignHeader(*piece, reading.Room(blockSize), blockSize);
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }

@@ -38,7 +38,8 @@ struct RestoreRequest {
 // Joins the set of the chosen piece (ScanPieceSet) into
 // JoinPath(outputDirectory, the set's restored name), piece after piece from
 // the set's first number up to the first missing one, through one buffer.
-// Pieces of foreign sets may begin with a "?" header, which is skipped. The
+// Pieces of foreign sets may begin with a header, skipped when it parses
+// whole (ReadForeignHeader); anything else is data. The
 // progress counts bytes: the position advances by the bytes of each block.
 //
 // Nothing is written for a set that JudgeSet refuses (no piece of any

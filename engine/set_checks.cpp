@@ -207,8 +207,7 @@ SetReview ReviewSet(const PieceSetScan& scan)
         review.refusal = SetRefusal{kind, message, file};
         return review;
     };
-    const std::string chosenName = ExtractFileName(scan.chosenPath);
-    if (!IsPieceName(chosenName))
+    if (!scan.chosenIsPiece)
         return refuse(Failure::NotAPiece,
                       Quoted(scan.chosenPath) +
                           " no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, .0001, .001 "

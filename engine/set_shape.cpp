@@ -32,7 +32,11 @@ std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, P
             return Break(piece, std::string(" está vacía") + kMixedOrIncomplete);
         if (last ? own && piece.size < first.size : piece.size < first.size)
             return Break(piece, " es más corta" + measure);
-        if (last ? !own && piece.size > first.size : piece.size > first.size)
+        // split -n K (chunks) gives the last slice the remainder of the
+        // size's division by K: fewer bytes more than the others than there
+        // are slices.
+        const std::int64_t slices = static_cast<std::int64_t>(pieces.size());
+        if (last ? !own && piece.size - first.size >= slices : piece.size > first.size)
             return Break(piece, " es más larga" + measure);
     }
     return std::nullopt;

@@ -19,7 +19,9 @@ struct ShapeBreak {
 // Every piece but the last holds the same number of bytes, at least one. A
 // cut writes at least two pieces, and its last holds the rest, never less
 // than the others (its block rule); a numbered set's writers (split, 7-Zip,
-// HJSplit, Total Commander) write one slice or more, the last no larger
-// than the others and not empty. Returns where `pieces` (in order, from the set's first)
+// HJSplit, Total Commander) write one slice or more, the last not empty
+// and no larger than the others, or, as split -n K writes it, larger by
+// less than the count of slices (the remainder of the size's division by
+// K). Returns where `pieces` (in order, from the set's first)
 // break the shape of `family` (own or numbered), or nothing.
 std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family);

@@ -47,14 +47,14 @@ std::int64_t DataBehind(std::int64_t size, std::int64_t dataOffset)
 void ReadStatedSize(SetVerdict& verdict, const PieceSetScan& scan)
 {
     std::vector<char> buffer(kHeaderBlock);
-    const auto headerOf = [&buffer](const FoundPiece& found, bool first) {
+    const auto headerOf = [&buffer](const FoundPiece& found) {
         platform::ByteFile piece = platform::ByteFile::OpenForReading(found.path);
-        const ForeignHeader header = ReadForeignHeader(piece, first, buffer.data(), buffer.size());
+        const ForeignHeader header = ReadForeignHeader(piece, buffer.data(), buffer.size());
         piece.Close();
         return header;
     };
     const FoundPiece& first = scan.pieces.front();
-    const ForeignHeader firstHeader = headerOf(first, true);
+    const ForeignHeader firstHeader = headerOf(first);
     verdict.statedSize = StatedFileSize(firstHeader);
     if (!verdict.statedSize)
         return;
@@ -65,7 +65,7 @@ void ReadStatedSize(SetVerdict& verdict, const PieceSetScan& scan)
         return;
     std::int64_t data = firstData;
     for (std::size_t i = 1; i < scan.pieces.size(); ++i)
-        data += DataBehind(scan.pieces[i].size, headerOf(scan.pieces[i], false).dataOffset);
+        data += DataBehind(scan.pieces[i].size, headerOf(scan.pieces[i]).dataOffset);
     if (data != *verdict.statedSize)
         Refuse(verdict, Failure::IncompleteSet, StatedSizeMessage(first.path, *verdict.statedSize, data), first.path);
 }

@@ -95,6 +95,21 @@ TEST(ChecksumList, TheFormsOtherToolsWrite)
         {"tagged", "SHA256 (v.bin) = " + hex + "\n", "v.bin"},
         {"capitals", upper + "  v.bin\n", "v.bin"},
         {"a name with spaces", hex + "  mi vídeo.bin\n", "mi vídeo.bin"},
+        // What sha256sum -c reads beyond what it writes (each form checked
+        // with sha256sum itself in cli_sha256sum_check).
+        {"one blank: BSD's reversed form", hex + " v.bin\n", "v.bin"},
+        {"a tab", hex + "\tv.bin\n", "v.bin"},
+        {"a tab and binary mode", hex + "\t*v.bin\n", "v.bin"},
+        {"blanks before the digest", "  \t" + hex + "  v.bin\n", "v.bin"},
+        {"a comment line", "# sums of v.bin\n" + hex + "  v.bin\n", "v.bin"},
+        {"a comment after blanks", "   # x\n" + hex + "  v.bin\n", "v.bin"},
+        {"./name", hex + "  ./v.bin\n", "v.bin"},
+        {".//name", hex + "  .//v.bin\n", "v.bin"},
+        {"./name, reversed", hex + " ./v.bin\n", "v.bin"},
+        {"tagged, no blank before (", "SHA256(v.bin)= " + hex + "\n", "v.bin"},
+        {"tagged, no blanks around =", "SHA256 (v.bin)=" + hex + "\n", "v.bin"},
+        {"tagged, ./name", "SHA256 (./v.bin) = " + hex + "\n", "v.bin"},
+        {"an escape mark and nothing escaped", "\\" + hex + "  v.bin\n", "v.bin"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -113,7 +128,12 @@ TEST(ChecksumList, WhatIsNoListIsRefusedNamingTheLine)
         {hex + "g  v.bin\n", "la línea 1"},
         {"z" + hex.substr(1) + "  v.bin\n", "la línea 1"},
         {hex + "  \n", "la línea 1"},
-        {hex + " v.bin\n", "la línea 1"},
+        {hex + " \n", "la línea 1"},
+        {hex + "v.bin\n", "la línea 1"},
+        // One way of separating the name for the whole list, as sha256sum
+        // decides it on the first line.
+        {hex + "  v.bin\n" + hex + " w.bin\n", "la línea 2"},
+        {"SHA256 v.bin = " + hex + "\n", "la línea 1"},
         {hex + "  v.bin\nhello\n", "la línea 2"},
         {hex + "  v" + std::string(1, '\0') + ".bin\n", "la línea 1"},
         {"\\" + hex + "  a\\qb\n", "la línea 1"},

@@ -713,6 +713,33 @@ TEST_F(Cut, ALinkNamedLikeAFileOfTheSetIsReplacedAsAName)
 }
 #endif
 
+// A file of the earlier set that its user made read-only, the one the new
+// set replaces (piece 2) or one it would delete (piece 4 of a cut into
+// 3), is refused before anything is written, naming it, alike on both
+// systems: the folder stays as it was.
+TEST_F(Cut, AReadOnlyFileOfTheEarlierSetIsRefusedNotReplaced)
+{
+    const std::string path = MakeSource(1000);
+    for (const int readOnly : {2, 4}) {
+        SCOPED_TRACE("piece " + std::to_string(readOnly));
+        for (int n = 1; n <= 4; ++n)
+            testfiles::Write(PiecePath(n), testfiles::Pattern(300, 40 + n));
+        const auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                              std::filesystem::perms::others_write;
+        std::filesystem::permissions(testfiles::FsPath(PiecePath(readOnly)), writable,
+                                     std::filesystem::perm_options::remove);
+        const auto before = testfiles::FolderSnapshot(dir.Dir());
+        const Outcome outcome = ::Cut({path, dir.Dir(), 100, 3}, monitor);
+        std::filesystem::permissions(testfiles::FsPath(PiecePath(readOnly)), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(outcome.failure, Failure::FileOperation);
+        EXPECT_EQ(outcome.file, PiecePath(readOnly));
+        EXPECT_NE(outcome.message.find("\"" + PiecePath(readOnly) + "\": es de solo lectura"), std::string::npos)
+            << outcome.message;
+        EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);
+    }
+}
+
 // Another program giving names in the folder holds its lock: the cut, its
 // pieces written, waits for it, pumping; a stop ends the wait and leaves
 // the folder as it was, and once the lock is let go the cut replaces the
@@ -776,6 +803,8 @@ TEST_F(Cut, WaitsForAnotherCutsNamingAndAStopEndsTheWait)
         }
         holder.join();
         EXPECT_GE(waitingPumps, 3);
+        // The wait is said, through the monitor, from its start to its end.
+        EXPECT_EQ(recorder.folderWaits, (std::vector<std::string>{"begins " + dir.Dir(), "ends " + dir.Dir()}));
         if (stop) {
             EXPECT_TRUE(outcome.Stopped());
             EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), before);

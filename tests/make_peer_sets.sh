@@ -28,12 +28,32 @@
 #                of the set itself: N = piece (fotos.zip.001), crc
 #                (fotos.zip.crc itself, unchecked), later (fotos.zip.003,
 #                unchecked); source.bin one level up
+#   DIR/split-n  source.bin (100,000 bytes) cut by split -n 3 into chunks
+#                (f.bin.001 to .003: 33,333, 33,333 and 33,334 bytes), by
+#                split -n 7 into letters (f.iso.aa to .ag), and in n-leftover
+#                a folder cut by split -n 4 and then by split -n 3
+#   DIR/split-wide  source.bin (100,500 bytes) cut by split -d -b 1000,
+#                which widens: f.00 to f.89, then f.9000 to f.9010
+#   DIR/split-letters  source.bin (651,500 bytes) cut by split -b 1000, in
+#                letters that widen: f.iso.aa to .yz, then .zaaa and .zaab
+#   DIR/split-a4  source.bin (1,200,000 bytes) cut by split -a 4
+#                --numeric-suffixes=1 into 100,000-byte slices f.bin.0001 to
+#                .0012
+#   DIR/raw-d1   source.bin (450,000 bytes) cut by split -d -a 1 into
+#                f.bin.0 to .4 (a ".0" set without headers): its first and its
+#                fourth piece begin with "?????"
+#   DIR/lists/FORM  an own set of v.bin (1v.bin.cut to 3v.bin.cut, slices
+#                by split -n 3) and its list v.bin.cut.sha256 as sha256sum
+#                writes it (text, binary, tag, ./name) or as sha256sum -c
+#                reads it (one blank, a tab, comment lines), each form
+#                checked with sha256sum -c here
 set -euo pipefail
 dir=$1
 for tool in hoz split 7z python3; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 done
 rm -rf "$dir"
+mkdir -p "$dir/split-n/n-leftover" "$dir/split-wide" "$dir/split-letters" "$dir/split-a4" "$dir/raw-d1"
 mkdir -p "$dir/hoz/pieces" "$dir/split" "$dir/7z/vol" "$dir/7z-many/vol" "$dir/resplit" "$dir/tc" \
     "$dir/hoz-marks/pieces"
 
@@ -94,3 +114,48 @@ for case in piece:fotos.zip.001 crc:fotos.zip.crc:unchecked later:fotos.zip.003:
     split -b 100000 -d -a 3 --numeric-suffixes=1 "$dir/crc-names/source.bin" "$dir/crc-names/$name/fotos.zip."
     crc_file "$dir/crc-names/source.bin" "$dir/crc-names/$name/fotos.zip.crc" "$given" $unchecked
 done
+head -c 100000 /dev/urandom >"$dir/split-n/source.bin"
+split -n 3 -d -a 3 --numeric-suffixes=1 "$dir/split-n/source.bin" "$dir/split-n/f.bin."
+split -n 7 "$dir/split-n/source.bin" "$dir/split-n/f.iso."
+split -n 4 -d -a 3 --numeric-suffixes=1 "$dir/split-n/source.bin" "$dir/split-n/n-leftover/f.bin."
+split -n 3 -d -a 3 --numeric-suffixes=1 "$dir/split-n/source.bin" "$dir/split-n/n-leftover/f.bin."
+
+head -c 100500 /dev/urandom >"$dir/split-wide/source.bin"
+split -d -b 1000 "$dir/split-wide/source.bin" "$dir/split-wide/f."
+
+head -c 651500 /dev/urandom >"$dir/split-letters/source.bin"
+split -b 1000 "$dir/split-letters/source.bin" "$dir/split-letters/f.iso."
+
+head -c 1200000 /dev/urandom >"$dir/split-a4/source.bin"
+split -a 4 --numeric-suffixes=1 -b 100000 "$dir/split-a4/source.bin" "$dir/split-a4/f.bin."
+
+head -c 450000 /dev/urandom >"$dir/raw-d1/source.bin"
+printf '?????' | dd of="$dir/raw-d1/source.bin" bs=1 conv=notrunc status=none
+printf '?????' | dd of="$dir/raw-d1/source.bin" bs=1 seek=300000 conv=notrunc status=none
+split -d -a 1 -b 100000 "$dir/raw-d1/source.bin" "$dir/raw-d1/f.bin."
+
+# An own set's list in each form: list FORM COMMAND...
+head -c 250000 /dev/urandom >"$dir/v.bin"
+list() {
+    local form=$1
+    shift
+    mkdir -p "$dir/lists/$form"
+    (
+        cd "$dir/lists/$form"
+        cp ../../v.bin v.bin
+        split -n 3 -d -a 1 --numeric-suffixes=1 v.bin piece.
+        for n in 1 2 3; do mv "piece.$n" "${n}v.bin.cut"; done
+        "$@" >v.bin.cut.sha256
+        sha256sum -c --strict --quiet v.bin.cut.sha256
+        mv v.bin source.bin
+    )
+}
+pieces=(1v.bin.cut 2v.bin.cut 3v.bin.cut v.bin)
+list text sha256sum "${pieces[@]}"
+list binary sha256sum -b "${pieces[@]}"
+list tag sha256sum --tag "${pieces[@]}"
+list dot-slash sha256sum "${pieces[@]/#/./}"
+list one-blank sh -c 'sha256sum "$@" | sed "s/  / /"' - "${pieces[@]}"
+list tab sh -c 'sha256sum "$@" | sed "s/  /\t/"' - "${pieces[@]}"
+list comments sh -c 'echo "# SHA-256 of v.bin and its pieces"; sha256sum "$@" | sed "2i # the second piece"' - "${pieces[@]}"
+rm "$dir/v.bin"

@@ -1,9 +1,11 @@
 // The piece-set naming rules and path helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "naming.h"
 #include "platform.h"
@@ -69,6 +71,12 @@ TEST(PieceSetExtension, TheExtensionsThatTheFileFilterOffers)
         {"peli.mkv.1000", true},
         {"peli.mkv.000", true},
         {"peli.mkv.0100", false},
+        // The first pieces of split's runs.
+        {"f.iso.00", true},
+        {"f.iso.aa", true},
+        {"f.iso.AA", true},
+        {"f.iso.ab", false},
+        {"notes.gz", false},
         {"video.cut.avi", false},
         {"video.avi.cutx", false},
         {"C:\\pieces.cut\\video", false},
@@ -134,12 +142,32 @@ TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
          0,
          {"video.avi.0", "video.avi.1", "video.avi.10"},
          "video.avi"},
+        // A piece past 9 leads to its set's first piece, and restores the
+        // name without its number and dot.
         {"video.avi.12",
          PieceFamily::Hacha,
-         "video.avi.1",
+         "video.avi.",
          0,
-         {"video.avi.10", "video.avi.11", "video.avi.110"},
-         "video.avi."},
+         {"video.avi.0", "video.avi.1", "video.avi.10"},
+         "video.avi"},
+        {"video.avi.kk12",
+         PieceFamily::Kfk,
+         "video.avi.kk",
+         0,
+         {"video.avi.kk0", "video.avi.kk1", "video.avi.kk10"},
+         "video.avi"},
+        {"video.avi.KK10",
+         PieceFamily::Kfk,
+         "video.avi.KK",
+         0,
+         {"video.avi.KK0", "video.avi.KK1", "video.avi.KK10"},
+         "video.avi"},
+        {"video.avi.00010",
+         PieceFamily::SandM,
+         "video.avi.000",
+         1,
+         {"video.avi.0001", "video.avi.0002", "video.avi.00011"},
+         "video.avi"},
         {"video.avi.kk0",
          PieceFamily::Kfk,
          "video.avi.kk",
@@ -198,7 +226,10 @@ TEST(PieceNaming, FamiliesBaseNamesAndRestoredNames)
         {"x.000", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
         // Not numbered by their names alone: kept by the other families' rules.
         {"x.0100", PieceFamily::SandM, "x.010", 0, {"x.0100", "x.0101", "x.01010"}, "x"},
-        {"x.00010", PieceFamily::Hacha, "x.0001", 0, {"x.00010", "x.00011", "x.000110"}, "x.000"},
+        {"x.000100", PieceFamily::SandM, "x.000", 1, {"x.0001", "x.0002", "x.00011"}, "x"},
+        {"x.00001", PieceFamily::Hacha, "x.0000", 0, {"x.00000", "x.00001", "x.000010"}, "x.000"},
+        {"x.012", PieceFamily::Numbered, "x.", 1, {"x.001", "x.002", "x.011"}, "x"},
+        {"x.05", PieceFamily::Hacha, "x.0", 0, {"x.00", "x.01", "x.010"}, "x."},
     };
     for (const PatternRow& row : rows) {
         SCOPED_TRACE(row.chosen);
@@ -254,6 +285,11 @@ TEST(PieceNaming, PieceNamesOfAnyFamily)
         {"f.", false},
         {"f.1a", false},
         {"f.-1", false},
+        {"v.00010", true},
+        {"v.kk12", true},
+        // Letters are a piece only beside their run's first name.
+        {"f.iso.aa", false},
+        {"notes.gz", false},
     };
     for (const auto& [name, piece] : rows)
         EXPECT_EQ(IsPieceName(name), piece) << name;
@@ -269,6 +305,14 @@ TEST(PieceNaming, NamesFromOutsideThatCanBeWrittenAsTheyAre)
         {"con.txt", false},  {"Nul", false},        {"COM1.zip", false}, {"lpt9", false},   {"COM10", true},
         {"console", true},   {"LPT0", true},        {"CONOUT$", false},
     };
+    // Windows opens the ports COM¹ to COM³ and LPT¹ to LPT³ too.
+    const std::pair<const char*, bool> superscripts[] = {
+        {"COM\xC2\xB9", false},  {"com\xC2\xB2.zip", false},    {"COM\xC2\xB3", false}, {"LPT\xC2\xB9", false},
+        {"lpt\xC2\xB2", false},  {"LPT\xC2\xB3.txt", false},    {"COM\xC2\xB4", true},  {"CON\xC2\xB9", true},
+        {"LPT\xC2\xB9 ", false}, {"COM\xC2\xB9\xC2\xB9", true},
+    };
+    for (const auto& [name, plain] : superscripts)
+        EXPECT_EQ(IsPlainFileName(name), plain) << name;
     for (const auto& [name, plain] : rows)
         EXPECT_EQ(IsPlainFileName(name), plain) << name;
     EXPECT_TRUE(IsValidUtf8("Canción \xF0\x9F\x8E\xB5"));
@@ -283,7 +327,204 @@ TEST(PieceNaming, CutPieceNamesAndTheFileFilter)
     EXPECT_STREQ(kPieceSetFileFilter,
                  "Archivos cortados|*.cut;*.0;*.kk0;*.0001|Archivos talvados(*.cut)|*.cut|"
                  "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001|"
-                 "Archivos divididos (*.001)|*.001");
+                 "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa");
+}
+
+struct TailRow {
+    std::int64_t number;
+    std::size_t width;
+    bool letters, widens;
+    const char* tail;
+};
+
+// Oracles: the names that GNU split writes (coreutils 9.1), as listed by ls
+// after split -d -b 1000 of 101 KB ("f.89", "f.9000"), split -d -b 100 of
+// the same (".9899", ".990000"), split -b 1000 of 700 KB (".yz", ".zaaa"),
+// split -a 4 --numeric-suffixes=1 (".0010") and 7-Zip's volumes (".1000").
+TEST(PieceNaming, TheNthNameOfANumberedRun)
+{
+    const TailRow rows[] = {
+        {0, 3, false, false, "000"},
+        {7, 3, false, false, "007"},
+        {999, 3, false, false, "999"},
+        {1000, 3, false, false, "1000"},
+        {10, 4, false, false, "0010"},
+        {9, 2, false, false, "09"},
+        {0, 2, false, true, "00"},
+        {89, 2, false, true, "89"},
+        {90, 2, false, true, "9000"},
+        {91, 2, false, true, "9001"},
+        {989, 2, false, true, "9899"},
+        {990, 2, false, true, "990000"},
+        {0, 2, true, true, "aa"},
+        {1, 2, true, true, "ab"},
+        {26, 2, true, true, "ba"},
+        {649, 2, true, true, "yz"},
+        {650, 2, true, true, "zaaa"},
+        {651, 2, true, true, "zaab"},
+        {650 + 16900, 2, true, true, "zzaaaa"},
+        {0, 3, true, false, "aaa"},
+        {675, 2, true, false, "zz"},
+        {676, 2, true, false, "baa"},
+    };
+    for (const TailRow& row : rows) {
+        SCOPED_TRACE(row.tail);
+        EXPECT_EQ(NumberedTail(row.number, row.width, row.letters, row.widens), row.tail);
+        EXPECT_EQ(NumberedTailNumber(row.tail, row.width, row.letters, row.widens), row.number);
+    }
+    // Tails that no name of the run ends with.
+    const TailRow none[] = {
+        {-1, 2, false, true, "90"},   {-1, 2, false, true, "99"},    {-1, 2, false, true, "900"},
+        {-1, 2, false, true, "9900"}, {-1, 2, true, true, "za"},     {-1, 2, true, true, "zaa"},
+        {-1, 2, true, true, "zzaa"},  {-1, 2, true, true, "a"},      {-1, 2, true, true, "aB"},
+        {-1, 2, true, false, "aaa"},  {-1, 3, false, false, "0100"}, {-1, 2, false, true, "a0"},
+    };
+    for (const TailRow& row : none)
+        EXPECT_EQ(NumberedTailNumber(row.tail, row.width, row.letters, row.widens), -1) << row.tail;
+}
+
+struct AmongRow {
+    const char* what;
+    const char* chosen;
+    std::vector<const char*> beside;  // the folder's other names
+    PieceFamily family;
+    const char* baseName;
+    std::vector<const char*> names;  // its first pieces, from the first number
+    const char* restored;
+};
+
+TEST(PieceNaming, TheNamesBesideDecideASet)
+{
+    const AmongRow rows[] = {
+        {"split's letters, widened",
+         "f.iso.zaab",
+         {"f.iso.aa", "f.iso.ab"},
+         PieceFamily::Numbered,
+         "f.iso.",
+         {"f.iso.aa", "f.iso.ab"},
+         "f.iso"},
+        {"the first letter piece", "f.iso.aa", {}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa", "f.iso.ab"}, "f.iso"},
+        {"a letter piece beside aa", "f.iso.ab", {"f.iso.aa"}, PieceFamily::Numbered, "f.iso.", {"f.iso.aa"}, "f.iso"},
+        {"no aa beside: no letter piece",
+         "notes.gz",
+         {"notes.txt"},
+         PieceFamily::Hacha,
+         "notes.g",
+         {"notes.g0"},
+         "notes."},
+        {"an .ab alone: no letter piece",
+         "backup.ab",
+         {"backup.ac"},
+         PieceFamily::Hacha,
+         "backup.a",
+         {"backup.a0"},
+         "backup."},
+        {"split -a 3 letters", "f.abc", {"f.aaa"}, PieceFamily::Numbered, "f.", {"f.aaa", "f.aab"}, "f"},
+        {"split -d, widened past 89",
+         "f.9001",
+         {"f.00", "f.01", "f.89", "f.9000"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.01", "f.02"},
+         "f"},
+        {"split -d -a 2: .90 is there", "f.05", {"f.00", "f.90"}, PieceFamily::Numbered, "f.", {"f.01"}, "f"},
+        {"--numeric-suffixes=1, two digits", "f.12", {"f.01"}, PieceFamily::Numbered, "f.", {"f.01", "f.02"}, "f"},
+        {"split -a 4 --numeric-suffixes=1 past 9",
+         "f.0010",
+         {"f.0001", "f.0009"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
+         "f"},
+        {"its first piece with .0010 beside",
+         "f.0001",
+         {"f.0010"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
+         "f"},
+        {"S&M's nine pieces", "f.0001", {"f.0002", "f.0009"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
+        {"a four-digit set that lost its .0010",
+         "f.0001",
+         {"f.0009", "f.0011"},
+         PieceFamily::Numbered,
+         "f.",
+         {"f.0001", "f.0002"},
+         "f"},
+        {"S&M's second piece", "f.0002", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
+        {"S&M's tenth piece", "f.00010", {"f.0001"}, PieceFamily::SandM, "f.000", {"f.0001", "f.0002"}, "f"},
+        {"split -d -a 4 from 0", "f.0003", {"f.0000"}, PieceFamily::Numbered, "f.", {"f.0001", "f.0002"}, "f"},
+        {"hoz's piece 100",
+         "f.bin.100",
+         {"f.bin.0", "f.bin.1"},
+         PieceFamily::Hacha,
+         "f.bin.",
+         {"f.bin.0", "f.bin.1"},
+         "f.bin"},
+        {"a volume 100 beside .001",
+         "f.bin.100",
+         {"f.bin.0", "f.bin.001"},
+         PieceFamily::Numbered,
+         "f.bin.",
+         {"f.bin.001"},
+         "f.bin"},
+        {"hoz's piece 12", "f.bin.12", {"f.bin.0"}, PieceFamily::Hacha, "f.bin.", {"f.bin.0", "f.bin.1"}, "f.bin"},
+        {"an own piece", "2f.aa.cut", {"f.aa"}, PieceFamily::Own, "f.aa", {"1f.aa.cut"}, "f.aa"},
+    };
+    for (const AmongRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> folder(row.beside.begin(), row.beside.end());
+        folder.push_back(row.chosen);
+        const auto holds = [&folder](const std::string& name) {
+            return std::find(folder.begin(), folder.end(), name) != folder.end();
+        };
+        const PieceSetPattern pattern = PieceSetPatternAmong(row.chosen, folder, holds);
+        EXPECT_EQ(pattern.family, row.family);
+        EXPECT_EQ(pattern.baseName, row.baseName);
+        for (std::size_t i = 0; i < row.names.size(); ++i)
+            EXPECT_EQ(PieceNameAt(pattern, pattern.firstNumber + static_cast<std::int64_t>(i)), row.names[i]);
+        EXPECT_EQ(RestoredNameOf(pattern, row.chosen), row.restored);
+        // The chosen file is a piece of its set, or no piece at all.
+        if (IsPieceName(row.chosen) || pattern.letters) {
+            EXPECT_GE(PieceNumberIn(pattern, row.chosen), 0);
+        } else {
+            EXPECT_EQ(PieceNumberIn(pattern, row.chosen), -1);
+        }
+    }
+}
+
+TEST(PieceNaming, TheNumberOfANameInASet)
+{
+    const auto among = [](const char* chosen, std::vector<std::string> folder) {
+        folder.push_back(chosen);
+        return PieceSetPatternAmong(chosen, folder, [folder](const std::string& name) {
+            return std::find(folder.begin(), folder.end(), name) != folder.end();
+        });
+    };
+    const PieceSetPattern widened = among("f.00", {"f.9000"});
+    const PieceSetPattern letters = among("f.aa", {});
+    const PieceSetPattern hoz = PieceSetPatternOf("f.bin.0");
+    const std::tuple<const PieceSetPattern*, const char*, std::int64_t> rows[] = {
+        {&widened, "f.89", 89},
+        {&widened, "f.9000", 90},
+        {&widened, "f.990000", 990},
+        // Written the other way, a later piece all the same.
+        {&widened, "f.91", 91},
+        {&widened, "g.01", -1},
+        {&widened, "f.", -1},
+        {&letters, "f.zaaa", 650},
+        {&letters, "f.za", 650},
+        {&letters, "f.gz", 6 * 26 + 25},
+        {&letters, "f.Ab", -1},
+        {&hoz, "f.bin.12", 12},
+        {&hoz, "f.bin.012", -1},
+        {&hoz, "f.bin.kk1", -1},
+    };
+    for (const auto& [pattern, name, number] : rows)
+        EXPECT_EQ(PieceNumberIn(*pattern, name), number) << name;
+    const PieceSetPattern own = PieceSetPatternOf("3v.cut");
+    EXPECT_EQ(PieceNumberIn(own, "7v.cut"), 7);
+    EXPECT_EQ(PieceNumberIn(own, "10v.cut"), -1);
 }
 
 TEST(PieceNaming, NumberedPiecesThatACutBySizeWrites)

@@ -296,4 +296,143 @@ TEST_F(PeerSets, Volume999IsFollowedBy1000)
     EXPECT_NE(gap.message.find("\"" + (set / "big.7z.1001") + "\""), std::string::npos) << gap.message;
 }
 
+TEST_F(PeerSets, SplitChunksGiveTheLastSliceTheRemainder)
+{
+    const std::string folder = SetsIn("split-n");
+    const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
+    // split -n 3 and -n 7 of 100,000 bytes: the last larger by 1 and by 5.
+    ASSERT_EQ(fs::file_size(fs::path(JoinPath(folder, "f.bin.003"))), 33334u);
+    ASSERT_EQ(fs::file_size(fs::path(JoinPath(folder, "f.iso.ag"))), 14290u);
+    for (const char* chosen : {"f.bin.001", "f.bin.003", "f.iso.aa", "f.iso.ad", "f.iso.ag"}) {
+        SCOPED_TRACE(chosen);
+        const TempDir out;
+        const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        const std::string restored = std::string(chosen).substr(0, 5);
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{restored});
+        EXPECT_TRUE(testfiles::Read(out / restored) == source);
+    }
+    // Cut by split -n 4 and then by -n 3: the earlier .004 is left, and the
+    // third slice, one byte larger, is no last slice.
+    const std::string leftover = JoinPath(folder, "n-leftover");
+    const TempDir out;
+    const Outcome outcome = RestoreInto(JoinPath(leftover, "f.bin.001"), out.Dir());
+    EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
+    EXPECT_EQ(outcome.file, JoinPath(leftover, "f.bin.003"));
+    EXPECT_EQ(outcome.message,
+              "\"f.bin.003\" es más larga que \"f.bin.001\": el juego está incompleto o mezcla dos cortes");
+    EXPECT_TRUE(NamesIn(out.Dir()).empty());
+}
+
+struct RunRow {
+    const char* folder;
+    const char* restored;
+    std::vector<const char*> chosen;  // each restores the whole source
+    const char* lost;                 // a piece taken away: the restore names it
+    const char* later;                // and the first piece behind it
+};
+
+TEST_F(PeerSets, SplitRunsRestoredWholeFromAnyPiece)
+{
+    const RunRow rows[] = {
+        // split -d widens past f.89: f.9000, f.9001, ...
+        {"split-wide", "f", {"f.00", "f.45", "f.89", "f.9000", "f.9010"}, "f.9000", "f.9001"},
+        {"split-wide", "f", {"f.9010"}, "f.9003", "f.9004"},
+        // Letters: f.iso.aa .. .yz, then .zaaa.
+        {"split-letters",
+         "f.iso",
+         {"f.iso.aa", "f.iso.mn", "f.iso.yz", "f.iso.zaaa", "f.iso.zaab"},
+         "f.iso.zaaa",
+         "f.iso.zaab"},
+        {"split-letters", "f.iso", {"f.iso.zaab"}, "f.iso.ab", "f.iso.ac"},
+        // split -a 4 --numeric-suffixes=1: .0010 follows .0009.
+        {"split-a4", "f.bin", {"f.bin.0001", "f.bin.0009", "f.bin.0010", "f.bin.0012"}, "f.bin.0010", "f.bin.0011"},
+        {"split-a4", "f.bin", {"f.bin.0001"}, "f.bin.0010", "f.bin.0011"},
+        // hoz's pieces 10 and on lead to its piece 0.
+        {"hoz/pieces", "source.bin", {"source.bin.10", "source.bin.12"}, "source.bin.3", "source.bin.4"},
+    };
+    for (const RunRow& row : rows) {
+        const std::string folder = SetsIn(row.folder);
+        const std::string parent = ExtractFileDir(JoinPath(folder, "x"));
+        const std::string source =
+            testfiles::Read(JoinPath(std::string(row.folder) == "hoz/pieces" ? SetsIn("hoz") : folder, "source.bin"));
+        for (const char* chosen : row.chosen) {
+            SCOPED_TRACE(chosen);
+            const TempDir out;
+            const Outcome outcome = RestoreInto(JoinPath(parent, chosen), out.Dir());
+            EXPECT_TRUE(outcome.Done()) << outcome.message;
+            EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{row.restored});
+            EXPECT_TRUE(outcome.Done() && testfiles::Read(out / row.restored) == source);
+        }
+        SCOPED_TRACE(std::string("without ") + row.lost);
+        const TempDir set, out;
+        CopyFiles(folder, row.restored, set.Dir());
+        fs::remove(fs::path(set / row.lost));
+        const Outcome gap = RestoreInto(set / row.chosen.back(), out.Dir());
+        EXPECT_EQ(gap.failure, Failure::IncompleteSet);
+        EXPECT_EQ(gap.message, "Falta la parte \"" + (set / row.lost) + "\", pero existe la parte posterior \"" +
+                                   (set / row.later) + "\": el archivo no se puede restaurar completo.");
+        EXPECT_TRUE(NamesIn(out.Dir()).empty());
+    }
+}
+
+TEST_F(PeerSets, ALetterPieceIsOneOnlyBesideItsRunsFirstName)
+{
+    const TempDir set, out;
+    CopyFiles(SetsIn("split-n"), "f.iso.", set.Dir());
+    fs::remove(fs::path(set / "f.iso.aa"));
+    testfiles::Write(set / "notes.gz", "a file of another kind");
+    testfiles::Write(set / "backup.ab", "an Android backup");
+    for (const char* chosen : {"notes.gz", "backup.ab", "f.iso.ab"}) {
+        SCOPED_TRACE(chosen);
+        const Outcome outcome = RestoreInto(set / chosen, out.Dir());
+        EXPECT_EQ(outcome.failure, Failure::NotAPiece);
+        EXPECT_EQ(outcome.file, set / chosen);
+        EXPECT_EQ(outcome.message.rfind("\"" + (set / chosen) + "\" no es una parte de ningún juego", 0), 0u)
+            << outcome.message;
+        EXPECT_TRUE(NamesIn(out.Dir()).empty());
+    }
+}
+
+TEST_F(PeerSets, ARawSetWhosePiecesBeginWithFiveQuestionMarksLosesNoByte)
+{
+    // split -d -a 1: a ".0" set without headers, whose pieces f.bin.0 and
+    // f.bin.3 begin with "?????".
+    const std::string folder = SetsIn("raw-d1");
+    const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
+    ASSERT_EQ(testfiles::Read(JoinPath(folder, "f.bin.0")).substr(0, 5), "?????");
+    ASSERT_EQ(testfiles::Read(JoinPath(folder, "f.bin.3")).substr(0, 5), "?????");
+    for (const char* chosen : {"f.bin.0", "f.bin.4"}) {
+        SCOPED_TRACE(chosen);
+        const TempDir out;
+        const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_EQ(fs::file_size(fs::path(out / "f.bin")), 450000u);
+        EXPECT_TRUE(testfiles::Read(out / "f.bin") == source);
+    }
+}
+
+TEST_F(PeerSets, ChecksumListsInTheFormsSha256sumWritesAndReads)
+{
+    for (const char* form : {"text", "binary", "tag", "dot-slash", "one-blank", "tab", "comments"}) {
+        SCOPED_TRACE(form);
+        const std::string folder = SetsIn(std::string("lists/") + form);
+        const std::string source = testfiles::Read(JoinPath(folder, "source.bin"));
+        const TempDir out;
+        const Outcome outcome = RestoreInto(JoinPath(folder, "2v.bin.cut"), out.Dir());
+        EXPECT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_TRUE(outcome.Done() && testfiles::Read(out / "v.bin") == source);
+        // The list is read: a changed byte of a piece is refused by it.
+        const TempDir set, none;
+        CopyFiles(folder, "", set.Dir());
+        std::string piece = testfiles::Read(set / "3v.bin.cut");
+        piece[100] ^= 0x20;
+        testfiles::Write(set / "3v.bin.cut", piece);
+        const Outcome damaged = RestoreInto(set / "1v.bin.cut", none.Dir());
+        EXPECT_EQ(damaged.failure, Failure::Damaged) << damaged.message;
+        EXPECT_EQ(damaged.file, set / "3v.bin.cut");
+        EXPECT_TRUE(NamesIn(none.Dir()).empty());
+    }
+}
+
 }  // namespace

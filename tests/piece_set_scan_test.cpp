@@ -87,13 +87,61 @@ TEST(PieceSetScan, RunGapAndFirstLaterPiece)
          nullptr},
         {".kk0, gap", "v.kk0", {"v.kk0", "v.kk2"}, {}, {"v.kk0"}, "v.kk1", "v.kk2"},
         {".0001, first piece missing", "v.0001", {"v.0002", "v.0003"}, {}, {}, "v.0001", "v.0002"},
-        {".0001, a padded tenth piece is not of the set",
+        // .0010 beside: the four-digit set split -a 4 --numeric-suffixes=1
+        // writes, whose gap shows.
+        {".0001 and .0010, a gap",
          "v.0001",
          {"v.0001", "v.0002", "v.0010"},
          {},
          {"v.0001", "v.0002"},
          "v.0003",
+         "v.0010"},
+        // Without its .0010 the four-digit set is refused, not cut short
+        // at .0009.
+        {".0001 to .0009 and .0011",
+         "v.0001",
+         {"v.0001", "v.0002", "v.0003", "v.0004", "v.0005", "v.0006", "v.0007", "v.0008", "v.0009", "v.0011"},
+         {},
+         {"v.0001", "v.0002", "v.0003", "v.0004", "v.0005", "v.0006", "v.0007", "v.0008", "v.0009"},
+         "v.0010",
+         "v.0011"},
+        {".0010, whole from its first piece",
+         "v.0010",
+         {"v.0001", "v.0002", "v.0003", "v.0004", "v.0005", "v.0006", "v.0007", "v.0008", "v.0009", "v.0010", "v.0011"},
+         {},
+         {"v.0001", "v.0002", "v.0003", "v.0004", "v.0005", "v.0006", "v.0007", "v.0008", "v.0009", "v.0010", "v.0011"},
+         "v.0012",
          nullptr},
+        {".0, piece 11 finds piece 0",
+         "v.11",
+         {"v.0", "v.1", "v.2", "v.3", "v.4", "v.5", "v.6", "v.7", "v.8", "v.9", "v.10", "v.11"},
+         {},
+         {"v.0", "v.1", "v.2", "v.3", "v.4", "v.5", "v.6", "v.7", "v.8", "v.9", "v.10", "v.11"},
+         "v.12",
+         nullptr},
+        {".kk0, piece 10 finds piece 0",
+         "v.kk10",
+         {"v.kk0", "v.kk1", "v.kk2", "v.kk3", "v.kk4", "v.kk5", "v.kk6", "v.kk7", "v.kk8", "v.kk9", "v.kk10"},
+         {},
+         {"v.kk0", "v.kk1", "v.kk2", "v.kk3", "v.kk4", "v.kk5", "v.kk6", "v.kk7", "v.kk8", "v.kk9", "v.kk10"},
+         "v.kk11",
+         nullptr},
+        {"letters from any piece", "v.ac", {"v.aa", "v.ab", "v.ac"}, {}, {"v.aa", "v.ab", "v.ac"}, "v.ad", nullptr},
+        {"letters, a gap", "v.aa", {"v.aa", "v.ab", "v.ad"}, {}, {"v.aa", "v.ab"}, "v.ac", "v.ad"},
+        {"letters, a gap and a widened name behind",
+         "v.ab",
+         {"v.aa", "v.ab", "v.zaab"},
+         {},
+         {"v.aa", "v.ab"},
+         "v.ac",
+         "v.zaab"},
+        {"split -d widened, a gap at .9000",
+         "v.9001",
+         {"v.00", "v.01", "v.9001"},
+         {},
+         {"v.00", "v.01"},
+         "v.02",
+         "v.9001"},
     };
     for (const ScanRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -138,6 +186,40 @@ TEST(PieceSetScan, APieceThatCannotBeOpenedRaises)
     testfiles::Unopenable held(dir / "2v.cut");
     ASSERT_TRUE(held.Ok());
     EXPECT_THROW(ScanPieceSet(dir / "1v.cut"), FileError);
+}
+
+// What the window's command line opens on the restore page: the names
+// that open a restore by themselves, and the pieces the folder shows.
+TEST(PieceSetScan, WhatStartsARestore)
+{
+    const struct {
+        const char* chosen;
+        std::vector<const char*> beside;
+        bool restore;
+    } rows[] = {
+        {"v.0", {}, true},
+        {"f.iso.aa", {}, true},
+        {"f.iso.ab", {"f.iso.aa"}, true},
+        {"f.iso.zaab", {"f.iso.aa"}, true},
+        {"f.iso.ab", {}, false},
+        {"notes.gz", {"notes.txt"}, false},
+        {"f.05", {"f.00"}, true},
+        {"f.9000", {"f.00"}, true},
+        {"f.0010", {"f.0001"}, true},
+        {"f.bin.12", {"f.bin.0"}, true},
+        {"f.bin.kk12", {"f.bin.kk0"}, true},
+        {"f.bin.12", {}, false},
+        {"ls.1", {"ls.2"}, false},
+        {"datos.bin", {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        const TempDir dir;
+        testfiles::Write(dir / row.chosen, "x");
+        for (const char* name : row.beside)
+            testfiles::Write(dir / name, "x");
+        EXPECT_EQ(StartsARestore(dir / row.chosen), row.restore);
+    }
 }
 
 }  // namespace

@@ -171,34 +171,44 @@ TEST_F(Restore, SmallBlocksJoinTheSameBytes)
     }
 }
 
-// A header: "?", 13 fixed bytes, then three fields ending in "?" with 4-byte values.
-std::string Header(const std::string& fixed13 = std::string(13, 'h'), const std::string& field1 = "a?")
+// A header in the layout every header has: five "?", 4 bytes, five "?",
+// and three fields, each followed by five "?".
+std::string Header(const std::string& number = "hhhh", const std::string& field1 = "a")
 {
-    return "?" + fixed13 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+    const std::string marks(5, '?');
+    return marks + number + marks + field1 + marks + "b" + marks + "c" + marks;
 }
 
 struct HeaderRow {
     const char* what;
     std::string first, later;
-    std::optional<std::string> restored;  // nothing: the run fails
+    std::string restored;
 };
 
-TEST_F(Restore, ForeignHeaders)
+TEST_F(Restore, ForeignHeadersAreSkippedOnlyWhenTheyParseWhole)
 {
     const std::string data = "DATA", more = "more";
+    // What the restore skipped before: "?", 13 bytes, and three fields
+    // ending in one "?" with 4-byte values.
+    const std::string loose = "?" + std::string(13, 'h') + "a?1234b?5678c?9012";
     const HeaderRow rows[] = {
         {"a 32-byte header", Header() + data, more, data + more},
-        {"a ? among the fixed bytes", Header("hh?hhhhhhhhhh") + data, more, data + more},
-        {"a ? at byte 14", Header(std::string(13, 'h'), "?") + data, more, data + more},
+        {"a ? in the number", Header("h?hh") + data, more, data + more},
+        {"an empty first field", Header("hhhh", "") + data, more, data + more},
         {"no ? first", "x" + Header() + data, more, "x" + Header() + data + more},
         {"a later piece with one ?", data, "?" + more, data + "?" + more},
         {"a later piece with four ?", data, "????" + more, data + "????" + more},
-        {"a later piece with a header", data, "?????" + Header().substr(5) + more, data + more},
+        {"a later piece with a header", data, Header() + more, data + more},
         {"an empty first piece", "", more, more},
         {"a header and nothing else", Header(), more, more},
-        {"a last value cut short", Header().substr(0, 30), more, more},
-        {"a header cut short", "?" + std::string(13, 'h') + "a?1234b", more, std::nullopt},
-        {"a ? and nothing after it", "?", more, std::nullopt},
+        // Whatever does not parse whole as a header is data.
+        {"the loose layout", loose + data, more, loose + data + more},
+        {"a last mark cut short", Header().substr(0, 30), more, Header().substr(0, 30) + more},
+        {"a header cut short", Header().substr(0, 20), more, Header().substr(0, 20) + more},
+        {"a ? and nothing after it", "?", more, "?" + more},
+        {"five ? and data", "?????xyz?abc?def?ghi?jkl" + data, more, "?????xyz?abc?def?ghi?jkl" + data + more},
+        {"four ? after a field", Header().replace(18, 1, "x"), more, Header().replace(18, 1, "x") + more},
+        {"a later piece of five ? and data", data, "?????" + data + "?????", data + "?????" + data + "?????"},
     };
     for (const std::int32_t block : kBlockSizes) {
         for (const HeaderRow& row : rows) {
@@ -207,17 +217,8 @@ TEST_F(Restore, ForeignHeaders)
             testfiles::Write(set / "f.bin.0", row.first);
             testfiles::Write(set / "f.bin.1", row.later);
             const Outcome result = ::Restore({set / "f.bin.0", into.Dir(), 0, block}, monitor);
-            if (row.restored) {
-                EXPECT_TRUE(result.Done());
-                EXPECT_EQ(testfiles::Read(into / "f.bin"), *row.restored);
-            } else {
-                EXPECT_TRUE(result.Failed());
-                EXPECT_EQ(result.failure, Failure::FileOperation);
-                EXPECT_EQ(result.file, set / "f.bin.0");
-                EXPECT_EQ(result.message, "Cabecera incompleta en \"" + (set / "f.bin.0") + "\"");
-                EXPECT_EQ(monitor.panels[1], "Error en archivos");
-                EXPECT_TRUE(NamesIn(into.Dir()).empty());
-            }
+            EXPECT_TRUE(result.Done()) << result.message;
+            EXPECT_EQ(testfiles::Read(into / "f.bin"), row.restored);
         }
     }
 }
@@ -239,6 +240,7 @@ struct StatedSizeRow {
     std::string header;
     std::vector<std::string> data;  // of the pieces f.bin.0, f.bin.1, ...
     const char* stated;             // the size in the failure's text; nullptr: restored
+    bool headerIsData = false;      // what looks like a header does not parse whole as one
 };
 
 TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
@@ -263,14 +265,15 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
         {"its last two pieces missing", HozHeader("f.bin", total), {a}, "5005"},
         {"a size that is no decimal number", HozHeader("f.bin", "5O05"), {a, b}, nullptr},
         {"a size of 19 digits", HozHeader("f.bin", "1000000000000000000"), {a, b}, nullptr},
-        {"four ? before the size", HozHeader("f.bin", total).replace(19, 1, "x"), {a, b}, nullptr},
-        {"not the five-? layout", Header(), {a, b}, nullptr},
+        {"a field that states no size", Header(), {a, b}, nullptr},
+        // No header: the bytes are data.
+        {"four ? before the size", HozHeader("f.bin", total).replace(19, 1, "x"), {a, b}, nullptr, true},
     };
     for (const std::int32_t block : kBlockSizes) {
         for (const StatedSizeRow& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", blocks of " + std::to_string(block));
             TempDir set, into;
-            std::string joined;
+            std::string joined = row.headerIsData ? row.header : "";
             for (std::size_t n = 0; n < row.data.size(); ++n) {
                 testfiles::Write(set / ("f.bin." + std::to_string(n)), (n == 0 ? row.header : "") + row.data[n]);
                 joined += row.data[n];
@@ -338,11 +341,18 @@ TEST_F(Restore, FamiliesWithTenOrMorePieces)
             Piece(PieceNameAt(pattern, n), bytes);
             expected += bytes;
         }
-        RecordingMonitor recorder;
-        ASSERT_TRUE(::Restore({pieces / family.chosen, out.Dir()}, recorder).Done());
-        EXPECT_EQ(Restored(family.restored), expected);
-        EXPECT_EQ(recorder.Count("SetStepText(Parte "), family.count);
-        EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(family.count) + ")"), 1);
+        // From its first piece, and from pieces 10 and on, which lead to it.
+        const std::string last = PieceNameAt(pattern, family.first + family.count - 1);
+        for (const std::string& chosen : {std::string(family.chosen), PieceNameAt(pattern, 10), last}) {
+            SCOPED_TRACE(chosen);
+            RecordingMonitor recorder;
+            std::filesystem::remove(std::filesystem::path(out / family.restored));
+            ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
+            EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{family.restored});
+            EXPECT_EQ(Restored(family.restored), expected);
+            EXPECT_EQ(recorder.Count("SetStepText(Parte "), family.count);
+            EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(family.count) + ")"), 1);
+        }
     }
 }
 

@@ -72,6 +72,42 @@ TEST_F(Survey, CountsAndSizesOfTheFamilies)
         {"1d.cut", {{"1d.cut", 2048}, {"2d.cut", 2048}, {"4d.cut", 2048}}, "2", "4 KB", "0,003908 MB", "3d.cut"},
         // The set starts at piece 1, wherever the chosen piece is.
         {"5e.cut", {{"5e.cut", 100}, {"6e.cut", 100}}, "0", "0 KB", "0 MB", "1e.cut"},
+        // The runs of GNU split, from any piece: letters, and split -d's
+        // digits that widen past .89.
+        {"f.ab", {{"f.aa", 2048}, {"f.ab", 2048}, {"f.ac", 1024}}, "3", "5 KB", "0,004885 MB", nullptr},
+        {"g.9000", {{"g.00", 1024}, {"g.01", 1024}, {"g.9000", 1024}}, "2", "2 KB", "0,001954 MB", "g.02"},
+        // A ".0" piece past 9, and a four-digit run past 9.
+        {"h.10",
+         {{"h.0", 1},
+          {"h.1", 1},
+          {"h.2", 1},
+          {"h.3", 1},
+          {"h.4", 1},
+          {"h.5", 1},
+          {"h.6", 1},
+          {"h.7", 1},
+          {"h.8", 1},
+          {"h.9", 1},
+          {"h.10", 1}},
+         "11",
+         "0 KB",
+         "1,05E-0005 MB",
+         nullptr},
+        {"i.0010",
+         {{"i.0001", 1},
+          {"i.0002", 1},
+          {"i.0003", 1},
+          {"i.0004", 1},
+          {"i.0005", 1},
+          {"i.0006", 1},
+          {"i.0007", 1},
+          {"i.0008", 1},
+          {"i.0009", 1},
+          {"i.0010", 1}},
+         "10",
+         "0 KB",
+         "9,542E-0006 MB",
+         nullptr},
     };
     for (const SetRow& row : rows) {
         SCOPED_TRACE(row.chosen);

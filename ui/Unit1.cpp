@@ -7,6 +7,7 @@
 #include "piece_sizes.h"
 
 #include "errors.h"
+#include "pass_hashing.h"
 #include "platform.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
@@ -40,6 +41,7 @@ TForm1::TForm1()
     // At the screen's scale, each caption within its control.
     Rescale();
     monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
+    monitor_->SetTaskbar(&Application.Taskbar());
     BindEvents();
 }
 
@@ -145,8 +147,10 @@ void TForm1::ApplicationEndSession()
 {
     // The program ends when this returns, maybe inside the pump of an
     // operation that has not yet seen the stop: what it has written under
-    // temporary names goes now (once the program's handles are closed).
+    // temporary names goes now (once the program's handles are closed),
+    // and its hashing threads end and are joined first.
     StopRequested = true;
+    EndEveryHashingPass();
     platform::RemoveTemporaryFiles();
 }
 
@@ -156,11 +160,12 @@ void TForm1::SpeedButton5Click(toolkit::Control&)
     Close();
 }
 
-std::string BrowseForFolder(const std::string& Title, unsigned Flags)
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial)
 {
     toolkit::FolderDialog dialog;
     dialog.owner = Application.OwnerWindow();
     dialog.title = Title;
     dialog.flags = Flags;
+    dialog.initialPath = Initial;
     return dialog.Execute() ? dialog.path : std::string();
 }

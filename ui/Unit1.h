@@ -102,21 +102,37 @@ public:
     void OpenCommandLine(const std::vector<std::string>& arguments);
     static constexpr const char* kCutSwitch = "/cortar";
 
+    // The taskbar button that shows the cuts and restores (the program's
+    // own at start).
+    void ShowRunsOn(toolkit::TaskbarProgress& taskbar) { monitor_->SetTaskbar(&taskbar); }
+
     // True while a cut or a restore runs; a second one is then refused.
     bool OperationRunning() const { return operationRunning_; }
 
 private:
     // Marks an operation as running for the length of a scope, also when
-    // the engine's call ends by an error.
+    // the engine's call ends by an error, and shows it on the taskbar
+    // button: as failed unless Ended says otherwise.
     class RunningOperation {
     public:
-        explicit RunningOperation(bool& flag) : flag_(flag) { flag_ = true; }
-        ~RunningOperation() { flag_ = false; }
+        RunningOperation(bool& flag, WindowMonitor& monitor) : flag_(flag), monitor_(monitor)
+        {
+            flag_ = true;
+            monitor_.BeginRun();
+        }
+        ~RunningOperation()
+        {
+            flag_ = false;
+            monitor_.EndRun(failed_);
+        }
+        void Ended(bool failed) { failed_ = failed; }
         RunningOperation(const RunningOperation&) = delete;
         RunningOperation& operator=(const RunningOperation&) = delete;
 
     private:
         bool& flag_;
+        WindowMonitor& monitor_;
+        bool failed_ = true;
     };
     // What the pages' dialogs do with a choice, whoever made it: the dialog,
     // a drop or the command line.
@@ -149,7 +165,8 @@ private:
 // The window, set at start-up.
 extern TForm1* Form1;
 
-// The shell's folder dialog, owned by the application's own window; the
-// chosen folder's path (a drive root with its "\"), or "" when cancelled.
-// Flags are the shell's BIF_ flags.
-std::string BrowseForFolder(const std::string& Title, unsigned Flags);
+// The shell's folder dialog, owned by the application's own window and
+// opened on `Initial` when it names a folder; the chosen folder's path (a
+// drive root with its "\"), or "" when cancelled. Flags are the shell's
+// BIF_ flags.
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial = "");

@@ -40,7 +40,8 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText1->Caption());
     if (directory.empty()) {
         Panel1->SetFocus();
         return;
@@ -121,11 +122,12 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     bool cut = false;
     Outcome outcome;
     {
-        RunningOperation running(operationRunning_);
+        RunningOperation running(operationRunning_, *monitor_);
         cut = size.bytes ? CutFileBySize(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
                                          *size.bytes, Monitor(), &outcome)
                          : CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
                                    SpinEdit1->Value(), Monitor(), &outcome);
+        running.Ended(outcome.Failed());
     }
     if (cut) {
         Monitor().SetMessageText("Archivo talvado con exito");

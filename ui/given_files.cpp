@@ -3,22 +3,33 @@
 #include "Unit1.h"
 
 #include "naming.h"
+#include "piece_set_scan.h"
 #include "platform.h"
 #include "toolkit/application.h"
 
 void TForm1::ChooseGiven(const std::string& path, int page)
 {
     const bool folder = platform::IsDirectory(path);
+    // A file given to a page that has no output folder yet brings its own
+    // folder, chosen as the page's dialog chooses one: one click then cuts
+    // or restores beside it.
+    const std::string fileFolder = ExtractFileDir(path);
     if (page == 0) {
-        if (folder)
+        if (folder) {
             ChooseCutDirectory(path);
-        else
+        } else {
             ChooseCutSource(path);
+            if (StaticText1->Caption().empty() && !fileFolder.empty())
+                ChooseCutDirectory(fileFolder);
+        }
     } else {
-        if (folder)
+        if (folder) {
             ChooseRestoreDirectory(path);
-        else
+        } else {
             ChooseRestorePiece(path);
+            if (StaticText6->Caption().empty() && !fileFolder.empty())
+                ChooseRestoreDirectory(fileFolder);
+        }
     }
 }
 
@@ -46,7 +57,7 @@ void TForm1::OpenCommandLine(const std::vector<std::string>& arguments)
         return;
     }
     const std::string path = arguments.back();
-    const int page = !cut && !platform::IsDirectory(path) && HasPieceSetExtension(path) ? 1 : 0;
+    const int page = !cut && !platform::IsDirectory(path) && StartsARestore(path) ? 1 : 0;
     PageControl1->SetPageIndex(page);
     // Once the window is up, so that an error box shows over it.
     Application.Queue([this, path, page] {

@@ -29,6 +29,9 @@ bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
     // its last piece from a whole one: the leading pieces of a cut are always
     // of one size, so nothing else can.
     request.writeChecksumList = true;
+    // The blocks, the pump and the stop test stay on the window's thread;
+    // the digests are computed beside them.
+    request.hashing = Hashing::Beside;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
         throw FileError(result.message, result.file, result.systemCode, result.systemText);
@@ -62,6 +65,7 @@ Outcome RestoreFile(const std::string& outputDirectory, const std::string& chose
     // of the path it recorded with it.
     request.chosenPath = JoinPath(ExtractFileDir(chosenPath), chosenName);
     request.outputDirectory = outputDirectory;
+    request.hashing = Hashing::Beside;
     try {
         request.progressMaximum = SetSizeBytes(setSizeText);
     } catch (const ConversionError& error) {

@@ -119,14 +119,18 @@ Var AllUsers
 
 ; The pieces from which the window restores a set, each given to CALL: its
 ; own, the first pieces of three other splitters' sets and the first of a
-; numbered set. Their verbs go under SystemFileAssociations, beside
-; whichever program owns the extension.
+; numbered set (GNU split's too: ".000", ".00", ".aa"). Their verbs go
+; under SystemFileAssociations, beside whichever program owns the
+; extension.
 !macro PieceExtensions CALL
   !insertmacro ${CALL} ".cut"
   !insertmacro ${CALL} ".0"
   !insertmacro ${CALL} ".kk0"
   !insertmacro ${CALL} ".0001"
   !insertmacro ${CALL} ".001"
+  !insertmacro ${CALL} ".000"
+  !insertmacro ${CALL} ".00"
+  !insertmacro ${CALL} ".aa"
 !macroend
 
 !macro WriteRestoreVerb EXTENSION

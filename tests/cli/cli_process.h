@@ -105,9 +105,11 @@ public:
     // (natively LC_ALL, C.UTF-8 unless given here, and LOCPATH).
     Process(const std::vector<std::string>& arguments, const std::string& workingDirectory = "",
             [[maybe_unused]] Console console = Console::Inherited,
-            [[maybe_unused]] const std::vector<std::string>& environment = {})
+            [[maybe_unused]] const std::vector<std::string>& environment = {}, const std::string& outputTo = "")
     {
-        const std::string outPath = files_ / "out.txt";
+        // `outputTo`: a file of the system's that stdout goes to instead (a
+        // full disk, /dev/full), whose writes are not collected.
+        const std::string outPath = outputTo.empty() ? files_ / "out.txt" : outputTo;
         const std::string errPath = files_ / "err.txt";
 #ifdef _WIN32
         if (console != Console::Inherited)
@@ -120,7 +122,7 @@ public:
         const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
         const HANDLE out = console == Console::SharedForOutput
                                ? open("CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING)
-                               : open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+                               : open(outPath, GENERIC_WRITE, outputTo.empty() ? CREATE_ALWAYS : OPEN_EXISTING);
         const HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -142,7 +144,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         outputTo.empty() ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (!workingDirectory.empty())
             posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
@@ -235,6 +238,12 @@ public:
     std::string OutputAsWritten() const
     {
         return testfiles::Read(files_ / "out.txt");
+    }
+
+    // What the program has written on stderr so far, while it runs.
+    std::string ErrorsSoFar() const
+    {
+        return WithoutCarriageReturns(testfiles::Read(files_ / "err.txt"));
     }
 
     Result Wait()

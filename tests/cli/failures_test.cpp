@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <vector>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #endif
 #include <string>
+#include <vector>
 
 #include "cli_process.h"
 #include "faults/fault_checks.h"
@@ -153,5 +153,34 @@ TEST(Failures, ALimitOnTheSizeOfFilesFailsTheWriteNamingTheFile)
     }
 }
 #endif
+
+// A result that cannot reach stdout (a full disk: /dev/full, which every
+// write fills) fails the run: exit 1 and a line on stderr that says why,
+// never exit 0 with nothing said.
+TEST(Failures, AResultLostOnAFullStandardOutput)
+{
+    const testfiles::TempDir dir;
+    for (int n = 1; n <= 3; ++n)
+        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000, n));
+    const testfiles::TempDir output;
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } rows[] = {{"examinar", {"examinar", "1video.avi.cut"}},
+                {"restaurar", {"restaurar", "1video.avi.cut", "-o", output.Dir()}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        cli_test::Process process(row.arguments, dir.Dir(), cli_test::Console::Inherited, {},
+                                  testfiles::HostPath("/dev/full"));
+        ASSERT_TRUE(process.Started());
+        const Result result = process.Wait();
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("talvador-cli: no se puede escribir en la salida estándar: "), std::string::npos)
+            << result.err;
+    }
+    // The restore itself was done: only its report was lost.
+    EXPECT_TRUE(testfiles::Read(output / "video.avi") ==
+                testfiles::Pattern(1000, 1) + testfiles::Pattern(1000, 2) + testfiles::Pattern(1000, 3));
+}
 
 }  // namespace

@@ -103,7 +103,15 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
         // Missing values and unknown options, each verb with its own.
         {{"cortar", "video.avi", "-n"}, 2, UsageComplaint("falta el valor de la opción '-n'")},
         {{"cortar", "video.avi", "-o"}, 2, UsageComplaint("falta el valor de la opción '-o'")},
-        {{"restaurar", "5video.avi.cut", "--salida"}, 2, UsageComplaint("falta el valor de la opción '-o'")},
+        {{"restaurar", "5video.avi.cut", "--salida"}, 2, UsageComplaint("falta el valor de la opción '--salida'")},
+        // A value given to a flag: the flag as written, never a NUL byte or another option's letter.
+        {{"cortar", "video.avi", "--sin-suma=yes"}, 2, UsageComplaint("la opción '--sin-suma' no lleva valor")},
+        {{"cortar", "video.avi", "--no-checksum=1"}, 2, UsageComplaint("la opción '--no-checksum' no lleva valor")},
+        {{"restaurar", "5video.avi.cut", "--silencioso=no"},
+         2,
+         UsageComplaint("la opción '--silencioso' no lleva valor")},
+        {{"examinar", "5video.avi.cut", "--ayuda=1"}, 2, UsageComplaint("la opción '--ayuda' no lleva valor")},
+        {{"examinar", "5video.avi.cut", "--sin-suma=yes"}, 2, UsageComplaint("opción desconocida '--sin-suma'")},
         {{"cortar", "video.avi", "-o", ""}, 2, UsageComplaint("el directorio de -o está vacío")},
         {{"cortar", "video.avi", "-x"}, 2, UsageComplaint("opción desconocida '-x'")},
         {{"cortar", "video.avi", "--nada=3"}, 2, UsageComplaint("opción desconocida '--nada'")},

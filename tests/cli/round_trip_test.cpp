@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,42 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
 }
 
 // The default output directory is the current one.
+// Two cuts into one folder at once: the second, its pieces written, waits
+// for the first's naming (here the folder's lock, held by this test as a
+// cut holds it while it gives names) and says so on stderr, its pieces not
+// named yet; once the lock is let go it names them and ends. With -q it
+// says nothing.
+TEST(RoundTrip, ACutWaitingForAnotherCutsNamingSaysSo)
+{
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "-q" : "not quiet");
+        const testfiles::TempDir dir;
+        const std::string source = testfiles::Pattern(3000, 9);
+        testfiles::Write(dir / "video.avi", source);
+        std::optional<platform::FolderLock> held = platform::FolderLock::Take(dir.Dir(), 0);
+        ASSERT_TRUE(held.has_value());
+        std::vector<std::string> arguments{"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", dir.Dir()};
+        if (quiet)
+            arguments.push_back("-q");
+        cli_test::Process cut(arguments, dir.Dir());
+        ASSERT_TRUE(cut.Started());
+        const std::string said = Complaint(dir.Dir() + ": esperando a que otro corte termine en el directorio");
+        // Its three pieces written under temporary names, none named.
+        EXPECT_TRUE(cli_test::WaitFor([&] { return testfiles::TemporaryFiles(dir.Dir()).size() == 3; }));
+        if (!quiet) {
+            EXPECT_TRUE(cli_test::WaitFor([&] { return cut.ErrorsSoFar() == said; })) << cut.ErrorsSoFar();
+        }
+        EXPECT_FALSE(testfiles::Exists(dir / "1video.avi.cut"));
+        held.reset();
+        const Result result = cut.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, quiet ? "" : said);
+        EXPECT_TRUE(testfiles::Read(dir / "1video.avi.cut") + testfiles::Read(dir / "2video.avi.cut") +
+                        testfiles::Read(dir / "3video.avi.cut") ==
+                    source);
+    }
+}
+
 TEST(RoundTrip, IntoTheCurrentDirectory)
 {
     const testfiles::TempDir dir;
@@ -271,21 +308,50 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
         std::string folder, chosen, restored;
         bool proven;
     } whole[] = {
-        {"split-d/3", "f.iso.000", "f.iso", false}, {"split-d/3", "f.iso.007", "f.iso", false},
-        {"split-d/2", "f.iso.05", "f.iso", false},  {"split-d/4", "f.iso.0001", "f.iso", false},
+        {"split-d/3", "f.iso.000", "f.iso", false},
+        {"split-d/3", "f.iso.007", "f.iso", false},
+        {"split-d/2", "f.iso.05", "f.iso", false},
+        {"split-d/4", "f.iso.0001", "f.iso", false},
         {"tc", "fotos.003", "fotos.zip", true},
+        // split -n's chunks, split's widened digits and letters, -a 4 past 9.
+        {"split-n", "f.bin.003", "f.bin", false},
+        {"split-n", "f.iso.ab", "f.iso", false},
+        {"split-wide", "f.9005", "f", false},
+        {"split-letters", "f.iso.zaab", "f.iso", false},
+        {"split-a4", "f.bin.0010", "f.bin", false},
+        {"raw-d1", "f.bin.3", "f.bin", false},
     };
     for (const auto& row : whole) {
         SCOPED_TRACE(row.chosen);
         const Result restored = RunCli({"restaurar", In(sets(row.folder), row.chosen), "-o", out.Dir(), "-q"}, ".");
         EXPECT_EQ(restored.exitCode, 0) << restored.err;
-        EXPECT_EQ(restored.out, row.proven
-                                    ? std::string("Restaurado con éxito\n")
-                                    : "Restaurado sin comprobar que esté completo: falta \"" +
-                                          In(sets(row.folder), "f.iso.crc") + "\", el archivo .crc que lo probaría.\n");
+        // A numbered set lacks its .crc file; a ".0" set, a header that
+        // states the size.
+        const std::string why =
+            row.folder == "raw-d1"
+                ? "\"" + In(sets(row.folder), "f.bin.0") + "\" no indica en una cabecera el tamaño del archivo.\n"
+                : "falta \"" + In(sets(row.folder), row.restored + ".crc") + "\", el archivo .crc que lo probaría.\n";
+        EXPECT_EQ(restored.out, row.proven ? std::string("Restaurado con éxito\n")
+                                           : "Restaurado sin comprobar que esté completo: " + why);
         EXPECT_TRUE(testfiles::Read(In(out.Dir(), row.restored)) ==
                     testfiles::Read(In(sets(row.folder), "source.bin")));
         std::filesystem::remove(testfiles::FsPath(In(out.Dir(), row.restored)));
+    }
+
+    // examinar finds the same sets from any piece.
+    const struct {
+        std::string folder, chosen, summary;
+    } examined[] = {
+        {"split-wide", "f.9010", "\"f\" dividido en 101 partes"},
+        {"split-letters", "f.iso.ab", "\"f.iso\" dividido en 652 partes"},
+        {"split-a4", "f.bin.0010", "\"f.bin\" dividido en 12 partes"},
+        {"hoz/pieces", "source.bin.12", "\"source.bin\" dividido en 13 partes"},
+    };
+    for (const auto& row : examined) {
+        SCOPED_TRACE(row.chosen);
+        const Result shown = RunCli({"examinar", In(sets(row.folder), row.chosen)}, ".");
+        EXPECT_NE(shown.out.find("Partes a utilizar para restaurar: " + row.summary + "\n"), std::string::npos)
+            << shown.out;
     }
 
     // Split twice into one folder: refused, naming the slice that shows it.
@@ -293,6 +359,10 @@ TEST(RoundTrip, TheSetsOtherToolsWrite)
     EXPECT_EQ(resplit.exitCode, 1);
     EXPECT_EQ(resplit.err, Complaint("Error en archivos: \"f.bin.003\" es más corta que \"f.bin.001\": el juego está "
                                      "incompleto o mezcla dos cortes"));
+    const Result leftover = RunCli({"restaurar", In(sets("split-n/n-leftover"), "f.bin.001"), "-o", out.Dir()}, ".");
+    EXPECT_EQ(leftover.exitCode, 1);
+    EXPECT_EQ(leftover.err, Complaint("Error en archivos: \"f.bin.003\" es más larga que \"f.bin.001\": el juego "
+                                      "está incompleto o mezcla dos cortes"));
 
     // A .crc file whose name cannot be written as it is: the console says so,
     // and restores under the pieces' name.
@@ -617,12 +687,11 @@ TEST(RoundTrip, HozSets)
     EXPECT_TRUE(testfiles::Read(out / "source.bin") == source);
 }
 
-// A header: "?" and 13 fixed bytes, then three fields ending in "?" with
-// 4-byte values. A later piece's header is known by five "?": its data
-// may begin with one by chance.
+// A header as every header is laid out: five "?", 4 bytes, five "?" (the
+// 14 fixed bytes), then three fields, each followed by five "?".
 std::string Header(const std::string& fixed14, const std::string& field1)
 {
-    return fixed14 + field1 + "1234" + "b?" + "5678" + "c?" + "9012";
+    return fixed14 + field1 + "????" + "b?" + "????" + "c?" + "????";
 }
 
 // ".kk0" and ".0001" sets (and a ".0" one made by hand), each with a header
@@ -642,10 +711,9 @@ TEST(RoundTrip, ForeignSetsWithHeaders)
     for (const Family& family : families) {
         SCOPED_TRACE(family.first);
         const testfiles::TempDir dir;
-        testfiles::Write(dir / family.names[0], Header("?" + std::string(13, 'h'), "KFK?") + data.substr(0, 10000));
+        testfiles::Write(dir / family.names[0], Header("?????hhhh?????", "KFK?") + data.substr(0, 10000));
         testfiles::Write(dir / family.names[1], data.substr(10000, 10000));
-        testfiles::Write(dir / family.names[2],
-                         Header("?????" + std::string(9, 'h'), "a?") + data.substr(20000, 10000));
+        testfiles::Write(dir / family.names[2], Header("?????h?hh?????", "a?") + data.substr(20000, 10000));
         testfiles::Write(dir / family.names[3], data.substr(30000));
         const Result shown = RunCli({"info", family.first}, dir.Dir());
         // These headers state no size: nothing could show a lost last piece.

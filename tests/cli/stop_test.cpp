@@ -167,14 +167,22 @@ TEST(Stop, WhileWaitingForAnotherCutInTheFolder)
         const std::uintmax_t list = 3 * (64 + 2 + CutPieceName("video.avi", 1).size() + 1) + (64 + 2 + 9 + 1);
         ASSERT_TRUE(cli_test::WaitFor([&] { return TemporaryBytes(dir, 4) == source.size() + list; }))
             << "the cut never wrote its pieces";
+        // It says that it waits, naming the folder as it holds it.
+        const std::string waiting = ": esperando a que otro corte termine en el directorio\n";
+        ASSERT_TRUE(cli_test::WaitFor([&] { return cut.ErrorsSoFar().find(waiting) != std::string::npos; }))
+            << cut.ErrorsSoFar();
         if (interrupt)
             cut.Interrupt();
         else
             lock.reset();
         const Result result = cut.Wait();
+        const std::size_t waitSaid = result.err.find(waiting);
+        EXPECT_EQ(result.err.rfind("talvador-cli: " + dir.Dir(), 0), 0u) << result.err;
+        EXPECT_NE(waitSaid, std::string::npos) << result.err;
+        const std::string afterWait = waitSaid == std::string::npos ? "" : result.err.substr(waitSaid + waiting.size());
         if (interrupt) {
             EXPECT_EQ(result.exitCode, 130);
-            EXPECT_EQ(result.err, Complaint("Proceso cancelado por el usuario"));
+            EXPECT_EQ(afterWait, Complaint("Proceso cancelado por el usuario"));
             EXPECT_TRUE(testfiles::FolderSnapshot(dir.Dir()) == before);
         } else {
             EXPECT_EQ(result.exitCode, 0) << result.err;

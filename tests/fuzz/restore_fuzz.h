@@ -66,23 +66,22 @@ inline FuzzSet SetFromInput(const std::uint8_t* data, std::size_t size)
     return set;
 }
 
-// The data of one piece by the header rules, or nothing when its header
-// runs into the end of the piece. Only foreign pieces have headers: the
-// first when it begins with "?", a later one when it begins with "?????".
-// A header is 14 fixed bytes and three times: bytes up to a "?", 4 bytes.
-inline std::optional<std::string> PieceData(const std::string& piece, bool foreign, bool first)
+// The length of a foreign piece's header by the header rules, 0 when it
+// has none: "?????", 4 bytes, "?????", then three times bytes other than
+// "?" and "?????", all within the piece. Anything else is data.
+inline std::size_t HeaderSize(const std::string& piece, bool foreign)
 {
-    const std::size_t marks = first ? 1 : 5;
-    if (!foreign || piece.size() < marks || piece.compare(0, marks, std::string(marks, '?')) != 0)
-        return piece;
+    const std::string five(5, '?');
+    if (!foreign || piece.size() < 14 || piece.compare(0, 5, five) != 0 || piece.compare(9, 5, five) != 0)
+        return 0;
     std::size_t at = 14;
     for (int field = 0; field < 3; ++field) {
-        const std::size_t mark = at < piece.size() ? piece.find('?', at) : std::string::npos;
-        if (mark == std::string::npos)
-            return std::nullopt;
-        at = mark + 1 + 4;
+        const std::size_t mark = piece.find('?', at);
+        if (mark == std::string::npos || piece.compare(mark, 5, five) != 0)
+            return 0;
+        at = mark + 5;
     }
-    return at < piece.size() ? piece.substr(at) : std::string();
+    return at;
 }
 
 // The original size, in decimal, that a first piece's header states when it
@@ -132,18 +131,22 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     bool expectFailure = false;
     std::optional<std::string> stated;
     std::size_t total = 0;
+    std::string raw;  // the later pieces whole
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
         total += set.pieces[i].size();
-        if (expectFailure)
-            continue;
-        const auto pieceData = PieceData(set.pieces[i], foreign, i == 0);
-        if (pieceData)
-            expected += *pieceData;
-        else
-            expectFailure = true;
-        if (pieceData && i == 0 && *pieceData != set.pieces[0])
-            stated = StatedSize(set.pieces[0].substr(0, set.pieces[0].size() - pieceData->size()));
+        const std::size_t header = HeaderSize(set.pieces[i], foreign);
+        expected += set.pieces[i].substr(header);
+        if (i == 0 && header > 0)
+            stated = StatedSize(set.pieces[0].substr(0, header));
+        if (i > 0)
+            raw += set.pieces[i];
     }
+    // Where the first header states the size and the later pieces read
+    // whole make it, they are data whatever they begin with.
+    const std::string firstData =
+        set.pieces.empty() ? std::string() : set.pieces[0].substr(HeaderSize(set.pieces[0], foreign));
+    if (stated && std::stoull(*stated) == firstData.size() + raw.size())
+        expected = firstData + raw;
     // The size a first piece's header states must be met.
     if (stated && std::stoull(*stated) != expected.size())
         expectFailure = true;

@@ -39,7 +39,7 @@ std::vector<std::string> IconImages(const std::string& program);
 
 const char* const kInstalledFiles[] = {"talvador.exe", "talvador-cli.exe", "LEEME.txt", "LICENCIA.txt",
                                        "desinstalar.exe"};
-const char* const kPieceExtensions[] = {".cut", ".0", ".kk0", ".0001", ".001"};
+const char* const kPieceExtensions[] = {".cut", ".0", ".kk0", ".0001", ".001", ".000", ".00", ".aa"};
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Talvador";
 const char kCutVerbKey[] = "Software\\Classes\\*\\shell\\Talvador.Cortar";
 
@@ -463,6 +463,9 @@ TEST_P(InstallerTest, InstallsRunsTheVerbsUpgradesAndUninstallsLeavingNothing)
         {pieces + ".kk0", "Talvador.Restaurar", "peli.avi.kk0", 1},
         {pieces + ".0001", "Talvador.Restaurar", "peli.avi.0001", 1},
         {pieces + ".001", "Talvador.Restaurar", "peli.avi.001", 1},
+        {pieces + ".000", "Talvador.Restaurar", "f.iso.000", 1},
+        {pieces + ".00", "Talvador.Restaurar", "f.iso.00", 1},
+        {pieces + ".aa", "Talvador.Restaurar", "f.iso.aa", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verb + (" " + c.name));

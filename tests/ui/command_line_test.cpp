@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "remote_window.h"
 #include "test_files.h"
@@ -84,6 +85,47 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
     CloseAndExpectExitCodeZero(running);
 }
 
+// Pieces that the names beside them show: a letter piece beside its run's
+// first name (split), a ".0" piece past 9 (hoz), a slice beside split -d's
+// ".00"; and a name like a letter piece with no run beside it, a file for
+// the cut page.
+TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
+{
+    const struct {
+        const char* chosen;
+        std::vector<std::string> beside;  // in order; the last is shorter
+        int page;
+        const char* summary;
+    } cases[] = {
+        {"f.iso.ab", {"f.iso.aa", "f.iso.ab", "f.iso.ac"}, 1, "\"f.iso\" dividido en 3 partes, sin comprobar"},
+        {"f.bin.10",
+         {"f.bin.0", "f.bin.1", "f.bin.2", "f.bin.3", "f.bin.4", "f.bin.5", "f.bin.6", "f.bin.7", "f.bin.8", "f.bin.9",
+          "f.bin.10"},
+         1,
+         "\"f.bin\" dividido en 11 partes, sin comprobar"},
+        {"f.05", {"f.00", "f.01", "f.02", "f.03", "f.04", "f.05"}, 1, "\"f\" dividido en 6 partes, sin comprobar"},
+        {"notes.gz", {"notes.txt", "notes.gz"}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const testfiles::TempDir folder;
+        const std::string dir = folder.Dir();
+        for (std::size_t i = 0; i < c.beside.size(); ++i)
+            Write(dir + "\\" + c.beside[i], i + 1 < c.beside.size() ? 3000 : 1000);
+        remote::Running running;
+        remote::Start(remote::gProgram, running, "\"" + dir + "\\" + c.chosen + "\"");
+        ASSERT_NE(running.window, nullptr);
+        const char* page = c.page == 1 ? kRestorePage : kCutPage;
+        EXPECT_TRUE(remote::WaitFor([&] { return Field(running, page, 128, 96) == c.chosen; }))
+            << Field(running, page, 128, 96);
+        EXPECT_EQ(CurrentPage(running), c.page);
+        if (c.summary) {
+            EXPECT_EQ(Field(running, kRestorePage, 128, 192), c.summary);
+        }
+        CloseAndExpectExitCodeZero(running);
+    }
+}
+
 // After "/cortar" (Explorer's "Cortar con Talvador") a file opens the cut
 // page whatever its name, a piece of a set too.
 TEST(CommandLine, TheCutSwitchChoosesAPieceOnTheCutPage)
@@ -107,6 +149,65 @@ TEST(CommandLine, TheCutSwitchChoosesAPieceOnTheCutPage)
         EXPECT_EQ(Field(running, kRestorePage, 128, 96), "");
         CloseAndExpectExitCodeZero(running);
     }
+}
+
+// Started with a file, the page takes the file's folder as its output
+// folder: one real click on the page's button cuts or restores beside it,
+// and the folder dialog opens on that folder.
+TEST(CommandLine, AStartWithAFileCutsAndRestoresWithOneClick)
+{
+    const testfiles::TempDir folder("uno con espacio");
+    const std::string dir = folder.Dir();
+    const std::string bytes = testfiles::Pattern(70000, 7);
+    testfiles::Write(dir + "\\datos.bin", bytes);
+
+    remote::Running cutting;
+    remote::Start(remote::gProgram, cutting, "/cortar \"" + dir + "\\datos.bin\"");
+    ASSERT_NE(cutting.window, nullptr);
+    EXPECT_TRUE(remote::WaitFor([&] { return Field(cutting, kCutPage, 128, 40) == dir; }))
+        << Field(cutting, kCutPage, 128, 40);
+    const HWND divide = remote::Find(cutting.window, "Button", remote::kDivideCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(divide));
+    remote::RealClickAt(remote::CentreOf(divide));
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(cutting, 1) == "Archivo talvado con exito"; }))
+        << remote::StatusText(cutting, 1);
+    // The dialog opens on the folder chosen. Under load its tree can miss a
+    // folder (it reads a folder's children once): opened again then.
+    const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+    bool shown = false;
+    std::string selected;
+    for (int attempt = 0; attempt < remote::kFolderDialogTries && !shown; ++attempt) {
+        posted::Click(remote::Find(cutting.window, "Button", "Directorio...").at(0));
+        const HWND dialog = remote::WaitForDialog(cutting);
+        ASSERT_NE(dialog, nullptr);
+        shown = remote::WaitFor(
+            [&] {
+                selected = remote::SelectedFolder(cutting, dialog);
+                return selected == leaf;
+            },
+            10000);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
+    }
+    EXPECT_TRUE(shown) << selected;
+    EXPECT_EQ(Field(cutting, kCutPage, 128, 40), dir);
+    CloseAndExpectExitCodeZero(cutting);
+    EXPECT_TRUE(testfiles::Read(dir + "\\1datos.bin.cut") + testfiles::Read(dir + "\\2datos.bin.cut") == bytes);
+
+    // The restore beside its pieces, once the source is gone.
+    std::filesystem::remove(testfiles::FsPath(dir + "\\datos.bin"));
+    remote::Running restoring;
+    remote::Start(remote::gProgram, restoring, "\"" + dir + "\\2datos.bin.cut\"");
+    ASSERT_NE(restoring.window, nullptr);
+    EXPECT_TRUE(remote::WaitFor([&] { return Field(restoring, kRestorePage, 128, 40) == dir; }))
+        << Field(restoring, kRestorePage, 128, 40);
+    const HWND restore = remote::Find(restoring.window, "Button", remote::kRestoreCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(restore));
+    remote::RealClickAt(remote::CentreOf(restore));
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == "Restaurado con éxito"; }))
+        << remote::StatusText(restoring, 1);
+    CloseAndExpectExitCodeZero(restoring);
+    EXPECT_TRUE(testfiles::Read(dir + "\\datos.bin") == bytes);
 }
 
 TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)

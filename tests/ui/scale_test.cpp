@@ -255,7 +255,10 @@ RECT PictureRect(HWND button, int dpi)
 {
     RECT client;
     GetClientRect(button, &client);
-    const SIZE text = Extent(button, WideText(button));
+    // The caption as drawn: the "&" that marks its access key takes no room.
+    std::wstring shown = WideText(button);
+    shown.erase(std::remove(shown.begin(), shown.end(), L'&'), shown.end());
+    const SIZE text = Extent(button, shown);
     const int size = Scaled(16, dpi);
     const int left = (client.right - (size + Scaled(4, dpi) + text.cx)) / 2;
     const int top = (client.bottom - size) / 2;
