@@ -412,6 +412,28 @@ TEST_F(PeerSets, ARawSetWhosePiecesBeginWithFiveQuestionMarksLosesNoByte)
     }
 }
 
+TEST_F(PeerSets, ARawSetOfAFileThatIsHozsFirstPieceIsNotProvenByItsHeader)
+{
+    // The file split -d -a 1 cut is itself hoz's one piece of a 30,000-byte
+    // file: the first slice begins with a whole header stating 30,000 bytes,
+    // which the slices behind it make. Its piece size (100K) is not what the
+    // first slice holds, so the header is none of this set: no restore says
+    // "con éxito" for the 30,000 bytes without the header.
+    const std::string folder = SetsIn("raw-hoz");
+    ASSERT_EQ(fs::file_size(fs::path(JoinPath(folder, "source.bin"))), 30045u);
+    for (const char* chosen : {"f.bin.0", "f.bin.1", "f.bin.3"}) {
+        SCOPED_TRACE(chosen);
+        const TempDir out;
+        const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
+        EXPECT_EQ(outcome.failure, Failure::IncompleteSet) << outcome.message;
+        EXPECT_EQ(outcome.file, JoinPath(folder, "f.bin.0"));
+        EXPECT_EQ(outcome.message, "La cabecera de \"" + JoinPath(folder, "f.bin.0") +
+                                       "\" indica partes de 102400 bytes de datos, pero la parte contiene 9955.");
+        EXPECT_NE(monitor.panels[1], "Restaurado con éxito");
+        EXPECT_TRUE(NamesIn(out.Dir()).empty());
+    }
+}
+
 TEST_F(PeerSets, ChecksumListsInTheFormsSha256sumWritesAndReads)
 {
     for (const char* form : {"text", "binary", "tag", "dot-slash", "one-blank", "tab", "comments"}) {
