@@ -75,6 +75,9 @@ public:
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
           pieceCount_(request.pieceCount), withList_(request.writeChecksumList), publication_(directory_)
     {
+        // A source whose name in the folder is of the program's scheme is
+        // the user's file, not one the program left.
+        publication_.Keep(source_);
     }
 
     // Raises, before anything is written and again before the names are

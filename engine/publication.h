@@ -41,6 +41,10 @@ public:
 
     const std::string& Directory() const { return directory_; }
 
+    // A file that is never removed as a stale temporary file, whatever its
+    // name in the folder (a cut's source).
+    void Keep(const platform::FileIdentity& file) { kept_.push_back(file); }
+
     // A new file for `path`, a name in the folder: an empty file under a
     // temporary name, whose errors name `path`. Raises FileError.
     platform::ByteFile Create(const std::string& path);
@@ -109,4 +113,5 @@ private:
     const std::string directory_;
     std::vector<NewFile> files_;
     bool staleRemoved_ = false;
+    std::vector<platform::FileIdentity> kept_;
 };
