@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "naming.h"
+#include "piece_set_scan.h"
 #include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
@@ -115,6 +116,30 @@ TEST_F(PeerSets, TheCrcFileIsCheckedAtTheEnd)
         EXPECT_EQ(outcome.file, set / "peli.mkv.crc");
         EXPECT_EQ(testfiles::Read(out / "peli.mkv"), "an earlier peli.mkv");
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(out.Dir())), {}), 1);
+    }
+}
+
+TEST_F(PeerSets, ACrcNameOfTheProgramsTemporaryFilesIsNotTaken)
+{
+    // The next cut or restore in the folder would remove a file of that
+    // name as a temporary file the program left: the file is restored under
+    // the pieces' name.
+    const std::string tc = SetsIn("tc");
+    const std::string crc = testfiles::Read(JoinPath(tc, "fotos.crc"));
+    for (const char* name : {"talvador-4711-1.tmp", "talvador-1-22.tmp"}) {
+        SCOPED_TRACE(name);
+        const TempDir set, out;
+        CopyFiles(tc, "fotos.0", set.Dir());
+        testfiles::Write(set / "fotos.crc", std::string("filename=") + name + "\r\n" + crc.substr(crc.find("size=")));
+        const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
+        EXPECT_EQ(scan.restoredName, "fotos");
+        EXPECT_EQ(scan.restoredNameNote, std::string("\"fotos.crc\" da el nombre \"") + name +
+                                             "\", que es el de un archivo temporal del programa: se restaura como "
+                                             "\"fotos\"");
+        const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"fotos"});
+        EXPECT_TRUE(testfiles::Read(out / "fotos") == testfiles::Read(JoinPath(tc, "source.bin")));
     }
 }
 
