@@ -88,7 +88,8 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
 // Pieces that the names beside them show: a letter piece beside its run's
 // first name (split), a ".0" piece past 9 (hoz), a slice beside split -d's
 // ".00"; and a name like a letter piece with no run beside it, a file for
-// the cut page.
+// the cut page. None of the sets carries anything that proves it whole (no
+// .crc file, no header): the survey says so.
 TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
 {
     const struct {
@@ -97,13 +98,13 @@ TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
         int page;
         const char* summary;
     } cases[] = {
-        {"f.iso.ab", {"f.iso.aa", "f.iso.ab", "f.iso.ac"}, 1, "\"f.iso\" dividido en 3 partes"},
+        {"f.iso.ab", {"f.iso.aa", "f.iso.ab", "f.iso.ac"}, 1, "\"f.iso\" dividido en 3 partes, sin comprobar"},
         {"f.bin.10",
          {"f.bin.0", "f.bin.1", "f.bin.2", "f.bin.3", "f.bin.4", "f.bin.5", "f.bin.6", "f.bin.7", "f.bin.8", "f.bin.9",
           "f.bin.10"},
          1,
-         "\"f.bin\" dividido en 11 partes"},
-        {"f.05", {"f.00", "f.01", "f.02", "f.03", "f.04", "f.05"}, 1, "\"f\" dividido en 6 partes"},
+         "\"f.bin\" dividido en 11 partes, sin comprobar"},
+        {"f.05", {"f.00", "f.01", "f.02", "f.03", "f.04", "f.05"}, 1, "\"f\" dividido en 6 partes, sin comprobar"},
         {"notes.gz", {"notes.txt", "notes.gz"}, 0, nullptr},
     };
     for (const auto& c : cases) {
