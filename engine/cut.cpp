@@ -89,6 +89,9 @@ public:
             names_.push_back(path);
         for (const std::string& path : names_)
             takenNames_.insert(ExtractFileName(path));
+        // A source whose name in the folder is of the program's scheme is
+        // the user's file, not one the program left.
+        publication_.Keep(source_);
     }
 
     // The name of piece n, as the list names it.

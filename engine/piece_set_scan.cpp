@@ -157,6 +157,12 @@ void TakeCrcName(PieceSetScan& scan)
         scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
                                 ", que no es un nombre de archivo válido: se restaura como " +
                                 Quoted(scan.restoredName);
+    } else if (platform::TemporaryNameProcess(name)) {
+        // The next cut or restore in the folder would remove such a file
+        // as one the program left behind.
+        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
+                                ", que es el de un archivo temporal del programa: se restaura como " +
+                                Quoted(scan.restoredName);
     } else {
         scan.restoredName = name;
     }

@@ -241,8 +241,12 @@ void Publication::RemoveStaleTemporaries() const
             continue;
         const std::string path = JoinPath(directory_, name);
         try {
-            if (platform::EntryKindOf(path) == platform::EntryKind::Regular)
-                platform::DeleteFileAt(path);
+            if (platform::EntryKindOf(path) != platform::EntryKind::Regular)
+                continue;
+            const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
+            if (!identity || std::find(kept_.begin(), kept_.end(), *identity) != kept_.end())
+                continue;
+            platform::DeleteFileAt(path);
         } catch (const FileError&) {
             // Another program's to remove, or a later run's.
         }

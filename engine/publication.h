@@ -43,6 +43,10 @@ public:
 
     const std::string& Directory() const { return directory_; }
 
+    // A file that is never removed as a stale temporary file, whatever its
+    // name in the folder (a cut's source).
+    void Keep(const platform::FileIdentity& file) { kept_.push_back(file); }
+
     // A new file for `path`, a name in the folder: an empty file under a
     // temporary name, whose errors name `path`. Raises FileError.
     platform::ByteFile Create(const std::string& path);
@@ -116,4 +120,5 @@ private:
     std::unordered_map<std::string, std::size_t> byPath_;
     std::unordered_map<std::string, std::size_t> byTemporary_;
     bool staleRemoved_ = false;
+    std::vector<platform::FileIdentity> kept_;
 };

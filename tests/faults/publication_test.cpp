@@ -530,4 +530,32 @@ TEST_F(Publishing, StaleTemporaryFilesOfEndedProcessesGoAndNoOtherFile)
     }
 }
 
+TEST_F(Publishing, ACutNeverRemovesItsSourceAsAStaleTemporaryFile)
+{
+    // A file whose name is of the program's scheme, of a process that has
+    // ended, cut in its own folder (or through another name of it there):
+    // it is the cut's source, not a file the program left.
+    const std::string dead = std::to_string(EndedProcessId());
+    ASSERT_NE(dead, "0");
+    const std::string name = "talvador-" + dead + "-1.tmp";
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "a hard link of the source" : "the source");
+        const TempDir dir;
+        std::string source = dir / name;
+        testfiles::Write(source, "0123456789");
+        if (hardLink) {
+            source = dir / "video.avi";
+            std::filesystem::create_hard_link(testfiles::FsPath(dir / name), testfiles::FsPath(source));
+        }
+        RecordingMonitor monitor;
+        const Outcome outcome = Cut({source, dir.Dir(), 100, 2}, monitor);
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        const std::string cut = hardLink ? "video.avi" : name;
+        Snapshot expected = {{name, "0123456789"}, {"1" + cut + ".cut", "012"}, {"2" + cut + ".cut", "3456789"}};
+        if (hardLink)
+            expected["video.avi"] = "0123456789";
+        EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
+    }
+}
+
 }  // namespace

@@ -88,7 +88,8 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
 // Pieces that the names beside them show: a letter piece beside its run's
 // first name (split), a ".0" piece past 9 (hoz), a slice beside split -d's
 // ".00"; and a name like a letter piece with no run beside it, a file for
-// the cut page.
+// the cut page. None of the sets carries anything that proves it whole (no
+// .crc file, no header): the survey says so.
 TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
 {
     const struct {
