@@ -40,8 +40,8 @@ public:
     void SetStepText(const std::string&) override {}
     void SetMessageText(const std::string&) override {}
     void SetMemoryText(const std::string&) override {}
-    std::uint32_t SampleFreeMemory() override { return 0; }
-    void ShowFreeMemory(std::uint32_t) override {}
+    std::uint64_t SampleFreeMemory() override { return 0; }
+    void ShowFreeMemory(std::uint64_t) override {}
     void SetProgressMax(std::int64_t max) override { progress_.SetMax(max); }
     void SetProgressPosition(std::int64_t position) override { progress_.SetPosition(position); }
     std::int64_t GetProgressPosition() override { return progress_.Position(); }

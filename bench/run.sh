@@ -57,6 +57,7 @@ if [ -n "$baseline" ]; then
 fi
 
 pin="taskset -c 0"
+pin3="taskset -c 0-2"
 work=$BUILD_DIR/bench-work
 rm -rf "$work"
 mkdir -p "$work/out" "$work/set"
@@ -181,6 +182,14 @@ if [ -f "$window" ]; then
     "window cut 5000|cut|Wine loop + pump + 2 SHA-256, window 5000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 5000"
     "window restore|restore|Wine loop + pump, window 10000|$pin $WINE_LOADER $window restore '$zwork\\set\\1video.bin.cut' '$zwork\\out'"
     "window restore, checked|restore|window restore|$pin $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
+    # The checked cut and restore hash on threads beside the copy: pinned
+    # to one CPU as the other window rows are, and on three, where the
+    # threads have cores of their own (the copy's thread then meets the
+    # pinned Wine server from whichever CPU it runs on).
+    "window cut 10000|cut|Wine loop + pump, window 10000|$pin $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "Wine loop + pump, window 10000, 3 CPUs|restore||$pin3 $WINE_LOADER $winexe copy-pump-window '$zwork\\video.bin' '$zwork\\out\\copy' 10000"
+    "window cut 10000, 3 CPUs|cut|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window cut '$zwork\\video.bin' '$zwork\\out' 10000"
+    "window restore, checked, 3 CPUs|restore|Wine loop + pump, window 10000, 3 CPUs|$pin3 $WINE_LOADER $window restore '$zwork\\sumset\\1video.bin.cut' '$zwork\\out'"
     "window Stop click to cancel|other||$pin $WINE_LOADER $window stop '$zwork\\video.bin' '$zwork\\out'"
   )
 fi
@@ -326,6 +335,20 @@ print(f"The machine: SHA-256 on one core (openssl speed -evp sha256, 1 MiB block
 # A file read in less than the timer's 10 ms has no rate to show.
 read_rate = f"{size / 1e6 / cat_seconds:.0f} MB/s" if cat_seconds > 0 else "too fast to time at this size"
 print(f"page-cache read (cat to /dev/null) {read_rate}.")
+# The window's checked cut and restore against their floor, the same loop
+# and pump in a window without hashing (10000-byte blocks, as the restore's).
+window_figures = [
+    (f"{case} / its floor (time)", paired(case, floor))
+    for case, floor in (("window cut 10000", "Wine loop + pump, window 10000"),
+                        ("window restore, checked", "Wine loop + pump, window 10000"),
+                        ("window cut 10000, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"),
+                        ("window restore, checked, 3 CPUs", "Wine loop + pump, window 10000, 3 CPUs"))
+]
+if any(value is not None for _, value in window_figures):
+    print("window, checked (floor: Wine loop + pump, window 10000, on the same CPUs):")
+    for text, value in window_figures:
+        if value is not None:
+            print(f"  {text:48} {value:6.2f}x   goal <= 1.25x")
 for program in ("native talvador-cli", "Wine talvador-cli"):
     for tag in [""] + sorted({n[n.index(" @"):] for n in order if n.startswith(program) and " @" in n}):
         cut, plain_cut = f"{program} cut -b 100000{tag}", f"{program} cut -b 100000 --sin-suma{tag}"

@@ -13,6 +13,7 @@ namespace {
 
 // The value of the long options that have no short form.
 constexpr int kNoChecksumList = 256;
+constexpr int kJoinScripts = 257;
 
 struct VerbName {
     const char* name;
@@ -45,6 +46,9 @@ std::vector<option> LongOptions(Verb verb)
         options.push_back({"no-checksum", no_argument, nullptr, kNoChecksumList});
         options.push_back({"piezas", required_argument, nullptr, 'n'});
         options.push_back({"tamano", required_argument, nullptr, 't'});
+        options.push_back({"tamaño", required_argument, nullptr, 't'});
+        options.push_back({"guion", no_argument, nullptr, kJoinScripts});
+        options.push_back({"guión", no_argument, nullptr, kJoinScripts});
         options.push_back({"bloque", required_argument, nullptr, 'b'});
         options.push_back({"recuperacion", required_argument, nullptr, 'r'});
     }
@@ -106,6 +110,12 @@ std::int64_t ParseSize(const std::string& text)
 {
     if (text.empty())
         return -1;
+    std::string word = text;
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (word == "fat32")
+        return kFat32LargestFile;
     int shift = 0;
     std::size_t digits = text.size();
     switch (text.back()) {
@@ -174,10 +184,10 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             break;
         }
         case 't': {
-            const std::int64_t limit = ParseSize(value);
-            if (limit < 1)
-                return Failure(Quoted("tamaño no válido ", value, " (bytes, o con K, M o G)"));
-            invocation.sizeLimit = limit;
+            const std::int64_t size = ParseSize(value);
+            if (size < 1)
+                return Failure(Quoted("tamaño no válido ", value, " (bytes, o con K, M o G, o fat32)"));
+            invocation.pieceSize = size;
             break;
         }
         case 'b': {
@@ -186,6 +196,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
                 return Failure(Quoted("tamaño de bloque no válido ", value,
                                       " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
             invocation.block = static_cast<std::int32_t>(block);
+            invocation.blockGiven = true;
             break;
         }
         case 'r': {
@@ -203,6 +214,7 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             break;
         case 'q': invocation.quiet = true; break;
         case kNoChecksumList: invocation.checksumList = false; break;
+        case kJoinScripts: invocation.joinScripts = true; break;
         case 'h':
             invocation = Invocation();
             invocation.verb = Verb::Help;
@@ -222,8 +234,10 @@ ParsedArguments ParseArguments(int argc, char* argv[])
         }
         }
     }
-    if (piecesGiven && invocation.sizeLimit > 0)
-        return Failure(console::Text().Own("-n y -t no van juntas: -n da las piezas, -t las elige"));
+    if (piecesGiven && invocation.pieceSize > 0)
+        return Failure(console::Text().Own("-n y -t no van juntas: -n da el número de piezas, -t su tamaño"));
+    if (invocation.joinScripts && invocation.pieceSize == 0)
+        return Failure(console::Text().Own("--guion va con -t: los guiones unen un juego .001, .002..."));
 
     if (optind >= count) {
         const char* missing = invocation.verb == Verb::Cut ? "falta el archivo a cortar" : "falta la pieza";

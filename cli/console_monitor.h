@@ -22,8 +22,8 @@ public:
     void SetMessageText(const std::string&) override {}
     // The console shows no free memory: the figure is the window's.
     void SetMemoryText(const std::string&) override {}
-    std::uint32_t SampleFreeMemory() override { return 0; }
-    void ShowFreeMemory(std::uint32_t) override {}
+    std::uint64_t SampleFreeMemory() override { return 0; }
+    void ShowFreeMemory(std::uint64_t) override {}
     void SetProgressMax(std::int64_t max) override { numbers_.SetMax(max); }
     void SetProgressPosition(std::int64_t position) override { numbers_.SetPosition(position); }
     std::int64_t GetProgressPosition() override { return numbers_.Position(); }

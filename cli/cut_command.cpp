@@ -1,5 +1,5 @@
-// cortar: the engine's cut, with the pieces' count given or chosen under a
-// size limit.
+// cortar: the engine's cut, into a count of own pieces or into numbered
+// pieces of a size.
 #include <cstdint>
 
 #include "commands.h"
@@ -10,32 +10,15 @@
 #include "cut_plan.h"
 #include "errors.h"
 #include "input_checks.h"
+#include "par2_packets.h"
 #include "platform.h"
 #include "report.h"
 
 namespace {
 
-// How far past 9 pieces the count that a size limit would need is looked for.
-constexpr std::int64_t kMostPiecesLookedFor = 10000000;
-
-// Says why 9 pieces are not enough for the limit, with the count that would
-// be, if any is.
-void ComplainOfTooFewPieces(const Invocation& invocation, std::int64_t sourceSize)
-{
-    const std::int64_t needed =
-        FewestPiecesWithin(sourceSize, invocation.block, invocation.sizeLimit, kMostPieces + 1, kMostPiecesLookedFor);
-    const std::string limit = "piezas de " + IntToStr(invocation.sizeLimit) + " bytes como mucho";
-    const std::string wouldNeed = "con " + limit + " harían falta ";
-    std::string reason;
-    if (needed > 0)
-        reason = wouldNeed + IntToStr(needed) + " piezas (" + IntToStr(kMostPieces) + " como mucho)";
-    else if (sourceSize > kMostPiecesLookedFor)
-        reason = wouldNeed + "más de " + IntToStr(kMostPiecesLookedFor) + " piezas (" + IntToStr(kMostPieces) +
-                 " como mucho)";
-    else
-        reason = "no se puede cortar en " + limit;  // no count at all: more pieces than bytes leave none
-    ComplainAbout(invocation.operand, console::Text().Own(reason));
-}
+// Above this many pieces a cut by size says how many it writes before it
+// starts (it asks nothing: a script never blocks).
+constexpr std::int64_t kPiecesToAnnounce = 100;
 
 }  // namespace
 
@@ -60,19 +43,28 @@ int CutCommand(const Invocation& invocation)
         ComplainOfFileError(invocation.operand, error.Code());
         return kExitFailed;
     }
+    const bool bySize = invocation.pieceSize > 0;
     std::int64_t pieces = invocation.pieces;
-    if (invocation.sizeLimit > 0) {
-        pieces = FewestPiecesWithin(sourceSize, invocation.block, invocation.sizeLimit, kFewestPieces, kMostPieces);
-        if (pieces == 0 && PlanCut(sourceSize, kFewestPieces, invocation.block).Cuttable()) {
-            ComplainOfTooFewPieces(invocation, sourceSize);
+    if (bySize) {
+        const CutPlan plan = PlanCutBySize(sourceSize, invocation.pieceSize, invocation.block);
+        if (!plan.Cuttable()) {
+            ComplainAbout(invocation.operand, console::Text().Own("tiene 0 bytes: no hay nada que cortar"));
+            return kExitFailed;
+        }
+        pieces = plan.pieceCount;
+        if (pieces > kMostSizedPieces) {
+            ComplainAbout(invocation.operand, console::Text().Own("en piezas de " + IntToStr(invocation.pieceSize) +
+                                                                  " bytes serían " + IntToStr(pieces) + " piezas (" +
+                                                                  IntToStr(kMostSizedPieces) + " como mucho)"));
             return kExitUsage;
         }
-        if (pieces == 0)
-            pieces = kFewestPieces;  // too small for any count: said below
-    }
-    // The cut of a source of no more bytes than pieces fails after making
-    // an empty first piece; refused here, nothing is made.
-    if (!PlanCut(sourceSize, pieces, invocation.block).Cuttable()) {
+        if (pieces > kPiecesToAnnounce)
+            Say(console::Text().Own("Se escriben " + IntToStr(pieces) + " piezas de " + IntToStr(invocation.pieceSize) +
+                                    " bytes (la última de " + IntToStr(plan.lastPieceSize) + ")"));
+        Say(console::Text().Own("Cortes: " + IntToStr(pieces)));
+    } else if (!PlanCut(sourceSize, pieces, invocation.block).Cuttable()) {
+        // The cut of a source of no more bytes than pieces fails after
+        // making an empty first piece; refused here, nothing is made.
         ComplainAbout(invocation.operand,
                       console::Text().Own("tiene " + IntToStr(sourceSize) + " bytes: no se puede cortar en " +
                                           IntToStr(pieces) + " piezas"));
@@ -84,8 +76,14 @@ int CutCommand(const Invocation& invocation)
                                           IntToStr(invocation.recovery) + " (-r de 0 a " + IntToStr(pieces) + ")"));
         return kExitUsage;
     }
-    if (invocation.sizeLimit > 0)
-        Say(console::Text().Own("Cortes: " + IntToStr(pieces)));
+    // Each piece is one slice of the recovery data, which has room for
+    // kMostInputSlices of them.
+    if (invocation.recovery > 0 && pieces > kMostInputSlices) {
+        ComplainAbout(invocation.operand,
+                      console::Text().Own("los datos de recuperación cubren " + IntToStr(kMostInputSlices) +
+                                          " piezas como mucho, y serían " + IntToStr(pieces)));
+        return kExitUsage;
+    }
 
     if (console::StopSignalled()) {
         Complain(console::Text().Own("Proceso cancelado por el usuario"));
@@ -96,8 +94,12 @@ int CutCommand(const Invocation& invocation)
     CutRequest request;
     request.sourcePath = sourcePath;
     request.outputDirectory = console::AbsolutePath(outputDirectory);
-    request.blockSize = invocation.block;
-    request.pieceCount = static_cast<std::int32_t>(pieces);
+    // A cut by size's pieces do not depend on the block: without -b it
+    // copies in the largest.
+    request.blockSize = bySize && !invocation.blockGiven ? kLargestBlockSize : invocation.block;
+    request.pieceCount = bySize ? kDefaultPieces : static_cast<std::int32_t>(pieces);
+    request.pieceSize = invocation.pieceSize;
+    request.writeJoinScripts = invocation.joinScripts;
     request.writeChecksumList = invocation.checksumList;
     request.recoverySlices = invocation.recovery;
     request.hashing = Hashing::Beside;

@@ -116,12 +116,17 @@ int ExamineCommand(const Invocation& invocation)
             return kExitFailed;
         }
     }
-    if (checks.Any())
-        Say(console::Text()
-                .Own("Comprobado con: ")
-                .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath)));
-    else if (verdict.IsProven())  // the size the first piece's header states
+    if (checks.Any()) {
+        console::Text with;
+        with.Own("Comprobado con: ")
+            .System(ExtractFileName(checks.listPath.empty() ? checks.crcPath : checks.listPath));
+        // A cut by size's set carries both.
+        if (!checks.listPath.empty() && !checks.crcPath.empty())
+            with.Own(" y ").System(ExtractFileName(checks.crcPath));
+        Say(with);
+    } else if (verdict.IsProven()) {  // the size the first piece's header states
         Say(console::Text().Own("Comprobado con: ").System(ExtractFileName(verdict.proofFile)));
+    }
     for (std::size_t i = 0; i < scan.pieces.size(); ++i) {
         console::Text line;
         line.Own("Parte " + IntToStr(static_cast<std::int64_t>(i) + 1) + ": ")

@@ -14,8 +14,8 @@ namespace {
 std::string HelpText()
 {
     const std::string pieces = IntToStr(kFewestPieces) + " a " + IntToStr(kMostPieces);
-    return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO] [-b BLOQUE] [-o DIRECTORIO] [-q]\n"
-           "                            [--sin-suma] [-r RECUPERACIÓN]\n"
+    return "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO [--guion]] [-b BLOQUE] [-o DIRECTORIO]\n"
+           "                            [-q] [--sin-suma] [-r RECUPERACIÓN]\n"
            "     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n"
            "     talvador-cli examinar PIEZA\n"
            "     talvador-cli reparar PIEZA\n"
@@ -24,7 +24,9 @@ std::string HelpText()
            "Corta un archivo en " +
            pieces +
            " piezas 1ARCHIVO.cut, 2ARCHIVO.cut... con la lista de sumas SHA-256\n"
-           "ARCHIVO.cut.sha256 (la de sha256sum -c), y lo restaura desde cualquier pieza de su\n"
+           "ARCHIVO.cut.sha256 (la de sha256sum -c), o, con -t, siempre en piezas de un tamaño\n"
+           "ARCHIVO.001, ARCHIVO.002... (las que abren 7-Zip, Total Commander o cat) con su lista\n"
+           "ARCHIVO.sha256 y su archivo ARCHIVO.crc, y lo restaura desde cualquier pieza de su\n"
            "juego, desde cualquier pieza de un juego \".001\", \".002\"... o desde la primera pieza de\n"
            "un juego \".0\", \".kk0\" o \".0001\" (saltando su cabecera). Al restaurar comprueba la\n"
            "lista de sumas, o el archivo .crc de un juego \".001\", si están junto a las piezas.\n"
@@ -41,20 +43,29 @@ std::string HelpText()
            "  -n, --piezas=PIEZAS      piezas, de " +
            pieces + " (" + IntToStr(kDefaultPieces) +
            " si no se indica)\n"
-           "  -t, --tamano=TAMAÑO      las menos piezas (de " +
-           pieces +
-           ") cuya mayor no pase de TAMAÑO\n"
-           "                           bytes; K, M y G son potencias de 1024 (25M, 4G)\n"
+           "  -t, --tamaño=TAMAÑO      piezas de TAMAÑO bytes, tantas como haga falta (la última\n"
+           "                           con el resto), en un juego ARCHIVO.001, ARCHIVO.002...\n"
+           "                           (también --tamano); K, M y G son potencias de 1024:\n"
+           "                           25M (correo), 700M (CD), 4G; en FAT32 4G es un byte\n"
+           "                           más de lo que cabe en un archivo: fat32 da 4 GiB - 1.\n"
+           "                           Antes -t elegía de 2 a 9 piezas .cut: ahora es el tamaño\n"
+           "                           de cada pieza. Con más de 100 piezas dice cuántas escribe\n"
+           "      --guion              con -t, también ARCHIVO.bat (copy /b) y ARCHIVO.sh (cat\n"
+           "                           y sha256sum -c) para unir las piezas sin talvador-cli\n"
            "  -b, --bloque=BLOQUE      bloque de copia en bytes, de 1 a " +
            IntToStr(kLargestBlockSize) + " (" + IntToStr(kDefaultBlockSize) +
            "); cada pieza menos la\n"
            "                           última lleva un número entero de bloques y la última\n"
            "                           el resto, así que puede ser mayor que las demás; un\n"
-           "                           bloque que no cabe en una pieza se reduce\n"
+           "                           bloque que no cabe en una pieza se reduce (con -t,\n"
+           "                           " +
+           IntToStr(kLargestBlockSize) +
+           " si no se indica)\n"
            "  -o, --salida=DIRECTORIO  directorio de las piezas o del archivo restaurado\n"
            "                           (el directorio actual si no se indica)\n"
            "  -q, --silencioso         sin línea de progreso\n"
-           "      --sin-suma           sin lista de sumas (también --no-checksum)\n"
+           "      --sin-suma           sin lista de sumas ni, con -t, archivo .crc (también\n"
+           "                           --no-checksum)\n"
            "  -r, --recuperacion=N     escribe datos de recuperación PAR2 (ARCHIVO.cut.par2,\n"
            "                           ARCHIVO.cut.vol0+1.par2...) con los que se reconstruyen\n"
            "                           hasta N piezas perdidas o dañadas (0 si no se indica)\n"

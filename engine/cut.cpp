@@ -5,15 +5,19 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "checksum_list.h"
 #include "conversions.h"
+#include "crc_file.h"
 #include "cut_plan.h"
 #include "errors.h"
 #include "hashes.h"
+#include "join_scripts.h"
 #include "naming.h"
+#include "par2_packets.h"
 #include "par2_writer.h"
 #include "platform.h"
 #include "publication.h"
@@ -49,10 +53,13 @@ std::optional<std::string> RequestProblem(const CutRequest& request)
     if (request.blockSize < 1 || request.blockSize > kLargestBlockSize)
         return "Tamaño de bloque no válido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
                IntToStr(kLargestBlockSize) + ")";
-    if (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces)
+    if (request.pieceSize < 0)
+        return "Tamaño de pieza no válido: " + IntToStr(request.pieceSize) + " bytes";
+    if (request.pieceSize == 0 && (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces))
         return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
                " a " + IntToStr(kMostPieces) + ")";
-    if (request.recoverySlices < 0 || request.recoverySlices > request.pieceCount)
+    // A cut by size knows its count only from its plan, which checks it again.
+    if (request.recoverySlices < 0 || (request.pieceSize == 0 && request.recoverySlices > request.pieceCount))
         return "Datos de recuperación no válidos: " + IntToStr(request.recoverySlices) + " piezas (de 0 a " +
                IntToStr(request.pieceCount) + ")";
     return std::nullopt;
@@ -75,12 +82,34 @@ bool HoldsData(const std::string& path)
 // included; a step that fails leaves it so.
 class NewSet {
 public:
-    NewSet(const CutRequest& request, const platform::FileIdentity& source)
+    NewSet(const CutRequest& request, const platform::FileIdentity& source, std::int64_t pieceCount)
         : directory_(request.outputDirectory), sourceName_(ExtractFileName(request.sourcePath)), source_(source),
-          pieceCount_(request.pieceCount), withList_(request.writeChecksumList),
-          recoverySlices_(request.recoverySlices), publication_(directory_)
+          pieceCount_(pieceCount), withList_(request.writeChecksumList), numbered_(request.pieceSize > 0),
+          withScripts_(numbered_ && request.writeJoinScripts), recoverySlices_(request.recoverySlices),
+          publication_(directory_)
     {
+        for (std::int64_t n = 1; n <= pieceCount_; ++n)
+            names_.push_back(PiecePath(n));
+        if (withList_)
+            names_.push_back(ListPath());
+        for (const std::string& path : ExtraPaths())
+            names_.push_back(path);
+        for (const std::string& path : RecoveryPaths())
+            names_.push_back(path);
+        for (const std::string& path : names_)
+            takenNames_.insert(ExtractFileName(path));
+        // A source whose name in the folder is of the program's scheme is
+        // the user's file, not one the program left.
+        publication_.Keep(source_);
     }
+
+    // The name of piece n, as the list names it.
+    std::string PieceName(std::int64_t n) const
+    {
+        return numbered_ ? NumberedCutPieceName(sourceName_, n)
+                         : CutPieceName(sourceName_, static_cast<std::int32_t>(n));
+    }
+    std::string ListName() const { return numbered_ ? NumberedListName(sourceName_) : ChecksumListName(sourceName_); }
 
     // Raises, before anything is written and again before the names are
     // given, what the new set can neither take nor replace: a name of its
@@ -89,33 +118,47 @@ public:
     // replace or delete that another program holds (FileError). A link is
     // replaced as a name. Returns the earlier set's files as the folder
     // spells them.
-    std::vector<std::string> CheckFolder() const
+    std::vector<SetFolder::CutSetFile> CheckFolder() const
     {
         const SetFolder folder(directory_);
-        const std::vector<std::string> earlier = folder.OwnSetFiles(sourceName_);
-        for (const std::string& path : earlier)
-            if (platform::IdentityOf(path) == source_)
-                throw SourceUnderOutputName(Quoted(path) + " es el propio archivo que se corta, con otro nombre: " +
+        const std::vector<SetFolder::CutSetFile> earlier = folder.CutSetFiles(sourceName_);
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (platform::IdentityOf(file.path) == source_)
+                throw SourceUnderOutputName(Quoted(file.path) +
+                                                " es el propio archivo que se corta, con otro nombre: " +
                                                 "el corte no lo reemplaza ni lo borra.",
-                                            path);
+                                            file.path);
         // A name too long for the folder's file system shows here too.
         for (const std::string& path : Names())
             platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
-        for (const std::string& path : earlier)
-            if (!Takes(path) && HoldsData(path))
-                platform::CheckReplaceable(path);
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (!Takes(file) && HoldsData(file.path))
+                platform::CheckReplaceable(file.path);
         return earlier;
     }
 
     // Piece n, under a temporary name; its errors name the piece.
-    platform::ByteFile CreatePiece(std::int32_t n) { return CreateFor(PiecePath(n)); }
+    platform::ByteFile CreatePiece(std::int64_t n) { return CreateFor(PiecePath(n)); }
 
-    void WriteChecksumList(const std::vector<ChecksumLine>& lines)
+    void WriteChecksumList(const std::vector<ChecksumLine>& lines) { WriteText(ListPath(), FormatChecksumList(lines)); }
+
+    // What a numbered set carries beside its list: its .crc file, and its
+    // join scripts when asked for. Nothing for an own set.
+    void WriteExtras(const CrcFile& crc)
     {
-        platform::ByteFile list = CreateFor(ListPath());
-        const std::string text = FormatChecksumList(lines);
-        list.Write(text.data(), text.size());
-        publication_.Seal(list);
+        if (!numbered_)
+            return;
+        if (withList_)
+            WriteText(JoinPath(directory_, CrcFileName(sourceName_)), FormatCrcFile(crc));
+        if (withScripts_) {
+            std::vector<std::string> pieces;
+            for (std::int64_t n = 1; n <= pieceCount_; ++n)
+                pieces.push_back(PieceName(n));
+            WriteText(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Batch)),
+                      BatchJoinScript(sourceName_, pieces, crc.size));
+            WriteText(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Shell)),
+                      ShellJoinScript(sourceName_, pieces, withList_ ? ListName() : std::string(), crc.size));
+        }
     }
 
     // A piece written whole: stored on the disk and closed.
@@ -126,8 +169,8 @@ public:
     void WriteRecovery(bool beside, ProgressMonitor& monitor)
     {
         std::vector<par2::Source> sources;
-        for (std::int32_t n = 1; n <= pieceCount_; ++n)
-            sources.push_back({publication_.TemporaryOf(PiecePath(n)), CutPieceName(sourceName_, n)});
+        for (std::int64_t n = 1; n <= pieceCount_; ++n)
+            sources.push_back({publication_.TemporaryOf(PiecePath(n)), PieceName(n)});
         const std::vector<std::string> paths = RecoveryPaths();
         par2::WriteRecoveryFiles(
             sources, recoverySlices_, beside, [&](std::size_t i) { return CreateFor(paths[i]); },
@@ -142,31 +185,44 @@ public:
     // Gives the new set its names, one naming at a time in the folder
     // (another program's is waited for, pumping, and a stop request ends
     // the wait), in an order that never leaves a set that mixes two cuts,
-    // whatever step is the last: the earlier files are moved aside, piece 1
-    // first, so that no set can be restored until the new piece 1 takes its
-    // name, last; then the earlier files are deleted. A step that fails
-    // before piece 1 stands moves every file back: the earlier set is whole.
+    // whatever step is the last: the earlier files are moved aside, the
+    // earlier sets' first pieces first, so that no set can be restored
+    // until the new piece 1 takes its name, last (after the list, the .crc
+    // file and the scripts); then the earlier files are deleted. A step
+    // that fails before piece 1 stands moves every file back: the earlier
+    // set is whole.
     void TakeNames(ProgressMonitor& monitor)
     {
         const std::optional<platform::FolderLock> lock = publication_.LockFolder(monitor);
         if (!lock)
             throw Stopped();
-        const std::vector<std::string> earlier = CheckFolder();
+        const std::vector<SetFolder::CutSetFile> earlier = CheckFolder();
+        // The earlier sets' first pieces go first: the one under the new
+        // piece 1's name, then an own set's piece 1 and a numbered set's
+        // ".000" and ".001"; once the first is aside, no earlier set can be
+        // restored whole or in part.
+        const std::string firstName = ExtractFileName(PiecePath(1));
+        const std::vector<std::string> firstNames = {firstName, CutPieceName(sourceName_, 1),
+                                                     NumberedCutPieceName(sourceName_, 0),
+                                                     NumberedCutPieceName(sourceName_, 1)};
         std::vector<std::string> replaced;
-        const auto isFirst = [&](const std::string& file) {
-            return platform::NamesMatch(ExtractFileName(file), ExtractFileName(PiecePath(1)));
-        };
-        for (const std::string& file : earlier)
-            if (isFirst(file) && HoldsData(file))
-                replaced.push_back(file);
-        for (const std::string& file : earlier)
-            if (!isFirst(file) && HoldsData(file))
-                replaced.push_back(file);
+        std::unordered_set<std::string> moved;
+        for (const std::string& name : firstNames)
+            for (const SetFolder::CutSetFile& file : earlier)
+                if (file.name == name && moved.insert(file.path).second && HoldsData(file.path))
+                    replaced.push_back(file.path);
+        for (const SetFolder::CutSetFile& file : earlier)
+            if (moved.insert(file.path).second && HoldsData(file.path))
+                replaced.push_back(file.path);
+        // The new piece 1 takes its name last: until then no new set can be
+        // restored either.
         std::vector<std::string> named;
-        for (std::int32_t n = 2; n <= pieceCount_; ++n)
+        for (std::int64_t n = 2; n <= pieceCount_; ++n)
             named.push_back(PiecePath(n));
         if (withList_)
             named.push_back(ListPath());
+        for (const std::string& path : ExtraPaths())
+            named.push_back(path);
         for (const std::string& path : RecoveryPaths())
             named.push_back(path);
         named.push_back(PiecePath(1));
@@ -188,8 +244,8 @@ public:
     }
 
 private:
-    std::string PiecePath(std::int32_t n) const { return JoinPath(directory_, CutPieceName(sourceName_, n)); }
-    std::string ListPath() const { return JoinPath(directory_, ChecksumListName(sourceName_)); }
+    std::string PiecePath(std::int64_t n) const { return JoinPath(directory_, PieceName(n)); }
+    std::string ListPath() const { return JoinPath(directory_, ListName()); }
     std::vector<std::string> RecoveryPaths() const
     {
         std::vector<std::string> paths;
@@ -199,26 +255,32 @@ private:
         return paths;
     }
 
-    // The files that the new set writes: its pieces, and its list when it has one.
-    std::vector<std::string> Names() const
+    // A numbered set's files beside its pieces and list: the .crc file with
+    // the list, the join scripts when asked for.
+    std::vector<std::string> ExtraPaths() const
     {
-        std::vector<std::string> names;
-        for (std::int32_t n = 1; n <= pieceCount_; ++n)
-            names.push_back(PiecePath(n));
-        if (withList_)
-            names.push_back(ListPath());
-        for (const std::string& path : RecoveryPaths())
-            names.push_back(path);
-        return names;
+        std::vector<std::string> paths;
+        if (numbered_ && withList_)
+            paths.push_back(JoinPath(directory_, CrcFileName(sourceName_)));
+        if (withScripts_) {
+            paths.push_back(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Batch)));
+            paths.push_back(JoinPath(directory_, JoinScriptName(sourceName_, JoinScript::Shell)));
+        }
+        return paths;
     }
 
-    // Whether `path` is named as a file that the new set writes.
-    bool Takes(const std::string& path) const
+    // The files that the new set writes: its pieces, its list when it has
+    // one, and what a numbered set carries beside them.
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // Whether an earlier set's file is named as a file that the new set writes.
+    bool Takes(const SetFolder::CutSetFile& file) const { return takenNames_.count(file.name) > 0; }
+
+    void WriteText(const std::string& path, const std::string& text)
     {
-        const std::vector<std::string> names = Names();
-        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return platform::NamesMatch(ExtractFileName(path), ExtractFileName(name));
-        });
+        platform::ByteFile file = CreateFor(path);
+        file.Write(text.data(), text.size());
+        publication_.Seal(file);
     }
 
     platform::ByteFile CreateFor(const std::string& path) { return publication_.Create(path); }
@@ -226,9 +288,14 @@ private:
     const std::string directory_;
     const std::string sourceName_;
     const platform::FileIdentity source_;
-    const std::int32_t pieceCount_;
+    const std::int64_t pieceCount_;
     const bool withList_;
+    const bool numbered_;
+    const bool withScripts_;
     const std::int32_t recoverySlices_;
+    std::vector<std::string> names_;
+    // The file names of names_, as the cut spells them.
+    std::unordered_set<std::string> takenNames_;
     Publication publication_;
 };
 
@@ -241,31 +308,38 @@ private:
 // Copies the pieces out of the open source, block by block, exactly the S
 // bytes measured; with the checksum list asked for, hashes each piece and
 // the whole as they are copied (beside the copy when the request says so)
-// and writes the list after the last piece. Raises Stopped at a stop
-// request.
+// and writes the list after the last piece, and a numbered set's .crc file
+// and scripts. Raises Stopped at a stop request.
 void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& request, const CutPlan& plan, NewSet& set,
                 ProgressMonitor& monitor)
 {
+    const bool numbered = request.pieceSize > 0;
     PassHashes what;
     what.pieces = what.whole = request.writeChecksumList;
+    what.crc = numbered && request.writeChecksumList;
     const std::unique_ptr<PassHashing> hashing = MakePassHashing(what, kLargestBlockSize, request.hashing);
-    const std::int64_t Q = request.pieceCount;
+    const std::int64_t Q = plan.pieceCount;
     const std::size_t B = static_cast<std::size_t>(plan.blockSize);
-    const std::int64_t k = plan.blocksPerPiece;
+    const std::int64_t leading = plan.leadingPieceSize;
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
-    for (std::int32_t n = 1; n <= Q; ++n) {
-        const std::uint32_t sample = monitor.SampleFreeMemory();
+    for (std::int64_t n = 1; n <= Q; ++n) {
+        const std::uint64_t sample = monitor.SampleFreeMemory();
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);
-        piece.Reserve(n < Q ? k * static_cast<std::int64_t>(B) : S - copied);
+        // Where a leading piece ends in the source.
+        const std::int64_t pieceEnd = n * leading;
+        piece.Reserve(n < Q ? leading : S - copied);
         for (;;) {
-            char* block = hashing->Room(B);
-            const std::size_t r = source.Read(block, B);
-            // A leading block is whole; the last piece takes what is left
-            // and ends with an empty read.
-            const std::int64_t expected = n < Q ? static_cast<std::int64_t>(B) : std::min<std::int64_t>(B, S - copied);
+            // A leading piece takes whole blocks up to its size; the last
+            // takes what is left and ends with an empty read.
+            const std::size_t wanted =
+                n < Q ? static_cast<std::size_t>(std::min<std::int64_t>(B, pieceEnd - copied)) : B;
+            char* block = hashing->Room(wanted);
+            const std::size_t r = source.Read(block, wanted);
+            const std::int64_t expected =
+                n < Q ? static_cast<std::int64_t>(wanted) : std::min<std::int64_t>(B, S - copied);
             if (static_cast<std::int64_t>(r) != expected)
                 RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
             hashing->Add(r);
@@ -278,7 +352,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             monitor.SetProgressMax(plan.progressMax);
             monitor.SetProgressPosition(blocksBefore + j);
             ++j;
-            const bool pieceDone = n < Q ? j == k : r == 0;
+            const bool pieceDone = n < Q ? copied == pieceEnd : r == 0;
             if (pieceDone)
                 break;
         }
@@ -292,10 +366,20 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         const PassDigests digests = hashing->Finish();
         const std::string sourceName = ExtractFileName(request.sourcePath);
         std::vector<ChecksumLine> list;
-        for (std::int32_t n = 1; n <= Q; ++n)
-            list.push_back({digests.pieces[static_cast<std::size_t>(n - 1)], CutPieceName(sourceName, n)});
+        for (std::int64_t n = 1; n <= Q; ++n)
+            list.push_back({digests.pieces[static_cast<std::size_t>(n - 1)], set.PieceName(n)});
         list.push_back({*digests.whole, sourceName});
         set.WriteChecksumList(list);
+        CrcFile crc;
+        crc.fileName = sourceName;
+        crc.size = S;
+        crc.crc32 = digests.crc;
+        crc.time = platform::LastWriteTime(request.sourcePath);
+        set.WriteExtras(crc);
+    } else {
+        CrcFile sizeOnly;
+        sizeOnly.size = S;
+        set.WriteExtras(sizeOnly);
     }
     if (request.recoverySlices > 0)
         set.WriteRecovery(request.hashing == Hashing::Beside, monitor);
@@ -328,7 +412,20 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
         return FailedOutcome(Failure::SourceUnreadable, error);
     }
 
-    const CutPlan plan = PlanCut(S, request.pieceCount, request.blockSize);
+    const bool bySize = request.pieceSize > 0;
+    const CutPlan plan = bySize ? PlanCutBySize(S, request.pieceSize, request.blockSize)
+                                : PlanCut(S, request.pieceCount, request.blockSize);
+    if (bySize && (!plan.Cuttable() || plan.pieceCount > kMostSizedPieces)) {
+        // An empty source has no piece that is not empty.
+        monitor.SetStepText("Execution error");
+        return FailedOutcome(Failure::Request,
+                             Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: " +
+                                 (plan.Cuttable() ? "en piezas de " + IntToStr(request.pieceSize) + " bytes serían " +
+                                                        IntToStr(plan.pieceCount) + " (" + IntToStr(kMostSizedPieces) +
+                                                        " como mucho)"
+                                                  : std::string("no hay nada que cortar")),
+                             request.sourcePath);
+    }
     if (!plan.Cuttable()) {
         // No more bytes than pieces leave no block to count: refused before
         // anything is written.
@@ -338,7 +435,16 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                                  IntToStr(request.pieceCount) + " piezas",
                              request.sourcePath);
     }
-    NewSet set(request, *identity);
+    if (request.recoverySlices > plan.pieceCount ||
+        (request.recoverySlices > 0 && plan.pieceCount > static_cast<std::int64_t>(par2::kMostInputSlices))) {
+        // Each piece is one slice of the recovery data, which holds so many at most.
+        monitor.SetStepText("Execution error");
+        return FailedOutcome(Failure::Request,
+                             "Datos de recuperación no válidos: " + IntToStr(request.recoverySlices) + " de " +
+                                 IntToStr(plan.pieceCount) + " piezas",
+                             request.sourcePath);
+    }
+    NewSet set(request, *identity, plan.pieceCount);
     Outcome outcome;
     try {
         set.CheckFolder();

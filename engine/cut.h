@@ -24,9 +24,19 @@ struct CutRequest {
     std::int64_t blockSize = kDefaultBlockSize;
     // kFewestPieces to kMostPieces.
     std::int32_t pieceCount = kDefaultPieces;
+    // A cut by size when above 0: every piece but the last of this many
+    // bytes, the last the rest, as many as that takes (up to
+    // kMostSizedPieces; pieceCount is not read), written as a numbered set
+    // "name.001", "name.002", ... whose list is "name.sha256" beside a .crc
+    // file "name.crc" (NumberedListName, CrcFileName).
+    std::int64_t pieceSize = 0;
+    // With a cut by size, also the join scripts "name.bat" and "name.sh"
+    // (JoinScriptName) beside the pieces.
+    bool writeJoinScripts = false;
     // Also write the checksum list "name.cut.sha256" beside the pieces
     // (ChecksumListName): the SHA-256 of each piece and of the source, as
-    // the cut reads them.
+    // the cut reads them. A cut by size writes its list and its .crc file
+    // (the source's size, CRC-32 and last write time) under this flag.
     bool writeChecksumList = false;
     // Also write recovery data in PAR 2.0 form over the pieces, that many
     // recovery slices (0 to the pieces' count): "name.cut.par2" and
@@ -41,7 +51,9 @@ struct CutRequest {
 // Cuts the source into pieces 1name.cut, 2name.cut, ... in the output
 // directory, and the checksum list when asked. Every piece but the last holds k whole blocks of B bytes (B the
 // requested size when it is below S div Q, else S div (Q + 1); k = (S div Q)
-// div B); the last piece holds the rest. Sources of any size: the arithmetic
+// div B); the last piece holds the rest. A cut by size writes the numbered
+// set instead (PlanCutBySize), and replaces the source's earlier set of
+// either kind (SetFolder::OwnSetFiles) as a whole, as a cut by count does. Sources of any size: the arithmetic
 // is 64-bit. Reports each block through the monitor (the progress counts
 // blocks) and tests StopRequested after writing it.
 //

@@ -9,6 +9,7 @@ CutPlan PlanCut(std::int64_t sourceSize, std::int64_t pieceCount, std::int64_t r
     const std::int64_t Q = pieceCount;
     const std::int64_t P = S / Q;
     CutPlan plan;
+    plan.pieceCount = Q;
     // A block as large as a piece would leave no room for the rule, so the
     // block shrinks to S div (Q + 1).
     plan.blockSize = requestedBlockSize < P ? requestedBlockSize : S / (Q + 1);
@@ -20,6 +21,25 @@ CutPlan PlanCut(std::int64_t sourceSize, std::int64_t pieceCount, std::int64_t r
     plan.leadingPieceSize = plan.blocksPerPiece * plan.blockSize;
     plan.lastPieceSize = S - (Q - 1) * plan.leadingPieceSize;
     plan.progressMax = S / plan.blockSize;
+    return plan;
+}
+
+CutPlan PlanCutBySize(std::int64_t sourceSize, std::int64_t pieceSize, std::int64_t requestedBlockSize)
+{
+    CutPlan plan;
+    if (sourceSize < 1 || pieceSize < 1 || requestedBlockSize < 1) {
+        plan.lastPieceSize = sourceSize;
+        return plan;
+    }
+    const std::int64_t S = sourceSize;
+    const std::int64_t P = pieceSize;
+    plan.pieceCount = (S - 1) / P + 1;
+    plan.blockSize = std::min(requestedBlockSize, P);
+    plan.leadingPieceSize = std::min(P, S);
+    plan.lastPieceSize = S - (plan.pieceCount - 1) * P;
+    const auto blocksOf = [&plan](std::int64_t bytes) { return (bytes + plan.blockSize - 1) / plan.blockSize; };
+    plan.blocksPerPiece = blocksOf(plan.leadingPieceSize);
+    plan.progressMax = (plan.pieceCount - 1) * plan.blocksPerPiece + blocksOf(plan.lastPieceSize);
     return plan;
 }
 

@@ -15,14 +15,24 @@ struct CutPlan {
     std::int64_t leadingPieceSize = 0;  // k x B
     std::int64_t lastPieceSize = 0;     // S - (Q - 1) x k x B
     std::int64_t progressMax = 0;       // S div B
+    std::int64_t pieceCount = 0;        // Q
 
     // A block of 0 bytes cannot count blocks: the cut of such a source fails.
     bool Cuttable() const { return blockSize > 0; }
-    // The last piece is never smaller than the others.
-    std::int64_t LargestPiece() const { return lastPieceSize; }
+    // A cut by count's last piece is never smaller than the others; a cut
+    // by size's never larger.
+    std::int64_t LargestPiece() const { return lastPieceSize > leadingPieceSize ? lastPieceSize : leadingPieceSize; }
 };
 
 CutPlan PlanCut(std::int64_t sourceSize, std::int64_t pieceCount, std::int64_t requestedBlockSize);
+
+// The cut of a source of S bytes into pieces of P bytes: Q = S div P pieces
+// of P bytes, and one more for the rest when there is one, so that the last
+// piece is never empty (a source of P bytes or fewer is one piece). The
+// block is the requested one, or P when P is smaller; a piece ends on its
+// size, so its last block may be short. The progress counts the blocks
+// read. Not cuttable (block 0) for an empty source or a size below 1.
+CutPlan PlanCutBySize(std::int64_t sourceSize, std::int64_t pieceSize, std::int64_t requestedBlockSize);
 
 // The fewest pieces, from `fewest` to `most`, whose cut is possible and whose
 // largest piece holds at most `limit` bytes; 0 when no count in that range

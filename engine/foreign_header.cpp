@@ -95,19 +95,34 @@ ForeignHeader ReadForeignHeader(platform::ByteFile& piece, char* buffer, std::si
     return header;
 }
 
-std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header)
+namespace {
+
+// A header's field as a number: decimal digits, few enough to fit.
+std::optional<std::int64_t> DecimalField(const ForeignHeader& header, int field)
 {
     if (header.dataOffset == 0)
         return std::nullopt;
-    // The original size: decimal digits, few enough to fit.
-    const std::string& size = header.fields[1];
-    if (header.fieldLengths[1] < 1 || header.fieldLengths[1] > 18)
+    const std::string& digits = header.fields[field];
+    if (header.fieldLengths[field] < 1 || header.fieldLengths[field] > 18)
         return std::nullopt;
     std::int64_t value = 0;
-    for (const char digit : size) {
+    for (const char digit : digits) {
         if (digit < '0' || digit > '9')
             return std::nullopt;
         value = value * 10 + (digit - '0');
     }
     return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header)
+{
+    // The original size.
+    return DecimalField(header, 1);
+}
+
+std::optional<std::int64_t> StatedPieceSize(const ForeignHeader& header)
+{
+    return DecimalField(header, 2);
 }

@@ -40,3 +40,8 @@ ForeignHeader ReadForeignHeader(platform::ByteFile& piece, char* buffer, std::si
 // header whose second field is no such number states nothing the restore
 // can check.
 std::optional<std::int64_t> StatedFileSize(const ForeignHeader& header);
+
+// The size of each piece's data but the last's, as hoz writes it in the
+// header's third field (after the file's size); nothing when that field is
+// no such number.
+std::optional<std::int64_t> StatedPieceSize(const ForeignHeader& header);

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -18,6 +20,12 @@ namespace {
 // enough that handing them on costs nothing beside their hashing.
 constexpr std::size_t kBuffers = 4;
 constexpr std::size_t kBufferSize = 1 << 20;
+
+class HashingBeside;
+
+// The passes whose threads run, for EndEveryHashingPass.
+std::mutex g_passesMutex;
+std::set<HashingBeside*> g_passes;
 
 class HashingBeside : public PassHashing {
 public:
@@ -34,9 +42,30 @@ public:
             EndThreads();
             throw;
         }
+        const std::lock_guard<std::mutex> lock(g_passesMutex);
+        g_passes.insert(this);
     }
 
-    ~HashingBeside() override { EndThreads(); }
+    ~HashingBeside() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(g_passesMutex);
+            g_passes.erase(this);
+        }
+        EndThreads();
+    }
+
+    // Ends the threads from outside the copy; its next call raises.
+    void EndFromOutside()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
+        }
+        returned_.notify_all();
+        EndThreads();
+    }
 
     char* Room(std::size_t size) override
     {
@@ -206,6 +235,14 @@ private:
 };
 
 }  // namespace
+
+void EndEveryHashingPass()
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    for (HashingBeside* pass : g_passes)
+        pass->EndFromOutside();
+    g_passes.clear();
+}
 
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
 {

@@ -9,6 +9,15 @@
 // digit, which the naming rules rely on.
 constexpr std::int32_t kFewestPieces = 2;
 constexpr std::int32_t kMostPieces = 9;
+// A cut by size makes as many numbered pieces as its size takes, up to
+// this many: far more than any medium needs (a 4 GiB file in 1 MiB pieces
+// is 4,096), and a size of a few bytes never floods a folder. The names the
+// pieces are written under do not bound it (talvador-PID-N.tmp, N a 64-bit
+// serial of the process); what does: the set's list stays within what the
+// restore reads (kLargestCheckFile), and a re-cut keeps the earlier set
+// aside beside the new one until the new names stand, so that the folder
+// holds both for a moment.
+constexpr std::int64_t kMostSizedPieces = 50000;
 // What a cut is set to until the user says otherwise.
 constexpr std::int32_t kDefaultPieces = 2;
 constexpr std::int32_t kDefaultBlockSize = 5000;

@@ -8,9 +8,9 @@
 
 std::atomic<bool> StopRequested{false};
 
-std::string FreeMemoryText(std::uint32_t sample)
+std::string FreeMemoryText(std::uint64_t sample)
 {
-    return "RAM disponible: " + IntToStr(sample >> 10) + " KB";
+    return "RAM disponible: " + IntToStr(static_cast<std::int64_t>(sample >> 10)) + " KB";
 }
 
 void ShowCancelled(ProgressMonitor& monitor)

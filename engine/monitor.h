@@ -15,7 +15,7 @@ extern std::atomic<bool> StopRequested;
 
 // The free-memory line of the memory panel: "RAM disponible: N KB", N being
 // the sample in bytes divided by 1024.
-std::string FreeMemoryText(std::uint32_t sample);
+std::string FreeMemoryText(std::uint64_t sample);
 
 class ProgressMonitor;
 
@@ -33,9 +33,9 @@ public:
     virtual void SetStepText(const std::string& text) = 0;
     virtual void SetMessageText(const std::string& text) = 0;
     virtual void SetMemoryText(const std::string& text) = 0;
-    virtual std::uint32_t SampleFreeMemory() = 0;
+    virtual std::uint64_t SampleFreeMemory() = 0;
     // Memory panel := FreeMemoryText(sample).
-    virtual void ShowFreeMemory(std::uint32_t sample) = 0;
+    virtual void ShowFreeMemory(std::uint64_t sample) = 0;
     // The progress in the operation's own units (the cut's blocks, the
     // restore's bytes), 64-bit: a binding whose bar is narrower scales it.
     virtual void SetProgressMax(std::int64_t max) = 0;

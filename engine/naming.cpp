@@ -260,6 +260,11 @@ std::string CutPieceName(const std::string& sourceName, std::int32_t k)
     return IntToStr(k) + sourceName + kOwnExtension;
 }
 
+std::string NumberedCutPieceName(const std::string& sourceName, std::int64_t n)
+{
+    return PieceNameAt(PieceSetPattern{PieceFamily::Numbered, sourceName + ".", 1}, n);
+}
+
 PieceSetPattern PieceSetPatternOf(const std::string& chosenName)
 {
     const std::string extension = ExtractFileExt(chosenName);

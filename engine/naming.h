@@ -50,6 +50,10 @@ struct PieceSetPattern {
 
 // Piece k of an own set cut from `sourceName`: "2video.avi.cut".
 std::string CutPieceName(const std::string& sourceName, std::int32_t k);
+// Piece n of the numbered set that a cut by size writes from `sourceName`:
+// "video.avi.001", ... "video.avi.999", "video.avi.1000", as 7-Zip, HJSplit
+// and Total Commander name them.
+std::string NumberedCutPieceName(const std::string& sourceName, std::int64_t n);
 // The set that a chosen piece (its file name) belongs to, by its name
 // alone. A foreign piece past 9 leads to its set's first piece: ".12" and
 // ".kk12" to ".0" and ".kk0" of the name before them, ".00012" to ".0001".

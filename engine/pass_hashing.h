@@ -4,8 +4,8 @@
 //
 // The data is read straight into the room the hashing gives, so that it is
 // never copied for the hashing's sake. Two ways to hash it: on the calling
-// thread as each block comes (the window's one thread), or on threads of
-// their own, one a digest, fed through a few buffers in turn (the console),
+// thread as each block comes, or on threads of their own, one a digest, fed
+// through a few buffers in turn (the console and the window),
 // so that the copy goes on while they hash what it read before.
 #pragma once
 
@@ -62,3 +62,10 @@ enum class Hashing { InLine, Beside };
 // copy) ends its threads at once. With nothing to compute, it only gives
 // room for the data.
 std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t largestBlock, Hashing how);
+
+// Ends and joins the threads of every pass hashed beside its copy that is
+// still alive: for a program about to end inside a copy (the end of the
+// session, heard in the window's pump), whose passes will never be
+// destroyed. Called on the thread that runs the copies, between their
+// calls; such a pass raises at its copy's next call instead of waiting.
+void EndEveryHashingPass();

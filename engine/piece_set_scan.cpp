@@ -157,6 +157,12 @@ void TakeCrcName(PieceSetScan& scan)
         scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
                                 ", que no es un nombre de archivo válido: se restaura como " +
                                 Quoted(scan.restoredName);
+    } else if (platform::TemporaryNameProcess(name)) {
+        // The next cut or restore in the folder would remove such a file
+        // as one the program left behind.
+        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
+                                ", que es el de un archivo temporal del programa: se restaura como " +
+                                Quoted(scan.restoredName);
     } else {
         scan.restoredName = name;
     }
@@ -190,7 +196,8 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     if (scan.pattern.family == PieceFamily::Own)
         scan.listPath = folder.Find(ChecksumListName(scan.restoredName));
     if (numbered) {
-        scan.crcPath = folder.Find(scan.restoredName + ".crc");
+        scan.listPath = folder.Find(NumberedListName(scan.restoredName));
+        scan.crcPath = folder.Find(CrcFileName(scan.restoredName));
         if (scan.crcPath) {
             try {
                 scan.crc = ParseCrcFile(ReadCheckFile(*scan.crcPath, CheckFile::Crc));

@@ -159,6 +159,13 @@ EntryKind EntryKindOf(const std::string& path);
 // to none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// A file's last write time, in whole seconds since 1970-01-01 UTC (earlier
+// times negative), its links followed; nothing when it cannot be read.
+std::optional<std::int64_t> LastWriteTime(const std::string& path);
+// Sets a file's last write time to that second, its last access time left
+// as it is; raises FileError when it cannot.
+void SetLastWriteTime(const std::string& path, std::int64_t seconds);
+
 // A directory of that name exists.
 bool IsDirectory(const std::string& path);
 
@@ -248,8 +255,8 @@ private:
     std::intptr_t handle_ = kNoHandle;
 };
 
-// Available physical memory in bytes, held to 32 bits.
-std::uint32_t AvailablePhysicalMemory();
+// Available physical memory in bytes, the machine's whole, past 4 GiB too.
+std::uint64_t AvailablePhysicalMemory();
 
 // The user's decimal separator, as the system's locale settings give it.
 char LocaleDecimalSeparator();

@@ -344,6 +344,25 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<std::int64_t> LastWriteTime(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+void SetLastWriteTime(const std::string& path, std::int64_t seconds)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = 0;
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        RaiseErrno("No se puede poner la fecha de", path);
+}
+
 void DeleteFileAt(const std::string& path)
 {
     if (UnlinkAt(path) != 0)
@@ -501,14 +520,13 @@ FolderLock::~FolderLock()
         ::close(AsFd(handle_));
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
     const long pages = ::sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages < 0 || pageSize < 0)
         return 0;
-    const unsigned long long bytes = static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
-    return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFu));
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 char LocaleDecimalSeparator()

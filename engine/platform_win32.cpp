@@ -388,6 +388,50 @@ EntryKind EntryKindOf(const std::string& path)
     return attributes & FILE_ATTRIBUTE_DEVICE ? EntryKind::Other : EntryKind::Regular;
 }
 
+namespace {
+
+// FILETIME counts 100 ns from 1601-01-01 UTC; these seconds from 1970.
+constexpr std::int64_t kFileTimeUnitsPerSecond = 10000000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+
+}  // namespace
+
+std::optional<std::int64_t> LastWriteTime(const std::string& path)
+{
+    const HANDLE h = OpenForAttributes(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FILETIME written;
+    const BOOL read = GetFileTime(h, nullptr, nullptr, &written);
+    CloseHandle(h);
+    if (!read)
+        return std::nullopt;
+    const std::int64_t units =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+    return units / kFileTimeUnitsPerSecond - kSecondsFrom1601To1970;
+}
+
+void SetLastWriteTime(const std::string& path, std::int64_t seconds)
+{
+    const HANDLE h = CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        RaiseLastError("No se puede poner la fecha de", path);
+    const std::uint64_t units =
+        static_cast<std::uint64_t>((seconds + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond);
+    FILETIME written;
+    written.dwLowDateTime = static_cast<DWORD>(units & 0xFFFFFFFFu);
+    written.dwHighDateTime = static_cast<DWORD>(units >> 32);
+    if (!SetFileTime(h, nullptr, nullptr, &written)) {
+        const DWORD code = GetLastError();
+        CloseHandle(h);
+        SetLastError(code);
+        RaiseLastError("No se puede poner la fecha de", path);
+    }
+    CloseHandle(h);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
     const HANDLE h = OpenForAttributes(path);
@@ -588,12 +632,15 @@ FolderLock::~FolderLock()
     }
 }
 
-std::uint32_t AvailablePhysicalMemory()
+std::uint64_t AvailablePhysicalMemory()
 {
-    MEMORYSTATUS status;
+    // The 64-bit call: GlobalMemoryStatus's count is a SIZE_T, clipped to
+    // 2 GiB for a 32-bit program.
+    MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
-    GlobalMemoryStatus(&status);
-    return static_cast<std::uint32_t>(std::min<SIZE_T>(status.dwAvailPhys, 0xFFFFFFFFu));
+    if (!GlobalMemoryStatusEx(&status))
+        return 0;
+    return status.ullAvailPhys;
 }
 
 char LocaleDecimalSeparator()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "naming.h"
 
@@ -82,18 +83,18 @@ platform::ByteFile Publication::Create(const std::string& path)
     }
     platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(directory_);
     file.ShowAs(path);
+    Index(files_.size(), {path, file.Path()});
     files_.push_back({path, file.Path()});
     return file;
 }
 
 void Publication::Seal(platform::ByteFile& file)
 {
-    const auto made = std::find_if(files_.begin(), files_.end(),
-                                   [&](const NewFile& candidate) { return candidate.temporary == file.Path(); });
-    if (made == files_.end())
+    const auto made = byTemporary_.find(file.Path());
+    if (made == byTemporary_.end())
         throw std::logic_error("Publication::Seal: a file that it did not make");
     file.FlushAndClose();
-    made->sealed = true;
+    files_[made->second].sealed = true;
 }
 
 std::string Publication::TemporaryOf(const std::string& path) const
@@ -124,13 +125,18 @@ std::optional<platform::FolderLock> Publication::LockFolder(ProgressMonitor& mon
     return lock;
 }
 
+void Publication::Index(std::size_t at, const NewFile& file)
+{
+    byPath_[file.path] = at;
+    byTemporary_[file.temporary] = at;
+}
+
 Publication::NewFile& Publication::Made(const std::string& path)
 {
-    const auto made =
-        std::find_if(files_.begin(), files_.end(), [&](const NewFile& candidate) { return candidate.path == path; });
-    if (made == files_.end() || !made->sealed)
+    const auto made = byPath_.find(path);
+    if (made == byPath_.end() || !files_[made->second].sealed)
         throw std::logic_error("Publication::Publish: \"" + path + "\" was not made and sealed");
-    return *made;
+    return files_[made->second];
 }
 
 void Publication::Publish(const std::vector<std::string>& named, const std::vector<std::string>& replaced,
@@ -186,11 +192,14 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
         throw FileError(message, error.Path(), error.Code(), error.SystemText());
     }
     // The new names stand: what they replaced can go.
+    const std::unordered_set<std::string> published(named.begin(), named.end());
     files_.erase(std::remove_if(files_.begin(), files_.end(),
-                                [&](const NewFile& file) {
-                                    return std::find(named.begin(), named.end(), file.path) != named.end();
-                                }),
+                                [&](const NewFile& file) { return published.count(file.path) > 0; }),
                  files_.end());
+    byPath_.clear();
+    byTemporary_.clear();
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        Index(i, files_[i]);
     std::optional<LeftAside> left;
     for (const Aside& file : aside) {
         try {
@@ -221,6 +230,8 @@ std::optional<Publication::Left> Publication::Discard()
         }
     }
     files_.clear();
+    byPath_.clear();
+    byTemporary_.clear();
     return left;
 }
 
@@ -239,8 +250,12 @@ void Publication::RemoveStaleTemporaries() const
             continue;
         const std::string path = JoinPath(directory_, name);
         try {
-            if (platform::EntryKindOf(path) == platform::EntryKind::Regular)
-                platform::DeleteFileAt(path);
+            if (platform::EntryKindOf(path) != platform::EntryKind::Regular)
+                continue;
+            const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
+            if (!identity || std::find(kept_.begin(), kept_.end(), *identity) != kept_.end())
+                continue;
+            platform::DeleteFileAt(path);
         } catch (const FileError&) {
             // Another program's to remove, or a later run's.
         }

@@ -4,9 +4,11 @@
 // replaces the files it takes the place of as a whole.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     ~Publication();
 
     const std::string& Directory() const { return directory_; }
+
+    // A file that is never removed as a stale temporary file, whatever its
+    // name in the folder (a cut's source).
+    void Keep(const platform::FileIdentity& file) { kept_.push_back(file); }
 
     // A new file for `path`, a name in the folder: an empty file under a
     // temporary name, whose errors name `path`. Raises FileError.
@@ -108,9 +114,15 @@ private:
         bool sealed = false;
     };
     NewFile& Made(const std::string& path);
+    void Index(std::size_t at, const NewFile& file);
     void RemoveStaleTemporaries() const;
 
     const std::string directory_;
     std::vector<NewFile> files_;
+    // Where each of files_ is, by its name and by its temporary name: a set
+    // of many thousand files is sealed and named in one pass.
+    std::unordered_map<std::string, std::size_t> byPath_;
+    std::unordered_map<std::string, std::size_t> byTemporary_;
     bool staleRemoved_ = false;
+    std::vector<platform::FileIdentity> kept_;
 };

@@ -202,8 +202,12 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
         if (verdict.refusal)
             throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+        const std::string temporaryPath = output->Path();
         publication->Seal(*output);
         output.reset();
+        // The original's last write time, where the set carries it.
+        if (checks.crcTime)
+            platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
         // An earlier file of the output's name is moved aside until the
         // restored one has its name, then deleted.
         {

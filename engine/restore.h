@@ -54,7 +54,8 @@ struct RestoreRequest {
 // every piece the checksum list names matches its SHA-256 (as soon as it is
 // joined), the file's size as a first piece's header states it is met, the
 // whole file matches the list's at the end, a numbered set's file has the
-// size and CRC-32 of its ".crc" file.
+// size and CRC-32 of its ".crc" file. The restored file takes the last
+// write time that a .crc file gives (time=).
 //
 // Done and proven: "Restaurado con éxito". Done and unproven (nothing the
 // set carries could show a lost last piece): the step and memory panels

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "checksum_list.h"
 #include "conversions.h"
@@ -32,6 +33,23 @@ std::optional<std::string> NotReadable(const std::string& path)
     return std::nullopt;
 }
 
+// The number of the piece of the set that a list's line names, or -1: an
+// own set's pieces 1 to 9; a numbered set's base name and a number in its
+// digits, any number of them.
+std::int64_t ListedPieceNumber(const PieceSetPattern& pattern, const std::string& name)
+{
+    if (pattern.family != PieceFamily::Numbered) {
+        for (std::int64_t n = 1; n <= kMostPieces; ++n)
+            if (platform::NamesMatch(name, PieceNameAt(pattern, n)))
+                return n;
+        return -1;
+    }
+    const std::string& base = pattern.baseName;
+    if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
+        return -1;
+    return NumberedPieceNumber(name.substr(base.size()), static_cast<std::size_t>(pattern.digits));
+}
+
 void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
 {
     std::vector<ChecksumLine> lines;
@@ -46,8 +64,7 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
     // piece of the set nor its file are no concern of this set. A name
     // listed twice with two digests cannot be checked: sha256sum -c fails
     // one of the two lines whatever the file holds.
-    std::vector<std::optional<Sha256Digest>> listed(kMostPieces + 1);
-    bool anyPiece = false;
+    std::map<std::int64_t, Sha256Digest> listed;
     const auto take = [&checks](std::optional<Sha256Digest>& slot, const ChecksumLine& line) {
         if (slot && *slot != line.digest)
             throw SetCheckError(Failure::ChecksumFile,
@@ -61,27 +78,33 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
             take(checks.wholeDigest, line);
             continue;
         }
-        for (std::int64_t n = 1; n <= kMostPieces; ++n)
-            if (platform::NamesMatch(line.name, PieceNameAt(scan.pattern, n))) {
-                take(listed[static_cast<std::size_t>(n)], line);
-                anyPiece = true;
-            }
+        const std::int64_t n = ListedPieceNumber(scan.pattern, line.name);
+        if (n < 0)
+            continue;
+        std::optional<Sha256Digest> slot;
+        if (const auto found = listed.find(n); found != listed.end())
+            slot = found->second;
+        take(slot, line);
+        listed[n] = *slot;
     }
+    const bool anyPiece = !listed.empty();
     if (!anyPiece && !checks.wholeDigest)
         throw SetCheckError(Failure::ChecksumFile,
                             Quoted(checks.listPath) + " no nombra ninguna parte de este juego ni su archivo.",
                             checks.listPath);
     checks.pieceDigests.assign(scan.pieces.size(), std::nullopt);
-    for (std::int64_t n = 1; n <= kMostPieces; ++n) {
-        const std::size_t at = static_cast<std::size_t>(n - 1);
-        const bool present = at < scan.pieces.size();
-        if (listed[static_cast<std::size_t>(n)] && !present)
+    const std::int64_t first = scan.pattern.firstNumber;
+    const std::int64_t present = static_cast<std::int64_t>(scan.pieces.size());
+    for (const auto& [n, digest] : listed) {
+        if (n < first || n - first >= present)
             checks.listedMissing.push_back(JoinPath(ExtractFileDir(checks.listPath), PieceNameAt(scan.pattern, n)));
-        if (present && anyPiece && !listed[static_cast<std::size_t>(n)])
-            checks.unlisted.push_back(scan.pieces[at].path);
-        if (present)
-            checks.pieceDigests[at] = listed[static_cast<std::size_t>(n)];
+        else
+            checks.pieceDigests[static_cast<std::size_t>(n - first)] = digest;
     }
+    if (anyPiece)
+        for (std::size_t at = 0; at < scan.pieces.size(); ++at)
+            if (!checks.pieceDigests[at])
+                checks.unlisted.push_back(scan.pieces[at].path);
 }
 
 std::string Hex8(std::uint32_t value)
@@ -110,6 +133,16 @@ void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& befo
 std::string ChecksumListName(const std::string& fileName)
 {
     return fileName + ".cut.sha256";
+}
+
+std::string NumberedListName(const std::string& fileName)
+{
+    return fileName + ".sha256";
+}
+
+std::string CrcFileName(const std::string& fileName)
+{
+    return fileName + ".crc";
 }
 
 std::string ReadCheckFile(const std::string& path, CheckFile kind)
@@ -147,6 +180,7 @@ SetChecks FindSetChecks(const PieceSetScan& scan)
             throw SetCheckError(Failure::ChecksumFile, scan.crcProblem, checks.crcPath);
         checks.crcSize = scan.crc->size;
         checks.crc32 = scan.crc->crc32;
+        checks.crcTime = scan.crc->time;
     }
     return checks;
 }

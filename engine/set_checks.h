@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "hashes.h"
+#include "limits.h"
 #include "outcome.h"
 #include "pass_hashing.h"
 #include "piece_set_scan.h"
 #include "platform.h"
 
-// The largest checksum list or .crc file read: far more than any set's
-// needs (a line is under 400 bytes), and a file from outside is never read
-// without bound.
-constexpr std::int64_t kLargestCheckFile = 1 << 16;
+// The largest checksum list or .crc file read: more than the list of the
+// largest set a cut writes needs (a line is under 400 bytes), and a file
+// from outside is never read without bound.
+constexpr std::int64_t kLargestCheckFile = (kMostSizedPieces + 2) * 400;
 
 struct SetChecks {
     // The checksum list found, or empty.
@@ -40,6 +41,9 @@ struct SetChecks {
     std::string crcPath;
     std::int64_t crcSize = 0;
     std::optional<std::uint32_t> crc32;
+    // The original's last write time that the .crc file gives (seconds
+    // since 1970 UTC), which the restored file takes.
+    std::optional<std::int64_t> crcTime;
 
     bool Any() const { return !listPath.empty() || !crcPath.empty(); }
 };
@@ -75,6 +79,11 @@ void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& befo
 
 // The checksum list's name for a source or restored file of this name.
 std::string ChecksumListName(const std::string& fileName);
+// The names beside a numbered set of a file of this name ("video.avi.001",
+// ...) that a cut by size writes: its checksum list "video.avi.sha256",
+// found from any of its pieces, and its .crc file "video.avi.crc".
+std::string NumberedListName(const std::string& fileName);
+std::string CrcFileName(const std::string& fileName);
 
 // The kinds of small files beside a set that check it.
 enum class CheckFile { List, Crc };

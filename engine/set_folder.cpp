@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "join_scripts.h"
 #include "limits.h"
 #include "naming.h"
 #include "par2_writer.h"
@@ -48,16 +49,37 @@ std::optional<std::string> SetFolder::Find(const std::string& name) const
     return std::nullopt;
 }
 
+std::vector<SetFolder::CutSetFile> SetFolder::CutSetFiles(const std::string& sourceName) const
+{
+    std::vector<CutSetFile> files;
+    const auto take = [&](const std::string& name) {
+        const std::optional<std::string> path = Find(name);
+        if (path)
+            files.push_back({name, *path});
+        return path.has_value();
+    };
+    for (std::int32_t n = 1; n <= kMostPieces; ++n)
+        take(CutPieceName(sourceName, n));
+    take(ChecksumListName(sourceName));
+    bool numbered = take(NumberedCutPieceName(sourceName, 0));
+    for (std::int64_t n = 1; take(NumberedCutPieceName(sourceName, n)); ++n)
+        numbered = true;
+    if (numbered)
+        for (const std::string& name :
+             {NumberedListName(sourceName), CrcFileName(sourceName), JoinScriptName(sourceName, JoinScript::Batch),
+              JoinScriptName(sourceName, JoinScript::Shell)})
+            take(name);
+    // Recovery data has one stem for both kinds of set.
+    for (const std::string& name : names_)
+        if (par2::IsRecoveryFileName(name, par2::OwnRecoveryStem(sourceName)))
+            files.push_back({name, JoinPath(directory_, name)});
+    return files;
+}
+
 std::vector<std::string> SetFolder::OwnSetFiles(const std::string& sourceName) const
 {
     std::vector<std::string> files;
-    for (std::int32_t n = 1; n <= kMostPieces; ++n)
-        if (const std::optional<std::string> piece = Find(CutPieceName(sourceName, n)))
-            files.push_back(*piece);
-    if (const std::optional<std::string> list = Find(ChecksumListName(sourceName)))
-        files.push_back(*list);
-    for (const std::string& name : names_)
-        if (par2::IsRecoveryFileName(name, par2::OwnRecoveryStem(sourceName)))
-            files.push_back(JoinPath(directory_, name));
+    for (const CutSetFile& file : CutSetFiles(sourceName))
+        files.push_back(file.path);
     return files;
 }

@@ -29,10 +29,22 @@ public:
     // The same entry's full path.
     std::optional<std::string> Find(const std::string& name) const;
 
-    // The own set of a source named `sourceName` as it lies here: the paths
-    // of the entries named as its pieces 1 to 9, its checksum list and its
-    // files of recovery data.
+    // The sets that a cut of a source named `sourceName` replaces, as they
+    // lie here: the paths of the entries named as its own set's pieces 1 to
+    // 9 and checksum list, and as its numbered set's pieces (".000" when
+    // there is one, then from ".001" up to the first number missing) and,
+    // when that set has pieces, its checksum list, .crc file and join
+    // scripts; and the files of recovery data of either, named after
+    // its own set's stem ("video.avi.cut.par2", "video.avi.cut.vol0+1.par2").
     std::vector<std::string> OwnSetFiles(const std::string& sourceName) const;
+
+    // The same files, each with the name that a cut gives it (its entry
+    // may differ in case where names ignore it).
+    struct CutSetFile {
+        std::string name;
+        std::string path;
+    };
+    std::vector<CutSetFile> CutSetFiles(const std::string& sourceName) const;
 
 private:
     SetFolder(std::string directory, std::vector<std::string> names);

@@ -27,6 +27,15 @@ std::string StatedSizeMessage(const std::string& firstPiece, std::int64_t stated
            " bytes, pero las partes contienen " + IntToStr(data) + ".";
 }
 
+// A first piece whose header states a size of each piece's data that the
+// piece itself does not hold: the header is no header of this set (the
+// file the set was cut from was itself such a piece).
+std::string StatedPieceSizeMessage(const std::string& firstPiece, std::int64_t stated, std::int64_t data)
+{
+    return "La cabecera de " + Quoted(firstPiece) + " indica partes de " + IntToStr(stated) +
+           " bytes de datos, pero la parte contiene " + IntToStr(data) + ".";
+}
+
 void Refuse(SetVerdict& verdict, Failure kind, const std::string& message, const std::string& file)
 {
     verdict.answer = VerdictAnswer::Refused;
@@ -59,6 +68,16 @@ void ReadStatedSize(SetVerdict& verdict, const PieceSetScan& scan)
     if (!verdict.statedSize)
         return;
     const std::int64_t firstData = DataBehind(first.size, firstHeader.dataOffset);
+    // In a set of more pieces, the first holds as much data as the header
+    // says each piece but the last holds; one that does not describes
+    // another set (a raw set of a file that was itself such a first piece),
+    // whose stated size would prove a file that is not the set's.
+    const std::optional<std::int64_t> pieceSize = StatedPieceSize(firstHeader);
+    if (scan.pieces.size() > 1 && pieceSize && *pieceSize != firstData) {
+        verdict.statedSize.reset();
+        return Refuse(verdict, Failure::IncompleteSet, StatedPieceSizeMessage(first.path, *pieceSize, firstData),
+                      first.path);
+    }
     const std::int64_t laterRaw = TotalBytes(scan.pieces) - first.size;
     verdict.laterPiecesRaw = firstData + laterRaw == *verdict.statedSize;
     if (verdict.laterPiecesRaw)

@@ -66,6 +66,7 @@ for extra in "$@"; do
         ;;
     screenshots)
         command -v xwininfo >/dev/null || need+=(x11-utils)
+        command -v xdotool >/dev/null || need+=(xdotool)
         ;;
     *)
         echo "install-deps.sh: unknown extra '$extra' (bench, screenshots)" >&2

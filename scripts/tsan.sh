@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The console's hashing threads under ThreadSanitizer: a native build of its
-# own, and the tests that run those threads (the digests of a pass, the cut,
-# the restore, examinar, a stop and a failure while they run; the recovery
-# data's crew).
+# The hashing threads under ThreadSanitizer: a native build of its own, and
+# the tests that run those threads (the digests of a pass, the cut, the
+# restore, examinar, the window pages' checked cut and restore, a stop, a
+# failure and the session's end while they run; the recovery data's crew).
 set -euo pipefail
 "$(dirname "$0")/install-deps.sh"
 source "$(dirname "$0")/lib.sh"
@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 dir=$BUILD_DIR/tsan
 configure "$dir" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_SANITIZE=OFF -DTALVADOR_TSAN=ON -DTALVADOR_WERROR=ON \
     -DTALVADOR_BUILD_BENCH=OFF
-tests=(pass_hashing_test cut_test restore_test checksum_files_test peer_sets_test
+tests=(pass_hashing_test cut_test restore_test checksum_files_test peer_sets_test page_operations_test
     cli_round_trip_test cli_stop_test cli_hash_failure_test recovery_test)
 build "$dir" --target "${tests[@]}" talvador-cli
 export TMPDIR=$dir/tmp

@@ -3,7 +3,9 @@
 // escapes included), and Total Commander's ".crc" files read.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checksum_list.h"
@@ -170,6 +172,48 @@ TEST(CrcFile, WhatIsNoCrcFileIsRefused)
         SCOPED_TRACE(text);
         EXPECT_THROW(ParseCrcFile(text), CrcFileError);
     }
+}
+
+TEST(CrcFile, TheTimeAsOpenSalamanderWritesAndReadsIt)
+{
+    // year-month-day hour:minutes:seconds in UTC, month, day and hour
+    // without a leading zero.
+    const std::pair<std::int64_t, const char*> times[] = {
+        {0, "1970-1-1 0:00:00"},          {1623053350, "2021-6-7 8:09:10"},
+        {951782400, "2000-2-29 0:00:00"}, {946684798, "1999-12-31 23:59:58"},
+        {-1, "1969-12-31 23:59:59"},      {-11644473600, "1601-1-1 0:00:00"},
+        {4102444800, "2100-1-1 0:00:00"},
+    };
+    for (const auto& [seconds, text] : times) {
+        EXPECT_EQ(CrcTimeText(seconds), text);
+        EXPECT_EQ(ParseCrcTime(text), seconds) << text;
+    }
+    EXPECT_EQ(ParseCrcTime("2021-06-07 08:09:10"), 1623053350);
+    for (const char* wrong : {"", "2021-6-7", "2021-6-7 8:09", "2021-13-1 0:00:00", "2021-2-29 0:00:00",
+                              "1900-2-29 0:00:00", "2021-6-7 24:00:00", "2021-6-7 8:60:00", "2021-6-7 8:-9:10",
+                              "1600-12-31 23:59:59", "2021-6-7 8:09:10x", "2021/6/7 8:09:10"})
+        EXPECT_EQ(ParseCrcTime(wrong), std::nullopt) << wrong;
+}
+
+TEST(CrcFile, WrittenAsTheCommandersReadIt)
+{
+    CrcFile file;
+    file.fileName = "mi vídeo.avi";
+    file.size = 2500000;
+    file.crc32 = 0x0A07FC3Bu;
+    EXPECT_EQ(FormatCrcFile(file), "filename=mi vídeo.avi\r\nfilenameutf8=mi vídeo.avi\r\nsize=2500000\r\n"
+                                   "crc32=0A07FC3B\r\n");
+    file.time = 1623053350;
+    const std::string text = FormatCrcFile(file);
+    EXPECT_EQ(text, "filename=mi vídeo.avi\r\nfilenameutf8=mi vídeo.avi\r\nsize=2500000\r\n"
+                    "crc32=0A07FC3B\r\ntime=2021-6-7 8:09:10\r\n");
+    const CrcFile back = ParseCrcFile(text);
+    EXPECT_EQ(back.fileName, file.fileName);
+    EXPECT_EQ(back.size, file.size);
+    EXPECT_EQ(back.crc32, file.crc32);
+    EXPECT_EQ(back.time, file.time);
+    // A time that is none leaves the file a .crc file without one.
+    EXPECT_EQ(ParseCrcFile("size=1\r\ncrc32=00000001\r\ntime=ayer\r\n").time, std::nullopt);
 }
 
 }  // namespace

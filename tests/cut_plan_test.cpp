@@ -133,4 +133,35 @@ TEST(CutPlan, LargeSourcesUnderALimit)
     EXPECT_EQ(FewestPiecesWithin(8589934590, 100000, fat32, 2, 9), 3);
 }
 
+TEST(CutPlan, BySize)
+{
+    struct Row {
+        std::int64_t S, P, B0;
+        std::int64_t pieces, leading, last, block, max;
+    };
+    const Row rows[] = {
+        {2500000, 1048576, 5000, 3, 1048576, 402848, 5000, 2 * 210 + 81},
+        {3145728, 1048576, 100000, 3, 1048576, 1048576, 100000, 3 * 11},
+        {3145729, 1048576, 100000, 4, 1048576, 1, 100000, 3 * 11 + 1},
+        {10, 25, 5000, 1, 10, 10, 25, 1},
+        {25, 25, 5000, 1, 25, 25, 25, 1},
+        {26, 25, 5000, 2, 25, 1, 25, 2},
+        {1001500, 1000, 5000, 1002, 1000, 500, 1000, 1002},
+        {10737418240, 4294967295, 100000, 3, 4294967295, 2147483650, 100000, 2 * 42950 + 21475},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.S);
+        const CutPlan plan = PlanCutBySize(row.S, row.P, row.B0);
+        ASSERT_TRUE(plan.Cuttable());
+        EXPECT_EQ(plan.pieceCount, row.pieces);
+        EXPECT_EQ(plan.leadingPieceSize, row.leading);
+        EXPECT_EQ(plan.lastPieceSize, row.last);
+        EXPECT_EQ(plan.blockSize, row.block);
+        EXPECT_EQ(plan.progressMax, row.max);
+        EXPECT_EQ(plan.LargestPiece(), row.leading);
+    }
+    EXPECT_FALSE(PlanCutBySize(0, 25, 5000).Cuttable());
+    EXPECT_FALSE(PlanCutBySize(100, 0, 5000).Cuttable());
+}
+
 }  // namespace

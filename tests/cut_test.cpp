@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
+#include <cstdio>
 #include <filesystem>
 #include <condition_variable>
 #include <map>
@@ -293,6 +295,113 @@ TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
     EXPECT_EQ(found, expected);
 }
 
+TEST_F(Cut, BySizeWritesTheNumberedSetWithItsListAndItsCrcFile)
+{
+    struct Row {
+        std::int64_t S, P, B0;
+        std::vector<std::size_t> pieces;
+    };
+    const Row rows[] = {
+        {25000, 10000, 5000, {10000, 10000, 5000}},
+        {30000, 10000, 3000, {10000, 10000, 10000}},
+        {30001, 10000, 100000, {10000, 10000, 10000, 1}},
+        {999, 1000, 5000, {999}},
+        {10, 3, 2, {3, 3, 3, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.S);
+        TempDir rowDir;
+        RecordingMonitor recorder;
+        source = testfiles::Pattern(static_cast<std::size_t>(row.S));
+        testfiles::Write(rowDir / "video.avi", source);
+        CutRequest request(rowDir / "video.avi", rowDir.Dir(), row.B0, kDefaultPieces);
+        request.pieceSize = row.P;
+        request.writeChecksumList = true;
+        ASSERT_TRUE(::Cut(request, recorder).Done());
+        auto files = testfiles::FolderSnapshot(rowDir.Dir());
+        EXPECT_EQ(files["video.avi"], source);
+        std::string joined;
+        for (std::size_t n = 1; n <= row.pieces.size(); ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "video.avi.%03zu", n);
+            EXPECT_EQ(files[name].size(), row.pieces[n - 1]) << name;
+            joined += files[name];
+            files.erase(name);
+        }
+        EXPECT_EQ(joined, source);
+        const std::vector<ChecksumLine> list = ParseChecksumList(files["video.avi.sha256"]);
+        ASSERT_EQ(list.size(), row.pieces.size() + 1);
+        EXPECT_EQ(list.front().name, "video.avi.001");
+        EXPECT_EQ(list.back().name, "video.avi");
+        const std::string crc = files["video.avi.crc"];
+        EXPECT_EQ(
+            crc.rfind("filename=video.avi\r\nfilenameutf8=video.avi\r\nsize=" + std::to_string(row.S) + "\r\ncrc32=",
+                      0),
+            0u)
+            << crc;
+        for (const char* beside : {"video.avi", "video.avi.sha256", "video.avi.crc"})
+            files.erase(beside);
+        EXPECT_TRUE(files.empty()) << files.begin()->first;  // nothing else: no temporary file, no script
+    }
+}
+
+TEST_F(Cut, CutsBySizeAndByCountReplaceEachOthersSetsAndNothingElse)
+{
+    const std::string name = "video.avi";
+    const std::map<std::string, std::string> others = {
+        {"video.avi.txt", "mine"}, {"other.avi.001", "other"}, {"video.avi.01", "a split -a 2 piece"}};
+    for (const auto& [file, bytes] : others)
+        testfiles::Write(dir / file, bytes);
+    source = testfiles::Pattern(25000);
+    testfiles::Write(dir / name, source);
+    const auto cut = [&](std::int64_t pieceSize, std::int32_t count, bool scripts) {
+        CutRequest request(dir / name, dir.Dir(), 5000, count);
+        request.pieceSize = pieceSize;
+        request.writeChecksumList = true;
+        request.writeJoinScripts = scripts;
+        ASSERT_TRUE(::Cut(request, monitor).Done());
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& [file, bytes] : testfiles::FolderSnapshot(dir.Dir()))
+            if (others.count(file) == 0 && file != name)
+                found.push_back(file);
+        for (const auto& [file, bytes] : others)
+            EXPECT_EQ(testfiles::Read(dir / file), bytes) << file;
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    cut(0, 5, false);
+    EXPECT_EQ(names(), (Names{"1video.avi.cut", "2video.avi.cut", "3video.avi.cut", "4video.avi.cut", "5video.avi.cut",
+                              "video.avi.cut.sha256"}));
+    cut(4000, 0, true);
+    EXPECT_EQ(names(), (Names{"video.avi.001", "video.avi.002", "video.avi.003", "video.avi.004", "video.avi.005",
+                              "video.avi.006", "video.avi.007", "video.avi.bat", "video.avi.crc", "video.avi.sh",
+                              "video.avi.sha256"}));
+    cut(10000, 0, false);
+    EXPECT_EQ(names(), (Names{"video.avi.001", "video.avi.002", "video.avi.003", "video.avi.crc", "video.avi.sha256"}));
+    cut(2000, 0, false);
+    EXPECT_EQ(names().size(), 13u + 2u);
+    cut(0, 2, false);
+    EXPECT_EQ(names(), (Names{"1video.avi.cut", "2video.avi.cut", "video.avi.cut.sha256"}));
+}
+
+TEST_F(Cut, BySizeRefusesAnEmptySourceAndTooManyPiecesBeforeAnyPiece)
+{
+    for (const std::int64_t size : {std::int64_t{0}, kMostSizedPieces + 1}) {
+        SCOPED_TRACE(size);
+        TempDir rowDir;
+        testfiles::Write(rowDir / "video.avi", testfiles::Pattern(static_cast<std::size_t>(size)));
+        CutRequest request(rowDir / "video.avi", rowDir.Dir(), 5000, kDefaultPieces);
+        request.pieceSize = 1;
+        request.writeChecksumList = true;
+        const Outcome outcome = ::Cut(request, monitor);
+        EXPECT_TRUE(outcome.Failed());
+        EXPECT_EQ(outcome.failure, Failure::Request);
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()).size(), 1u);
+    }
+}
+
 TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
 {
     // 3000 bytes in 3 pieces of 100-byte blocks over an earlier set of 4
@@ -321,6 +430,48 @@ TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
                 std::filesystem::resize_file(testfiles::FsPath(path), 1500);
         };
         CutRequest request(path, rowDir.Dir(), 100, 3);
+        request.writeChecksumList = true;
+        const Outcome outcome = ::Cut(request, recorder);
+        EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);
+        EXPECT_EQ(outcome.Failed(), row.shrinkAtPump != 0);
+        auto expected = before;
+        if (row.shrinkAtPump)
+            expected["video.avi"] = testfiles::Pattern(3000, 4).substr(0, 1500);
+        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), expected);
+        StopRequested = false;
+    }
+}
+
+TEST_F(Cut, AStoppedOrFailedCutBySizeLeavesTheEarlierNumberedSetAsItWas)
+{
+    // 3000 bytes in pieces of 700 over an earlier numbered set of 6 pieces
+    // with its list, .crc file and scripts: stopped in the first piece or
+    // the last, failed when the source shrinks in the middle.
+    struct Row {
+        const char* what;
+        int stopAtPump;    // 0: none
+        int shrinkAtPump;  // 0: none
+    };
+    for (const Row& row :
+         {Row{"stopped in piece 1", 1, 0}, Row{"stopped in the last piece", 34, 0}, Row{"failed", 0, 20}}) {
+        SCOPED_TRACE(row.what);
+        TempDir rowDir;
+        const std::string path = rowDir / "video.avi";
+        testfiles::Write(path, testfiles::Pattern(3000, 4));
+        for (int n = 1; n <= 6; ++n)
+            testfiles::Write(rowDir / NumberedCutPieceName("video.avi", n), testfiles::Pattern(500, 10 + n));
+        for (const char* beside : {"video.avi.sha256", "video.avi.crc", "video.avi.bat", "video.avi.sh"})
+            testfiles::Write(rowDir / beside, beside);
+        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
+        RecordingMonitor recorder;
+        recorder.onPump = [&](int pump) {
+            if (pump == row.stopAtPump)
+                StopRequested = true;
+            if (pump == row.shrinkAtPump)
+                std::filesystem::resize_file(testfiles::FsPath(path), 1500);
+        };
+        CutRequest request(path, rowDir.Dir(), 100, kDefaultPieces);
+        request.pieceSize = 700;
         request.writeChecksumList = true;
         const Outcome outcome = ::Cut(request, recorder);
         EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);

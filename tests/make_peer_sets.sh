@@ -42,6 +42,9 @@
 #   DIR/raw-d1   source.bin (450,000 bytes) cut by split -d -a 1 into
 #                f.bin.0 to .4 (a ".0" set without headers): its first and its
 #                fourth piece begin with "?????"
+#   DIR/raw-hoz  source.bin (30,045 bytes), itself the one piece hoz made of
+#                a 30,000-byte file, cut by split -d -a 1 -b 10000 into
+#                f.bin.0 to .3: its first piece begins with hoz's header
 #   DIR/lists/FORM  an own set of v.bin (1v.bin.cut to 3v.bin.cut, slices
 #                by split -n 3) and its list v.bin.cut.sha256 as sha256sum
 #                writes it (text, binary, tag, ./name) or as sha256sum -c
@@ -133,6 +136,13 @@ head -c 450000 /dev/urandom >"$dir/raw-d1/source.bin"
 printf '?????' | dd of="$dir/raw-d1/source.bin" bs=1 conv=notrunc status=none
 printf '?????' | dd of="$dir/raw-d1/source.bin" bs=1 seek=300000 conv=notrunc status=none
 split -d -a 1 -b 100000 "$dir/raw-d1/source.bin" "$dir/raw-d1/f.bin."
+
+mkdir -p "$dir/raw-hoz/hoz"
+head -c 30000 /dev/urandom >"$dir/raw-hoz/d.bin"
+hoz -c 100K -o "$dir/raw-hoz/hoz" "$dir/raw-hoz/d.bin" >/dev/null
+mv "$dir/raw-hoz/hoz/d.bin.0" "$dir/raw-hoz/source.bin"
+rm -r "$dir/raw-hoz/hoz" "$dir/raw-hoz/d.bin"
+split -d -a 1 -b 10000 "$dir/raw-hoz/source.bin" "$dir/raw-hoz/f.bin."
 
 # An own set's list in each form: list FORM COMMAND...
 head -c 250000 /dev/urandom >"$dir/v.bin"

@@ -527,4 +527,18 @@ TEST(PieceNaming, TheNumberOfANameInASet)
     EXPECT_EQ(PieceNumberIn(own, "10v.cut"), -1);
 }
 
+TEST(PieceNaming, NumberedPiecesThatACutBySizeWrites)
+{
+    EXPECT_EQ(NumberedCutPieceName("video.avi", 1), "video.avi.001");
+    EXPECT_EQ(NumberedCutPieceName("video.avi", 42), "video.avi.042");
+    EXPECT_EQ(NumberedCutPieceName("video.avi", 999), "video.avi.999");
+    EXPECT_EQ(NumberedCutPieceName("video.avi", 1000), "video.avi.1000");
+    EXPECT_EQ(NumberedCutPieceName("video.avi", 10000), "video.avi.10000");
+    // Each is a piece of the numbered set that restores the source.
+    for (const char* name : {"video.avi.001", "video.avi.1000"}) {
+        EXPECT_EQ(PieceSetPatternOf(name).family, PieceFamily::Numbered) << name;
+        EXPECT_EQ(RestoredFileName(name), "video.avi") << name;
+    }
+}
+
 }  // namespace

@@ -5,16 +5,46 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <tlhelp32.h>
+#else
+#include <dirent.h>
+#endif
 
 #include "errors.h"
 #include "naming.h"
 #include "page_operations.h"
+#include "pass_hashing.h"
 #include "recording_monitor.h"
 #include "test_files.h"
 
 namespace {
 
 using testfiles::TempDir;
+
+// The threads of this process, as the system lists them.
+int ThreadCount()
+{
+    int count = 0;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+#else
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks))
+            count += task->d_name[0] != '.';
+        closedir(tasks);
+    }
+#endif
+    return count;
+}
 
 class PageOperations : public testing::Test {
 protected:
@@ -112,6 +142,83 @@ TEST_F(PageOperations, ASizeTextThatIsNoNumberFailsBeforeAnythingIsMade)
               "'12x' no es un valor entero válido");
     EXPECT_EQ(testfiles::Read(out / "f"), "an earlier f");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(out.Dir())), {}), 1);
+}
+
+// The page's cut and restore hash beside the copy, a thread a digest (the
+// pieces' and the whole's), and end those threads on every way out: a stop,
+// a failure, and the end of the session heard in the pump, where the
+// program ends without returning from the operation.
+TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
+{
+    const std::string source = testfiles::Pattern(600000, 3);
+    testfiles::Write(dir / "v.bin", source);
+    const TempDir set;
+    ASSERT_TRUE(CutFile(dir / "v.bin", set.Dir(), 10000, 3, monitor));
+    const int before = ThreadCount();
+    ASSERT_GT(before, 0);
+
+    struct Case {
+        const char* name;
+        bool restore;
+        // At the third pump; true when the run is to end as it was.
+        std::function<void(const std::string& sourceOrPiece)> act;
+        bool done;
+    };
+    const Case cases[] = {
+        {"cut to its end", false, [](const std::string&) {}, true},
+        {"restore to its end", true, [](const std::string&) {}, true},
+        {"cut stopped", false, [](const std::string&) { StopRequested = true; }, false},
+        {"restore stopped", true, [](const std::string&) { StopRequested = true; }, false},
+        // The source shrinks under the cut; a later piece under the restore.
+        {"cut failed", false, [](const std::string& path) { testfiles::Write(path, "short"); }, false},
+        {"restore failed", true, [](const std::string& path) { testfiles::Write(path, "short"); }, false},
+        {"cut at the session's end", false,
+         [](const std::string&) {
+             EndEveryHashingPass();
+             StopRequested = true;
+         },
+         false},
+        {"restore at the session's end", true,
+         [](const std::string&) {
+             EndEveryHashingPass();
+             StopRequested = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopRequested = false;
+        const TempDir work;
+        testfiles::Write(work / "v.bin", source);
+        for (int n = 1; n <= 3; ++n)
+            testfiles::Write(work / CutPieceName("v.bin", n), testfiles::Read(set / CutPieceName("v.bin", n)));
+        testfiles::Write(work / "v.bin.cut.sha256", testfiles::Read(set / "v.bin.cut.sha256"));
+        const TempDir output;
+        RecordingMonitor recorder;
+        recorder.recordCalls = false;
+        int during = 0;
+        int afterAct = -1;
+        recorder.onPump = [&](int pump) {
+            if (pump == 2)
+                during = ThreadCount();
+            if (pump == 3) {
+                c.act(c.restore ? work / CutPieceName("v.bin", 3) : work / "v.bin");
+                if (std::string(c.name).find("session") != std::string::npos)
+                    afterAct = ThreadCount();
+            }
+        };
+        bool done = false;
+        if (c.restore)
+            done = RestoreFile(output.Dir(), "1v.bin.cut", work / "1v.bin.cut", "585 KB", recorder).Done();
+        else
+            done = CutFile(work / "v.bin", output.Dir(), 10000, 3, recorder);
+        EXPECT_EQ(done, c.done);
+        EXPECT_GE(during, before + 2);
+        if (afterAct >= 0) {
+            EXPECT_EQ(afterAct, before);
+        }
+        EXPECT_EQ(ThreadCount(), before);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "naming.h"
+#include "piece_set_scan.h"
 #include "platform.h"
 #include "recording_monitor.h"
 #include "restore.h"
@@ -115,6 +116,30 @@ TEST_F(PeerSets, TheCrcFileIsCheckedAtTheEnd)
         EXPECT_EQ(outcome.file, set / "peli.mkv.crc");
         EXPECT_EQ(testfiles::Read(out / "peli.mkv"), "an earlier peli.mkv");
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(out.Dir())), {}), 1);
+    }
+}
+
+TEST_F(PeerSets, ACrcNameOfTheProgramsTemporaryFilesIsNotTaken)
+{
+    // The next cut or restore in the folder would remove a file of that
+    // name as a temporary file the program left: the file is restored under
+    // the pieces' name.
+    const std::string tc = SetsIn("tc");
+    const std::string crc = testfiles::Read(JoinPath(tc, "fotos.crc"));
+    for (const char* name : {"talvador-4711-1.tmp", "talvador-1-22.tmp"}) {
+        SCOPED_TRACE(name);
+        const TempDir set, out;
+        CopyFiles(tc, "fotos.0", set.Dir());
+        testfiles::Write(set / "fotos.crc", std::string("filename=") + name + "\r\n" + crc.substr(crc.find("size=")));
+        const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
+        EXPECT_EQ(scan.restoredName, "fotos");
+        EXPECT_EQ(scan.restoredNameNote, std::string("\"fotos.crc\" da el nombre \"") + name +
+                                             "\", que es el de un archivo temporal del programa: se restaura como "
+                                             "\"fotos\"");
+        const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"fotos"});
+        EXPECT_TRUE(testfiles::Read(out / "fotos") == testfiles::Read(JoinPath(tc, "source.bin")));
     }
 }
 
@@ -409,6 +434,28 @@ TEST_F(PeerSets, ARawSetWhosePiecesBeginWithFiveQuestionMarksLosesNoByte)
         ASSERT_TRUE(outcome.Done()) << outcome.message;
         EXPECT_EQ(fs::file_size(fs::path(out / "f.bin")), 450000u);
         EXPECT_TRUE(testfiles::Read(out / "f.bin") == source);
+    }
+}
+
+TEST_F(PeerSets, ARawSetOfAFileThatIsHozsFirstPieceIsNotProvenByItsHeader)
+{
+    // The file split -d -a 1 cut is itself hoz's one piece of a 30,000-byte
+    // file: the first slice begins with a whole header stating 30,000 bytes,
+    // which the slices behind it make. Its piece size (100K) is not what the
+    // first slice holds, so the header is none of this set: no restore says
+    // "con éxito" for the 30,000 bytes without the header.
+    const std::string folder = SetsIn("raw-hoz");
+    ASSERT_EQ(fs::file_size(fs::path(JoinPath(folder, "source.bin"))), 30045u);
+    for (const char* chosen : {"f.bin.0", "f.bin.1", "f.bin.3"}) {
+        SCOPED_TRACE(chosen);
+        const TempDir out;
+        const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
+        EXPECT_EQ(outcome.failure, Failure::IncompleteSet) << outcome.message;
+        EXPECT_EQ(outcome.file, JoinPath(folder, "f.bin.0"));
+        EXPECT_EQ(outcome.message, "La cabecera de \"" + JoinPath(folder, "f.bin.0") +
+                                       "\" indica partes de 102400 bytes de datos, pero la parte contiene 9955.");
+        EXPECT_NE(monitor.panels[1], "Restaurado con éxito");
+        EXPECT_TRUE(NamesIn(out.Dir()).empty());
     }
 }
 

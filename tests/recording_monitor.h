@@ -14,7 +14,7 @@ public:
     std::vector<std::string> calls;
     std::string panels[3];
     HeldProgress progress;
-    std::uint32_t freeMemory = 1048576;
+    std::uint64_t freeMemory = 1048576;
     int pumps = 0;
     // Runs inside every PumpEvents with the pump's number, counted from 1.
     std::function<void(int pump)> onPump;
@@ -29,12 +29,12 @@ public:
     }
     void SetMessageText(const std::string& text) override { Panel(1, "SetMessageText", text); }
     void SetMemoryText(const std::string& text) override { Panel(2, "SetMemoryText", text); }
-    std::uint32_t SampleFreeMemory() override
+    std::uint64_t SampleFreeMemory() override
     {
         Record("SampleFreeMemory");
         return freeMemory;
     }
-    void ShowFreeMemory(std::uint32_t sample) override
+    void ShowFreeMemory(std::uint64_t sample) override
     {
         panels[2] = FreeMemoryText(sample);
         Record("ShowFreeMemory(" + std::to_string(sample) + ")");

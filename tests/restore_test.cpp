@@ -241,33 +241,45 @@ struct StatedSizeRow {
     std::vector<std::string> data;  // of the pieces f.bin.0, f.bin.1, ...
     const char* stated;             // the size in the failure's text; nullptr: restored
     bool headerIsData = false;      // what looks like a header does not parse whole as one
+    bool pieceSize = false;         // `stated` is the piece size, which the first piece does not hold
 };
 
 TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
 {
     const std::string a = testfiles::Pattern(3000, 1), b = testfiles::Pattern(2000, 2), c = testfiles::Pattern(5, 3);
     const std::string total = std::to_string(a.size() + b.size() + c.size());
+    // The piece size hoz states is the first piece's data.
+    const std::string first = std::to_string(a.size());
     // A number field of 63 is a "?" of its own among the fixed bytes.
-    const std::string questionInNumber = HozHeader(std::string(35, 'n'), total);
+    const std::string questionInNumber = HozHeader(std::string(35, 'n'), total, first);
     ASSERT_EQ(questionInNumber[5], '?');
     const StatedSizeRow rows[] = {
-        {"whole", HozHeader("f.bin", total), {a, b, c}, nullptr},
+        {"whole", HozHeader("f.bin", total, first), {a, b, c}, nullptr},
         {"whole, a ? in the number", questionInNumber, {a, b, c}, nullptr},
         {"an empty file", HozHeader("f.bin", "0"), {""}, nullptr},
-        {"a name longer than a block, whole", HozHeader(std::string(12000, 'n'), total), {a, b, c}, nullptr},
+        {"a name longer than a block, whole", HozHeader(std::string(12000, 'n'), total, first), {a, b, c}, nullptr},
         {"a name longer than a block, one byte short",
-         HozHeader(std::string(12000, 'n'), total),
+         HozHeader(std::string(12000, 'n'), total, first),
          {a, b, c.substr(1)},
          "5005"},
-        {"one byte short", HozHeader("f.bin", total), {a, b, c.substr(1)}, "5005"},
-        {"one byte more", HozHeader("f.bin", total), {a, b, c + "x"}, "5005"},
-        {"its last piece missing", HozHeader("f.bin", total), {a, b}, "5005"},
-        {"its last two pieces missing", HozHeader("f.bin", total), {a}, "5005"},
+        {"one byte short", HozHeader("f.bin", total, first), {a, b, c.substr(1)}, "5005"},
+        {"one byte more", HozHeader("f.bin", total, first), {a, b, c + "x"}, "5005"},
+        {"its last piece missing", HozHeader("f.bin", total, first), {a, b}, "5005"},
+        {"its last two pieces missing", HozHeader("f.bin", total, first), {a}, "5005"},
         {"a size that is no decimal number", HozHeader("f.bin", "5O05"), {a, b}, nullptr},
         {"a size of 19 digits", HozHeader("f.bin", "1000000000000000000"), {a, b}, nullptr},
         {"a field that states no size", Header(), {a, b}, nullptr},
+        // The header of another set: a piece size the first piece does not
+        // hold (a raw set of a file that was itself hoz's first piece).
+        {"a piece size the first piece does not hold",
+         HozHeader("f.bin", total, "3001"),
+         {a, b, c},
+         "3001",
+         false,
+         true},
+        {"a piece size that is no decimal number", HozHeader("f.bin", total, "3OOO"), {a, b, c}, nullptr},
         // No header: the bytes are data.
-        {"four ? before the size", HozHeader("f.bin", total).replace(19, 1, "x"), {a, b}, nullptr, true},
+        {"four ? before the size", HozHeader("f.bin", total, first).replace(19, 1, "x"), {a, b}, nullptr, true},
     };
     for (const std::int32_t block : kBlockSizes) {
         for (const StatedSizeRow& row : rows) {
@@ -289,9 +301,14 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
                 EXPECT_TRUE(result.Failed());
                 EXPECT_EQ(result.failure, Failure::IncompleteSet);
                 EXPECT_EQ(result.file, set / "f.bin.0");
-                EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " +
-                                              row.stated + " bytes, pero las partes contienen " +
-                                              std::to_string(joined.size()) + ".");
+                if (row.pieceSize)
+                    EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica partes de " +
+                                                  row.stated + " bytes de datos, pero la parte contiene " +
+                                                  std::to_string(row.data[0].size()) + ".");
+                else
+                    EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " +
+                                                  row.stated + " bytes, pero las partes contienen " +
+                                                  std::to_string(joined.size()) + ".");
                 EXPECT_EQ(recorder.panels[1], "Error en archivos");
                 EXPECT_EQ(testfiles::Read(into / "f.bin"), "an earlier f.bin");
             }

@@ -60,6 +60,29 @@ TEST(SetFolder, OwnSetFilesAreThePiecesAndTheListOfThatName)
     EXPECT_EQ(files, expected);
 }
 
+TEST(SetFolder, TheNumberedSetOfThatNameIsOneOfItsSetsWithWhatItCarries)
+{
+    // Pieces from .000 up to the first number missing, and beside them the
+    // list, the .crc file and the scripts; a piece behind the gap, another
+    // name's pieces and the source itself stay out.
+    TempDir dir;
+    for (const char* name : {"v.bin.000", "v.bin.001", "v.bin.002", "v.bin.004", "v.bin.sha256", "v.bin.crc",
+                             "v.bin.bat", "v.bin.sh", "v.bin.01", "w.bin.001", "v.bin", "v.bin.txt"})
+        testfiles::Write(dir / name, "x");
+    std::vector<std::string> files = SetFolder(dir.Dir()).OwnSetFiles("v.bin");
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected = {dir / "v.bin.000", dir / "v.bin.001",    dir / "v.bin.002", dir / "v.bin.bat",
+                                         dir / "v.bin.crc", dir / "v.bin.sha256", dir / "v.bin.sh"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+
+    // Without a numbered piece, what would lie beside one is no set's.
+    TempDir alone;
+    for (const char* name : {"v.bin.sha256", "v.bin.crc", "v.bin.sh", "1v.bin.cut"})
+        testfiles::Write(alone / name, "x");
+    EXPECT_EQ(SetFolder(alone.Dir()).OwnSetFiles("v.bin"), std::vector<std::string>{alone / "1v.bin.cut"});
+}
+
 TEST(SetFolder, AFolderThatCannotBeListedRaises)
 {
     TempDir dir;

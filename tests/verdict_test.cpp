@@ -83,7 +83,43 @@ TEST_F(Verdict, TheSurveyAndTheRestoreGiveOneVerdict)
             fs::remove(testfiles::FsPath(JoinPath(pieces, CutPieceName("video.avi", 3))));
         };
     };
+    // The same source cut by size into video.avi.001 to .003 (100,000
+    // bytes each), with its list and .crc file or neither, less the files
+    // named.
+    const auto cutBySize = [&ownSource](bool withList, std::set<std::string> lost) {
+        return [&ownSource, withList, lost](const std::string& pieces) {
+            testfiles::Write(JoinPath(pieces, "video.avi"), ownSource);
+            CutRequest cut(JoinPath(pieces, "video.avi"), pieces, 5000, 0);
+            cut.pieceSize = 100000;
+            cut.writeChecksumList = withList;
+            RecordingMonitor monitor;
+            monitor.recordCalls = false;
+            ASSERT_TRUE(Cut(cut, monitor).Done());
+            ASSERT_TRUE(fs::exists(testfiles::FsPath(JoinPath(pieces, "video.avi.003"))));
+            ASSERT_EQ(fs::exists(testfiles::FsPath(JoinPath(pieces, "video.avi.sha256"))), withList);
+            ASSERT_EQ(fs::exists(testfiles::FsPath(JoinPath(pieces, "video.avi.crc"))), withList);
+            fs::remove(testfiles::FsPath(JoinPath(pieces, "video.avi")));
+            for (const std::string& name : lost)
+                fs::remove(testfiles::FsPath(JoinPath(pieces, name)));
+        };
+    };
     const PeerRow rows[] = {
+        {"a cut by size, whole: its list and .crc file", cutBySize(true, {}), "video.avi.002", "video.avi",
+         VerdictAnswer::Proven, nullptr, [&ownSource] { return ownSource; }},
+        {"a cut by size, its list gone: its .crc file", cutBySize(true, {"video.avi.sha256"}), "video.avi.003",
+         "video.avi", VerdictAnswer::Proven, nullptr, [&ownSource] { return ownSource; }},
+        {"a cut by size with its list, its last piece lost", cutBySize(true, {"video.avi.003"}), "video.avi.001",
+         "video.avi", VerdictAnswer::Refused,
+         [](const std::string& p) {
+             return "Falta la parte \"" + JoinPath(p, "video.avi.003") + "\", que \"" +
+                    JoinPath(p, "video.avi.sha256") +
+                    "\" incluye en el juego: el archivo no se puede restaurar completo.";
+         },
+         nullptr},
+        {"a cut by size without its list, its last piece lost", cutBySize(false, {"video.avi.003"}), "video.avi.002",
+         "video.avi", VerdictAnswer::Unproven,
+         [](const std::string&) { return "falta \"video.avi.crc\", el archivo .crc que lo probaría"; },
+         [&ownSource] { return ownSource.substr(0, 200000); }},
         {"hoz, whole: its header states the size", [](const std::string& p) { CopySet(PeerSets("hoz/pieces"), p); },
          "source.bin.0", "source.bin", VerdictAnswer::Proven, nullptr, hozData},
         {"hoz, its last piece lost",

@@ -4,7 +4,10 @@
 // from outside in given_files.cpp.
 #include "Unit1.h"
 
+#include "piece_sizes.h"
+
 #include "errors.h"
+#include "pass_hashing.h"
 #include "platform.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
@@ -38,6 +41,7 @@ TForm1::TForm1()
     // At the screen's scale, each caption within its control.
     Rescale();
     monitor_ = std::make_unique<WindowMonitor>(*StatusBar1, *GradProgress1);
+    monitor_->SetTaskbar(&Application.Taskbar());
     BindEvents();
 }
 
@@ -67,6 +71,10 @@ void TForm1::SetInitialValues()
     TrackBar1->SetLineSize(1000);  // the arrow keys
     TrackBar1->SetPageSize(1);     // Page Up, Page Down, a click on the channel
     TrackBar1->SetPosition(kDefaultBlockSize);
+    std::vector<std::string> sizes;
+    for (const PieceSizePreset& preset : kPieceSizePresets)
+        sizes.push_back(preset.text);
+    ComboBox1->SetItems(sizes);
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
     // The program's own hand; the system's where it cannot be loaded.
@@ -95,6 +103,7 @@ void TForm1::BindEvents()
     SpinEdit1->onChange = Bind(&TForm1::SpinEdit1Change);
     TrackBar1->onChange = Bind(&TForm1::TrackBar1Change);
     CheckBox1->onClick = Bind(&TForm1::CheckBox1Click);
+    ComboBox1->onChange = Bind(&TForm1::ComboBox1Change);
     SpeedButton6->onClick = Bind(&TForm1::SpeedButton6Click);
     SpeedButton7->onClick = Bind(&TForm1::SpeedButton7Click);
     SpeedButton8->onClick = Bind(&TForm1::SpeedButton8Click);
@@ -138,8 +147,10 @@ void TForm1::ApplicationEndSession()
 {
     // The program ends when this returns, maybe inside the pump of an
     // operation that has not yet seen the stop: what it has written under
-    // temporary names goes now (once the program's handles are closed).
+    // temporary names goes now (once the program's handles are closed),
+    // and its hashing threads end and are joined first.
     StopRequested = true;
+    EndEveryHashingPass();
     platform::RemoveTemporaryFiles();
 }
 
@@ -149,11 +160,12 @@ void TForm1::SpeedButton5Click(toolkit::Control&)
     Close();
 }
 
-std::string BrowseForFolder(const std::string& Title, unsigned Flags)
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial)
 {
     toolkit::FolderDialog dialog;
     dialog.owner = Application.OwnerWindow();
     dialog.title = Title;
     dialog.flags = Flags;
+    dialog.initialPath = Initial;
     return dialog.Execute() ? dialog.path : std::string();
 }

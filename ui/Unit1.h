@@ -8,6 +8,7 @@
 
 #include "limits.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/flat_button.h"
 #include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
@@ -62,6 +63,9 @@ public:
     toolkit::SpinEdit* SpinEdit1 = nullptr;
     toolkit::TrackBar* TrackBar1 = nullptr;
     toolkit::CheckBox* CheckBox1 = nullptr;
+    // Beyond the page's count: a cut by size, its size picked or typed.
+    toolkit::Label* Label13 = nullptr;
+    toolkit::ComboBox* ComboBox1 = nullptr;
 
     // The status panels, the progress bar and the pump, for the engine.
     ProgressMonitor& Monitor() { return *monitor_; }
@@ -80,6 +84,7 @@ public:
     void SpinEdit1Change(toolkit::Control& Sender);
     void TrackBar1Change(toolkit::Control& Sender);
     void CheckBox1Click(toolkit::Control& Sender);
+    void ComboBox1Change(toolkit::Control& Sender);
     void SpeedButton6Click(toolkit::Control& Sender);
     void SpeedButton7Click(toolkit::Control& Sender);
     void SpeedButton8Click(toolkit::Control& Sender);
@@ -97,21 +102,37 @@ public:
     void OpenCommandLine(const std::vector<std::string>& arguments);
     static constexpr const char* kCutSwitch = "/cortar";
 
+    // The taskbar button that shows the cuts and restores (the program's
+    // own at start).
+    void ShowRunsOn(toolkit::TaskbarProgress& taskbar) { monitor_->SetTaskbar(&taskbar); }
+
     // True while a cut or a restore runs; a second one is then refused.
     bool OperationRunning() const { return operationRunning_; }
 
 private:
     // Marks an operation as running for the length of a scope, also when
-    // the engine's call ends by an error.
+    // the engine's call ends by an error, and shows it on the taskbar
+    // button: as failed unless Ended says otherwise.
     class RunningOperation {
     public:
-        explicit RunningOperation(bool& flag) : flag_(flag) { flag_ = true; }
-        ~RunningOperation() { flag_ = false; }
+        RunningOperation(bool& flag, WindowMonitor& monitor) : flag_(flag), monitor_(monitor)
+        {
+            flag_ = true;
+            monitor_.BeginRun();
+        }
+        ~RunningOperation()
+        {
+            flag_ = false;
+            monitor_.EndRun(failed_);
+        }
+        void Ended(bool failed) { failed_ = failed; }
         RunningOperation(const RunningOperation&) = delete;
         RunningOperation& operator=(const RunningOperation&) = delete;
 
     private:
         bool& flag_;
+        WindowMonitor& monitor_;
+        bool failed_ = true;
     };
     // What the pages' dialogs do with a choice, whoever made it: the dialog,
     // a drop or the command line.
@@ -121,6 +142,9 @@ private:
     void ChooseRestorePiece(const std::string& path);
     // A folder becomes the page's output directory, a file its choice.
     void ChooseGiven(const std::string& path, int page);
+    // The pieces' size field for the size in ComboBox1, once a file is
+    // chosen; with no size, the count's share as the count shows it.
+    void ShowPieceSizeChoice();
 
     void CreateControls();
     void SetInitialValues();
@@ -134,12 +158,15 @@ private:
     std::vector<Component> components_;
     std::unique_ptr<WindowMonitor> monitor_;
     bool operationRunning_ = false;
+    // The chosen source's size in bytes, for a cut by size; -1 before one.
+    std::int64_t cutSourceBytes_ = -1;
 };
 
 // The window, set at start-up.
 extern TForm1* Form1;
 
-// The shell's folder dialog, owned by the application's own window; the
-// chosen folder's path (a drive root with its "\"), or "" when cancelled.
-// Flags are the shell's BIF_ flags.
-std::string BrowseForFolder(const std::string& Title, unsigned Flags);
+// The shell's folder dialog, owned by the application's own window and
+// opened on `Initial` when it names a folder; the chosen folder's path (a
+// drive root with its "\"), or "" when cancelled. Flags are the shell's
+// BIF_ flags.
+std::string BrowseForFolder(const std::string& Title, unsigned Flags, const std::string& Initial = "");

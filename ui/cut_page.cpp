@@ -2,11 +2,13 @@
 #include "Unit1.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "conversions.h"
 #include "limits.h"
 #include "naming.h"
 #include "page_operations.h"
+#include "piece_sizes.h"
 #include "platform.h"
 #include "size_texts.h"
 #include "toolkit/application.h"
@@ -25,6 +27,7 @@ void SetCutControlsEnabled(TForm1& form, bool enabled)
     form.TrackBar1->SetEnabled(enabled);
     form.SpinEdit1->SetEnabled(enabled);
     form.CheckBox1->SetEnabled(enabled);
+    form.ComboBox1->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -37,7 +40,8 @@ void TForm1::TabSheet1Enter(toolkit::Control&)
 
 void TForm1::SpeedButton1Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText1->Caption());
     if (directory.empty()) {
         Panel1->SetFocus();
         return;
@@ -91,6 +95,9 @@ void TForm1::ChooseCutSource(const std::string& path)
         SpeedButton3->SetEnabled(true);
     SpinEdit1->SetEnabled(true);
     Panel1->SetFocus();
+    cutSourceBytes_ = size;
+    if (ParsePieceSizeChoice(ComboBox1->Text()).chosen)
+        ShowPieceSizeChoice();
 }
 
 void TForm1::SpeedButton3Click(toolkit::Control&)
@@ -101,15 +108,26 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
         MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
+    const PieceSizeChoice size = ParsePieceSizeChoice(ComboBox1->Text());
+    if (size.chosen && !size.bytes) {
+        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(),
+                              "\"" + ComboBox1->Text() +
+                                  "\" no es un tamaño de pieza: escribe bytes, o con K, M o G (25M, 700M), o "
+                                  "elige uno de la lista.");
+        return;
+    }
     StopRequested = false;
     Monitor().SetMessageText("Talvando: " + StaticText2->Caption());
     SetCutControlsEnabled(*this, false);
     bool cut = false;
     Outcome outcome;
     {
-        RunningOperation running(operationRunning_);
-        cut = CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(), SpinEdit1->Value(), Monitor(),
-                      &outcome);
+        RunningOperation running(operationRunning_, *monitor_);
+        cut = size.bytes ? CutFileBySize(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
+                                         *size.bytes, Monitor(), &outcome)
+                         : CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
+                                   SpinEdit1->Value(), Monitor(), &outcome);
+        running.Ended(outcome.Failed());
     }
     if (cut) {
         Monitor().SetMessageText("Archivo talvado con exito");
@@ -154,7 +172,41 @@ void TForm1::SpinEdit1Change(toolkit::Control&)
     const std::string& kbText = StaticText3->Caption();
     if (kbText.size() <= 3)
         return;
+    if (ParsePieceSizeChoice(ComboBox1->Text()).chosen)
+        return;  // the size, not the count, makes the pieces
     const SizeTexts pieceSize = RecountedPieceSizeTexts(kbText, SpinEdit1->Value());
     StaticText11->SetCaption(pieceSize.kb);
     StaticText11->SetHint(pieceSize.mb);
+}
+
+void TForm1::ComboBox1Change(toolkit::Control&)
+{
+    ShowPieceSizeChoice();
+}
+
+void TForm1::ShowPieceSizeChoice()
+{
+    if (cutSourceBytes_ < 0 || StaticText3->Caption().size() <= 3)
+        return;  // no file yet: nothing to share out
+    const PieceSizeChoice size = ParsePieceSizeChoice(ComboBox1->Text());
+    if (!size.chosen) {
+        // Back to the count: its share, as a change of the count shows it.
+        const SizeTexts pieceSize = RecountedPieceSizeTexts(StaticText3->Caption(), SpinEdit1->Value());
+        StaticText11->SetCaption(pieceSize.kb);
+        StaticText11->SetHint(pieceSize.mb);
+        return;
+    }
+    if (!size.bytes) {
+        StaticText11->SetCaption("Tamaño no válido");
+        StaticText11->SetHint("Bytes, o con K, M o G: 25M, 700M, 4G");
+        return;
+    }
+    if (const std::optional<SizeTexts> pieces = SizedPieceTexts(cutSourceBytes_, *size.bytes)) {
+        StaticText11->SetCaption(pieces->kb);
+        StaticText11->SetHint(pieces->mb);
+    } else {
+        StaticText11->SetCaption("Demasiadas piezas");
+        StaticText11->SetHint("Más de " + IntToStr(kMostSizedPieces) + " piezas de " + IntToStr(*size.bytes) +
+                              " bytes");
+    }
 }

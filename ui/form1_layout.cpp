@@ -1,5 +1,7 @@
 // Form1's layout as data: one table for the window and one per page, read
-// by one loop. Positions are in the parent's client coordinates.
+// by one loop. Positions are in the parent's client coordinates. A button's
+// "&" marks its access key (Alt and the letter), underlined as the system
+// shows access keys; "&&" would be an "&".
 #include <iterator>
 #include <map>
 #include <type_traits>
@@ -15,7 +17,8 @@ using Member =
     std::variant<toolkit::StatusBar * TForm1::*, toolkit::TabControl * TForm1::*, toolkit::TabPage * TForm1::*,
                  toolkit::ProgressBar * TForm1::*, toolkit::Label * TForm1::*, toolkit::StaticText * TForm1::*,
                  toolkit::FlatButton * TForm1::*, toolkit::Panel * TForm1::*, toolkit::WebLabel * TForm1::*,
-                 toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*>;
+                 toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*,
+                 toolkit::ComboBox * TForm1::*>;
 
 enum Flags : unsigned {
     kShowHint = 1,       // the control shows its tooltip
@@ -66,16 +69,22 @@ const LayoutRow kCutPageLayout[] = {
      "Incrementa la velocidad del proceso, pero necesita más memoria", kShowHint, 0},
     {"Panel1", &TForm1::Panel1, "TabSheet1", 8, 20, 97, 217, "", "", 0, 0},
     {"VrWebLabel1", &TForm1::VrWebLabel1, "TabSheet1", 168, 248, 169, 25, "Vexmo Software", "", 0, 0},
-    {"SpeedButton1", &TForm1::SpeedButton1, "Panel1", 0, 0, 97, 41, "Directorio...",
+    {"SpeedButton1", &TForm1::SpeedButton1, "Panel1", 0, 0, 97, 41, "&Directorio...",
      "Selección del directorio donde se guardarán los trozos de archivo", kShowHint, IDB_FOLDER},
-    {"SpeedButton2", &TForm1::SpeedButton2, "Panel1", 0, 40, 97, 41, "Archivo...",
+    {"SpeedButton2", &TForm1::SpeedButton2, "Panel1", 0, 40, 97, 41, "&Archivo...",
      "Selección del archivo que deseas cortar", kShowHint, IDB_OPENFILE},
-    {"SpeedButton3", &TForm1::SpeedButton3, "Panel1", 0, 80, 97, 41, "¡Divide!", "¡Corta el archivo!",
+    {"SpeedButton3", &TForm1::SpeedButton3, "Panel1", 0, 80, 97, 41, "¡Di&vide!", "¡Corta el archivo!",
      kShowHint | kDisabled, IDB_CUT},
-    {"SpeedButton4", &TForm1::SpeedButton4, "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso", kShowHint | kDisabled,
-     IDB_STOP},
-    {"SpeedButton5", &TForm1::SpeedButton5, "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", kShowHint,
+    {"SpeedButton4", &TForm1::SpeedButton4, "Panel1", 0, 120, 97, 49, "&Stop!", "Detener proceso",
+     kShowHint | kDisabled, IDB_STOP},
+    {"SpeedButton5", &TForm1::SpeedButton5, "Panel1", 0, 168, 97, 49, "&Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
+    // A cut by size, in the page's free room below the buffer's fields.
+    {"Label13", &TForm1::Label13, "TabSheet1", 392, 233, 121, 13, "Tamaño de pieza:", "", 0, 0},
+    {"ComboBox1", &TForm1::ComboBox1, "TabSheet1", 392, 248, 121, 21, "",
+     "Corta en piezas de este tamaño (juego .001, .002...); vacío: en el número de cortes. Elige uno o "
+     "escribe bytes, K, M o G",
+     kShowHint, 0},
 };
 
 const LayoutRow kRestorePageLayout[] = {
@@ -91,17 +100,17 @@ const LayoutRow kRestorePageLayout[] = {
     {"StaticText10", &TForm1::StaticText10, "TabSheet2", 128, 192, 361, 17, "", "", kShowHint, 0},
     {"Panel2", &TForm1::Panel2, "TabSheet2", 8, 20, 97, 217, "", "", 0, 0},
     {"VrWebLabel2", &TForm1::VrWebLabel2, "TabSheet2", 168, 248, 169, 25, "Vexmo Software", "", 0, 0},
-    {"SpeedButton6", &TForm1::SpeedButton6, "Panel2", 0, 0, 97, 41, "Directorio...",
+    {"SpeedButton6", &TForm1::SpeedButton6, "Panel2", 0, 0, 97, 41, "&Directorio...",
      "Directorio donde se guardará el archivo restaurado. Asegúrate que todos los trozos del archivo están "
      "en el mismo directorio",
      kShowHint, IDB_FOLDER},
-    {"SpeedButton7", &TForm1::SpeedButton7, "Panel2", 0, 40, 97, 41, "Archivo...",
+    {"SpeedButton7", &TForm1::SpeedButton7, "Panel2", 0, 40, 97, 41, "&Archivo...",
      "Selección del archivo que deseas restaurar. Selecciona cualquiera de los trozos", kShowHint, IDB_OPENFILE},
-    {"SpeedButton8", &TForm1::SpeedButton8, "Panel2", 0, 80, 97, 41, "¡Restaura!",
+    {"SpeedButton8", &TForm1::SpeedButton8, "Panel2", 0, 80, 97, 41, "¡&Restaura!",
      "Restaura el archivo previamente cortado", kShowHint | kDisabled, IDB_RESTORE},
-    {"SpeedButton9", &TForm1::SpeedButton9, "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso", kShowHint | kDisabled,
-     IDB_STOP},
-    {"SpeedButton10", &TForm1::SpeedButton10, "Panel2", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", kShowHint,
+    {"SpeedButton9", &TForm1::SpeedButton9, "Panel2", 0, 120, 97, 49, "&Stop!", "Detener proceso",
+     kShowHint | kDisabled, IDB_STOP},
+    {"SpeedButton10", &TForm1::SpeedButton10, "Panel2", 0, 168, 97, 49, "&Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
 };
 

@@ -10,16 +10,26 @@
 void TForm1::ChooseGiven(const std::string& path, int page)
 {
     const bool folder = platform::IsDirectory(path);
+    // A file given to a page that has no output folder yet brings its own
+    // folder, chosen as the page's dialog chooses one: one click then cuts
+    // or restores beside it.
+    const std::string fileFolder = ExtractFileDir(path);
     if (page == 0) {
-        if (folder)
+        if (folder) {
             ChooseCutDirectory(path);
-        else
+        } else {
             ChooseCutSource(path);
+            if (StaticText1->Caption().empty() && !fileFolder.empty())
+                ChooseCutDirectory(fileFolder);
+        }
     } else {
-        if (folder)
+        if (folder) {
             ChooseRestoreDirectory(path);
-        else
+        } else {
             ChooseRestorePiece(path);
+            if (StaticText6->Caption().empty() && !fileFolder.empty())
+                ChooseRestoreDirectory(fileFolder);
+        }
     }
 }
 

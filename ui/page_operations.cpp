@@ -23,22 +23,38 @@ std::int64_t SetSizeBytes(const std::string& setSizeText)
     return kilobytes * 1024;
 }
 
-}  // namespace
-
-bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
 {
-    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
     // The list beside the pieces is what lets a restore tell a set that lost
     // its last piece from a whole one: the leading pieces of a cut are always
     // of one size, so nothing else can.
     request.writeChecksumList = true;
+    // The blocks, the pump and the stop test stay on the window's thread;
+    // the digests are computed beside them.
+    request.hashing = Hashing::Beside;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
         throw FileError(result.message, result.file, result.systemCode, result.systemText);
     if (outcome)
         *outcome = result;
     return result.Done();
+}
+
+}  // namespace
+
+bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+{
+    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
+    return RunCut(request, monitor, outcome);
+}
+
+bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome)
+{
+    CutRequest request(sourcePath, outputDirectory, requestedBlockSize, kDefaultPieces);
+    request.pieceSize = pieceSize;
+    return RunCut(request, monitor, outcome);
 }
 
 Outcome RestoreFile(const std::string& outputDirectory, const std::string& chosenName, const std::string& chosenPath,
@@ -49,6 +65,7 @@ Outcome RestoreFile(const std::string& outputDirectory, const std::string& chose
     // of the path it recorded with it.
     request.chosenPath = JoinPath(ExtractFileDir(chosenPath), chosenName);
     request.outputDirectory = outputDirectory;
+    request.hashing = Hashing::Beside;
     try {
         request.progressMaximum = SetSizeBytes(setSizeText);
     } catch (const ConversionError& error) {

@@ -16,6 +16,11 @@
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
              std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome = nullptr);
 
+// The same cut by size: pieces of `pieceSize` bytes, the last the rest, in
+// the numbered set with its list and .crc file.
+bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
+                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome = nullptr);
+
 // The restore of the restore page, from its fields: the output directory,
 // the chosen piece's name and full path, and the set size text ("N KB"),
 // which scales the bar to N x 1024 bytes. A size text that holds no such

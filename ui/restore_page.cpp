@@ -48,7 +48,8 @@ void TForm1::TabSheet2Enter(toolkit::Control&)
 
 void TForm1::SpeedButton6Click(toolkit::Control&)
 {
-    const std::string directory = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS);
+    const std::string directory =
+        BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, StaticText6->Caption());
     if (!directory.empty())
         ChooseRestoreDirectory(directory);
 }
@@ -109,9 +110,10 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
     SetRestoreButtonsEnabled(*this, false);
     Outcome result;
     {
-        RunningOperation running(operationRunning_);
+        RunningOperation running(operationRunning_, *monitor_);
         result = RestoreFile(StaticText6->Caption(), StaticText7->Caption(), StaticText7->Hint(),
                              StaticText8->Caption(), Monitor());
+        running.Ended(result.Failed());
     }
     // After a cancel the Stop handler has already set the buttons.
     if (!result.Stopped())

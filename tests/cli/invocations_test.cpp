@@ -3,6 +3,7 @@
 // ones run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -85,16 +86,20 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
         {{"cortar", "video.avi", "-b", "100001"}, 2, UsageComplaint(badBlock + "'100001' (de 1 a 100000 bytes)")},
         {{"cortar", "video.avi", "-b", "5K"}, 2, UsageComplaint(badBlock + "'5K' (de 1 a 100000 bytes)")},
         // Sizes: bytes, K, M or G.
-        {{"cortar", "video.avi", "-t", "0"}, 2, UsageComplaint(badSize + "'0' (bytes, o con K, M o G)")},
-        {{"cortar", "video.avi", "-t", "25MB"}, 2, UsageComplaint(badSize + "'25MB' (bytes, o con K, M o G)")},
-        {{"cortar", "video.avi", "-t", "K"}, 2, UsageComplaint(badSize + "'K' (bytes, o con K, M o G)")},
+        {{"cortar", "video.avi", "-t", "0"}, 2, UsageComplaint(badSize + "'0' (bytes, o con K, M o G, o fat32)")},
+        {{"cortar", "video.avi", "-t", "25MB"}, 2, UsageComplaint(badSize + "'25MB' (bytes, o con K, M o G, o fat32)")},
+        {{"cortar", "video.avi", "-t", "K"}, 2, UsageComplaint(badSize + "'K' (bytes, o con K, M o G, o fat32)")},
         {{"cortar", "video.avi", "-t", "9999999999G"},
          2,
-         UsageComplaint(badSize + "'9999999999G' (bytes, o con K, M o G)")},
-        // -n and -t together.
+         UsageComplaint(badSize + "'9999999999G' (bytes, o con K, M o G, o fat32)")},
+        {{"cortar", "video.avi", "-t", "fat3"}, 2, UsageComplaint(badSize + "'fat3' (bytes, o con K, M o G, o fat32)")},
+        // -n and -t together; the join scripts go with a cut by size.
         {{"cortar", "video.avi", "-n", "3", "-t", "4000"},
          2,
-         UsageComplaint("-n y -t no van juntas: -n da las piezas, -t las elige")},
+         UsageComplaint("-n y -t no van juntas: -n da el número de piezas, -t su tamaño")},
+        {{"cortar", "video.avi", "--guion"},
+         2,
+         UsageComplaint("--guion va con -t: los guiones unen un juego .001, .002...")},
         // Missing values and unknown options, each verb with its own.
         {{"cortar", "video.avi", "-n"}, 2, UsageComplaint("falta el valor de la opción '-n'")},
         {{"cortar", "video.avi", "-o"}, 2, UsageComplaint("falta el valor de la opción '-o'")},
@@ -120,7 +125,7 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
         {{"cortar", "video.avi", "-o", "tiny.bin"}, 1, Complaint("tiny.bin: no es un directorio")},
         {{"cortar", "tiny.bin"}, 1, Complaint("tiny.bin: tiene 2 bytes: no se puede cortar en 2 piezas")},
         {{"cortar", "empty.bin", "-n", "9"}, 1, Complaint("empty.bin: tiene 0 bytes: no se puede cortar en 9 piezas")},
-        {{"cortar", "tiny.bin", "-t", "1"}, 1, Complaint("tiny.bin: tiene 2 bytes: no se puede cortar en 2 piezas")},
+        {{"cortar", "empty.bin", "-t", "1"}, 1, Complaint("empty.bin: tiene 0 bytes: no hay nada que cortar")},
         {{"restaurar", "nada.cut"}, 1, Complaint("nada.cut: no existe")},
         {{"restaurar", "carpeta.cut"}, 1, Complaint("carpeta.cut: es un directorio")},
         {{"restaurar", "5video.avi.cut", "-o", "nada"}, 1, Complaint("nada: el directorio no existe")},
@@ -146,23 +151,26 @@ TEST_F(Invocations, RefusedWithOneLineAndNothingWritten)
     }
 }
 
-// 9 pieces are not enough: refused as a usage error, with the count that
-// the limit would need.
-TEST_F(Invocations, SizeLimitThatNinePiecesCannotMeet)
+// A cut by size into more pieces than a cut writes is refused as a usage
+// error, with the count it would take; one into more than 100 says the
+// count before it starts, and asks nothing.
+TEST_F(Invocations, ACutBySizeSaysOrRefusesItsCount)
 {
-    testfiles::Write(dir / "big.bin", testfiles::Pattern(1000000));
+    testfiles::Write(dir / "big.bin", testfiles::Pattern(60000));
     const auto before = Snapshot(dir.Dir());
-    const Result result = RunCli({"cortar", "big.bin", "-t", "100000"}, dir.Dir());
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err,
-              Complaint("big.bin: con piezas de 100000 bytes como mucho harían falta 10 piezas (9 como mucho)"));
+    const Result refused = RunCli({"cortar", "big.bin", "-t", "1"}, dir.Dir());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, Complaint("big.bin: en piezas de 1 bytes serían 60000 piezas (50000 como mucho)"));
+    EXPECT_EQ(refused.out, "");
     EXPECT_EQ(Snapshot(dir.Dir()), before);
 
-    // No count at all gives pieces of one byte out of five.
-    testfiles::Write(dir / "five.bin", "abcde");
-    const Result none = RunCli({"cortar", "five.bin", "-t", "1"}, dir.Dir());
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_EQ(none.err, Complaint("five.bin: no se puede cortar en piezas de 1 bytes como mucho"));
+    std::filesystem::create_directory(std::filesystem::path(dir / "out"));
+    const Result many = RunCli({"cortar", "big.bin", "-t", "599", "-o", "out", "-q"}, dir.Dir());
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.out, "Se escriben 101 piezas de 599 bytes (la última de 100)\nCortes: 101\n"
+                        "Archivo talvado con exito\n");
+    EXPECT_TRUE(testfiles::Exists(dir / (std::string("out") + kSep + "big.bin.101")));
+    EXPECT_FALSE(testfiles::Exists(dir / (std::string("out") + kSep + "big.bin.102")));
 }
 
 // An output directory on a read-only disk: the system's reason after the
@@ -229,13 +237,16 @@ struct Accepted {
 TEST_F(Invocations, AcceptedForms)
 {
     const Accepted rows[] = {
+        // A cut by size first: the restores below take the last own set.
+        {{"cortar", "video.avi", "-t", "6667", "-q", "-o", "out"}, "Cortes: 2\nArchivo talvado con exito\n"},
+        {{"cortar", "video.avi", "--tamano=4k", "-o", "out"}, "Cortes: 3\nArchivo talvado con exito\n"},
+        {{"cortar", "video.avi", "--tamaño=1k", "--guion", "-o", "out"}, "Cortes: 10\nArchivo talvado con exito\n"},
+        {{"cortar", "video.avi", "-t", "FAT32", "-o", "out"}, "Cortes: 1\nArchivo talvado con exito\n"},
         {{"cortar", "video.avi", "-o", "out"}, "Archivo talvado con exito\n"},
         {{"cut", "video.avi", "-n", "2", "-b", "1", "-o", "out"}, "Archivo talvado con exito\n"},
         {{"cortar", "-n9", "-b100000", "-oout", "video.avi"}, "Archivo talvado con exito\n"},
         {{"cortar", "video.avi", "--piezas=3", "--bloque=7", "--salida=out", "--silencioso"},
          "Archivo talvado con exito\n"},
-        {{"cortar", "video.avi", "-t", "6667", "-q", "-o", "out"}, "Cortes: 2\nArchivo talvado con exito\n"},
-        {{"cortar", "video.avi", "--tamano=4k", "-o", "out"}, "Cortes: 4\nArchivo talvado con exito\n"},
         {{"restaurar", "out/1video.avi.cut", "-o", "back"}, "Restaurado con éxito\n"},
         {{"restore", "out/2video.avi.cut", "--salida=back", "-q"}, "Restaurado con éxito\n"},
         {{"--version"}, "talvador-cli 2.1.0.0\n"},
@@ -258,8 +269,11 @@ TEST_F(Invocations, AcceptedForms)
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, row.out);
         EXPECT_EQ(result.err, "");
+        const bool bySize = std::any_of(row.arguments.begin(), row.arguments.end(),
+                                        [](const std::string& a) { return a == "-t" || a.rfind("--tama", 0) == 0; });
         if (cut) {
-            EXPECT_TRUE(testfiles::Exists(dir / (std::string("out") + kSep + "1video.avi.cut")));
+            EXPECT_TRUE(
+                testfiles::Exists(dir / (std::string("out") + kSep + (bySize ? "video.avi.001" : "1video.avi.cut"))));
         } else if (row.arguments[0][0] != '-') {
             EXPECT_EQ(testfiles::Read(dir / (std::string("back") + kSep + "video.avi")), testfiles::Pattern(10000));
         }
@@ -274,12 +288,15 @@ TEST_F(Invocations, Help)
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         const std::string usage =
-            "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO] [-b BLOQUE] [-o DIRECTORIO] [-q]\n";
+            "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO [--guion]] [-b BLOQUE] [-o DIRECTORIO]\n";
         EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
         for (const char* line :
              {"     talvador-cli restaurar PIEZA [-o DIRECTORIO] [-q]\n", "     talvador-cli examinar PIEZA\n",
               "Salida: 0 hecho, 1 fallo, 2 uso incorrecto, 3 sin comprobar (examinar: nada prueba\n"
-              "que el juego esté entero), 130 detenido.\n"})
+              "que el juego esté entero), 130 detenido.\n",
+              "  -t, --tamaño=TAMAÑO      piezas de TAMAÑO bytes, tantas como haga falta (la última\n",
+              "4G es un byte\n                           más de lo que cabe en un archivo: fat32 da 4 GiB - 1.\n",
+              "Antes -t elegía de 2 a 9 piezas .cut: ahora es el tamaño\n"})
             EXPECT_NE(result.out.find(line), std::string::npos) << line;
     }
 }

@@ -67,8 +67,6 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
         {100000, {"-n", "3", "-b", "50000"}, 3, 50000},
         {3, {}, 2, 5000},
         {65537, {"-n", "9", "-b", "7"}, 9, 7},
-        {1000000, {"-t", "300K"}, 4, 5000},
-        {300000, {"-t", "150001", "-b", "100000"}, 3, 100000},
     };
     for (const CutRow& row : rows) {
         SCOPED_TRACE(row.size);
@@ -80,9 +78,7 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
         std::filesystem::create_directory(std::filesystem::path(dir / "piezas"));
         const Result cut = RunCli(arguments, dir.Dir());
         ASSERT_EQ(cut.exitCode, 0) << cut.err;
-        const bool limited = std::find(row.options.begin(), row.options.end(), "-t") != row.options.end();
-        const std::string chosen = limited ? "Cortes: " + std::to_string(row.pieces) + "\n" : "";
-        EXPECT_EQ(cut.out, chosen + "Archivo talvado con exito\n");
+        EXPECT_EQ(cut.out, "Archivo talvado con exito\n");
         EXPECT_EQ(cut.err, "");
 
         const CutPlan plan = PlanCut(row.size, row.pieces, row.block);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -159,6 +160,126 @@ TEST_F(Publishing, AFaultAtEachStepOfACutsNamingLeavesOneSetWhole)
         }
         EXPECT_TRUE(testfiles::TemporaryFiles(out.Dir()).empty());
         handles.Check();
+    }
+}
+
+// A re-cut over earlier sets of the same name, by size or by count: every
+// earlier file is moved aside before any new name is given, an earlier
+// first piece first, and the new first piece takes its name last, so that
+// whatever step is the last one done, no set can be restored that mixes the
+// two cuts or lacks its end; then the folder holds the new set alone.
+struct RecutRow {
+    const char* what;
+    Snapshot earlier;
+    std::int64_t pieceSize;  // 0: a cut by count into 3
+    bool scripts;
+    const char* firstAside;                // by name
+    std::vector<std::string> firstPieces;  // every earlier first piece, moved aside before any other file
+    const char* lastNamed;                 // by name
+    std::set<std::string> after;           // the folder's names at the end
+};
+
+TEST_F(Publishing, AReCutMovesTheEarlierFirstPiecesAsideFirstAndNamesItsFirstPieceLast)
+{
+    const Snapshot numbered = {
+        {"video.avi.001", testfiles::Pattern(1000, 51)}, {"video.avi.002", testfiles::Pattern(1000, 52)},
+        {"video.avi.003", testfiles::Pattern(1000, 53)}, {"video.avi.004", testfiles::Pattern(500, 54)},
+        {"video.avi.sha256", "the earlier list"},        {"video.avi.crc", "the earlier .crc"}};
+    Snapshot both = numbered;
+    both.insert(kEarlierSet.begin(), kEarlierSet.end());
+    const std::set<std::string> bySize = {"video.avi.001", "video.avi.002", "video.avi.003", "video.avi.sha256",
+                                          "video.avi.crc"};
+    std::set<std::string> withScripts = bySize;
+    withScripts.insert({"video.avi.bat", "video.avi.sh"});
+    const RecutRow rows[] = {
+        {"by size over a numbered set of more pieces",
+         numbered,
+         1000,
+         false,
+         "video.avi.001",
+         {"video.avi.001"},
+         "video.avi.001",
+         bySize},
+        {"by size with its scripts over an own set and a numbered one",
+         both,
+         1000,
+         true,
+         "video.avi.001",
+         {"video.avi.001", "1video.avi.cut"},
+         "video.avi.001",
+         withScripts},
+        {"by count over a numbered set",
+         numbered,
+         0,
+         false,
+         "video.avi.001",
+         {"video.avi.001"},
+         "1video.avi.cut",
+         {"1video.avi.cut", "2video.avi.cut", "3video.avi.cut", "video.avi.cut.sha256"}},
+        {"by count over an own set and a numbered one",
+         both,
+         0,
+         false,
+         "1video.avi.cut",
+         {"1video.avi.cut", "video.avi.001"},
+         "1video.avi.cut",
+         {"1video.avi.cut", "2video.avi.cut", "3video.avi.cut", "video.avi.cut.sha256"}},
+        {"by size over an own set",
+         kEarlierSet,
+         1000,
+         false,
+         "1video.avi.cut",
+         {"1video.avi.cut"},
+         "video.avi.001",
+         bySize},
+    };
+    for (const RecutRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir dir, out;
+        const std::string source = testfiles::Pattern(3000, 7);
+        testfiles::Write(dir / "video.avi", source);
+        for (const auto& [name, bytes] : row.earlier)
+            testfiles::Write(out / name, bytes);
+        std::vector<std::pair<Step, std::string>> steps;
+        Publication::stepWatch = [&](Step step, const std::string& file) {
+            steps.emplace_back(step, ExtractFileName(file));
+        };
+        CutRequest request(dir / "video.avi", out.Dir(), 100, 3);
+        request.pieceSize = row.pieceSize;
+        request.writeChecksumList = true;
+        request.writeJoinScripts = row.scripts;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        const Outcome outcome = Cut(request, monitor);
+        Publication::stepWatch = nullptr;
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+
+        std::vector<std::string> aside, named;
+        for (const auto& [step, name] : steps) {
+            if (step == Step::MovedAside) {
+                EXPECT_TRUE(named.empty()) << name << " moved aside after a new name was given";
+                aside.push_back(name);
+            } else if (step == Step::Named) {
+                named.push_back(name);
+            }
+        }
+        ASSERT_EQ(aside.size(), row.earlier.size());
+        EXPECT_EQ(aside.front(), row.firstAside);
+        const std::set<std::string> firstAside(aside.begin(), aside.begin() + row.firstPieces.size());
+        EXPECT_EQ(firstAside, std::set<std::string>(row.firstPieces.begin(), row.firstPieces.end()));
+        ASSERT_EQ(named.size(), row.after.size());
+        EXPECT_EQ(named.back(), row.lastNamed);
+        EXPECT_EQ(std::set<std::string>(named.begin(), named.end()), row.after);
+
+        const Snapshot folder = testfiles::FolderSnapshot(out.Dir());
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : folder)
+            names.insert(name);
+        EXPECT_EQ(names, row.after);
+        const char* const pieces[2][3] = {{"video.avi.001", "video.avi.002", "video.avi.003"},
+                                          {"1video.avi.cut", "2video.avi.cut", "3video.avi.cut"}};
+        const auto& set = pieces[row.pieceSize > 0 ? 0 : 1];
+        EXPECT_TRUE(folder.at(set[0]) + folder.at(set[1]) + folder.at(set[2]) == source);
     }
 }
 
@@ -406,6 +527,34 @@ TEST_F(Publishing, StaleTemporaryFilesOfEndedProcessesGoAndNoOtherFile)
             expected["video.avi"] = "abcdefg";
         }
         EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), expected);
+    }
+}
+
+TEST_F(Publishing, ACutNeverRemovesItsSourceAsAStaleTemporaryFile)
+{
+    // A file whose name is of the program's scheme, of a process that has
+    // ended, cut in its own folder (or through another name of it there):
+    // it is the cut's source, not a file the program left.
+    const std::string dead = std::to_string(EndedProcessId());
+    ASSERT_NE(dead, "0");
+    const std::string name = "talvador-" + dead + "-1.tmp";
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "a hard link of the source" : "the source");
+        const TempDir dir;
+        std::string source = dir / name;
+        testfiles::Write(source, "0123456789");
+        if (hardLink) {
+            source = dir / "video.avi";
+            std::filesystem::create_hard_link(testfiles::FsPath(dir / name), testfiles::FsPath(source));
+        }
+        RecordingMonitor monitor;
+        const Outcome outcome = Cut({source, dir.Dir(), 100, 2}, monitor);
+        ASSERT_TRUE(outcome.Done()) << outcome.message;
+        const std::string cut = hardLink ? "video.avi" : name;
+        Snapshot expected = {{name, "0123456789"}, {"1" + cut + ".cut", "012"}, {"2" + cut + ".cut", "3456789"}};
+        if (hardLink)
+            expected["video.avi"] = "0123456789";
+        EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
     }
 }
 

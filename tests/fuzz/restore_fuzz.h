@@ -14,6 +14,7 @@
 // the output folder.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -84,16 +85,16 @@ inline std::size_t HeaderSize(const std::string& piece, bool foreign)
     return at;
 }
 
-// The original size, in decimal, that a first piece's header states when it
-// is in hoz's layout: "?????", 4 bytes, "?????", then a name, a size of 1 to
-// 18 digits and a piece size, each followed by "?????" and free of "?"
-// themselves. Nothing for any other header.
-inline std::optional<std::string> StatedSize(const std::string& header)
+// The three fields of a first piece's header when it is in hoz's layout:
+// "?????", 4 bytes, "?????", then a name, a size and a piece size, each
+// followed by "?????" and free of "?" themselves. Nothing for any other
+// header.
+inline std::optional<std::array<std::string, 3>> HozFields(const std::string& header)
 {
     const std::string five(5, '?');
     if (header.size() < 14 || header.compare(0, 5, five) != 0 || header.compare(9, 5, five) != 0)
         return std::nullopt;
-    std::string fields[3];
+    std::array<std::string, 3> fields;
     std::size_t at = 14;
     for (std::string& field : fields) {
         const std::size_t end = header.find(five, at);
@@ -104,10 +105,34 @@ inline std::optional<std::string> StatedSize(const std::string& header)
             return std::nullopt;
         at = end + 5;
     }
-    if (at != header.size() || fields[1].empty() || fields[1].size() > 18 ||
-        fields[1].find_first_not_of("0123456789") != std::string::npos)
+    if (at != header.size())
         return std::nullopt;
-    return fields[1];
+    return fields;
+}
+
+// A field of 1 to 18 decimal digits.
+inline bool IsDecimal(const std::string& field)
+{
+    return !field.empty() && field.size() <= 18 && field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The original size, in decimal, that a first piece's header in hoz's
+// layout states (a size of 1 to 18 digits).
+inline std::optional<std::string> StatedSize(const std::string& header)
+{
+    const std::optional<std::array<std::string, 3>> fields = HozFields(header);
+    if (!fields || !IsDecimal((*fields)[1]))
+        return std::nullopt;
+    return (*fields)[1];
+}
+
+// The piece size, in decimal, that such a header states, when it is one.
+inline std::optional<std::string> StatedPieceSize(const std::string& header)
+{
+    const std::optional<std::array<std::string, 3>> fields = HozFields(header);
+    if (!fields || !IsDecimal((*fields)[2]))
+        return std::nullopt;
+    return (*fields)[2];
 }
 
 // Runs one input. Returns what went wrong, or the empty string.
@@ -129,15 +154,17 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
     const bool foreign = pattern.family != PieceFamily::Own;
     std::string expected;
     bool expectFailure = false;
-    std::optional<std::string> stated;
+    std::optional<std::string> stated, statedPiece;
     std::size_t total = 0;
     std::string raw;  // the later pieces whole
     for (std::size_t i = 0; i < set.pieces.size(); ++i) {
         total += set.pieces[i].size();
         const std::size_t header = HeaderSize(set.pieces[i], foreign);
         expected += set.pieces[i].substr(header);
-        if (i == 0 && header > 0)
+        if (i == 0 && header > 0) {
             stated = StatedSize(set.pieces[0].substr(0, header));
+            statedPiece = StatedPieceSize(set.pieces[0].substr(0, header));
+        }
         if (i > 0)
             raw += set.pieces[i];
     }
@@ -149,6 +176,10 @@ inline std::string RunOne(const std::uint8_t* data, std::size_t size)
         expected = firstData + raw;
     // The size a first piece's header states must be met.
     if (stated && std::stoull(*stated) != expected.size())
+        expectFailure = true;
+    // In a set of more pieces, the first must hold the piece size that
+    // header states: else the header is none of this set.
+    if (stated && statedPiece && set.pieces.size() > 1 && std::stoull(*statedPiece) != firstData.size())
         expectFailure = true;
     // An own set must have the shape of every set a cut writes: two pieces
     // or more, the first not empty, the middle ones as long as the first,

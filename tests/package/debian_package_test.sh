@@ -76,6 +76,8 @@ talvador-cli reparar --|--help
 talvador-cli cortar --s|--salida= --silencioso --sin-suma 
 talvador-cli restaurar -|--help --salida= --silencioso -o -q 
 talvador-cli cortar x -n |2 3 4 5 6 7 8 9 
+talvador-cli cortar x -t |25M 4G 700M fat32 
+talvador-cli cortar --g|--guion 
 talvador-cli examinar --|--help 
 CASES
 

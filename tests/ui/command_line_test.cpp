@@ -88,7 +88,8 @@ TEST(CommandLine, AnyOtherFileIsChosenOnTheCutPage)
 // Pieces that the names beside them show: a letter piece beside its run's
 // first name (split), a ".0" piece past 9 (hoz), a slice beside split -d's
 // ".00"; and a name like a letter piece with no run beside it, a file for
-// the cut page.
+// the cut page. None of the sets carries anything that proves it whole (no
+// .crc file, no header): the survey says so.
 TEST(CommandLine, TheNamesBesideAFileShowWhetherItIsAPiece)
 {
     const struct {
@@ -149,6 +150,65 @@ TEST(CommandLine, TheCutSwitchChoosesAPieceOnTheCutPage)
         EXPECT_EQ(Field(running, kRestorePage, 128, 96), "");
         CloseAndExpectExitCodeZero(running);
     }
+}
+
+// Started with a file, the page takes the file's folder as its output
+// folder: one real click on the page's button cuts or restores beside it,
+// and the folder dialog opens on that folder.
+TEST(CommandLine, AStartWithAFileCutsAndRestoresWithOneClick)
+{
+    const testfiles::TempDir folder("uno con espacio");
+    const std::string dir = folder.Dir();
+    const std::string bytes = testfiles::Pattern(70000, 7);
+    testfiles::Write(dir + "\\datos.bin", bytes);
+
+    remote::Running cutting;
+    remote::Start(remote::gProgram, cutting, "/cortar \"" + dir + "\\datos.bin\"");
+    ASSERT_NE(cutting.window, nullptr);
+    EXPECT_TRUE(remote::WaitFor([&] { return Field(cutting, kCutPage, 128, 40) == dir; }))
+        << Field(cutting, kCutPage, 128, 40);
+    const HWND divide = remote::Find(cutting.window, "Button", remote::kDivideCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(divide));
+    remote::RealClickAt(remote::CentreOf(divide));
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(cutting, 1) == "Archivo talvado con exito"; }))
+        << remote::StatusText(cutting, 1);
+    // The dialog opens on the folder chosen. Under load its tree can miss a
+    // folder (it reads a folder's children once): opened again then.
+    const std::string leaf = dir.substr(dir.find_last_of('\\') + 1);
+    bool shown = false;
+    std::string selected;
+    for (int attempt = 0; attempt < remote::kFolderDialogTries && !shown; ++attempt) {
+        posted::Click(remote::Find(cutting.window, "Button", "Directorio...").at(0));
+        const HWND dialog = remote::WaitForDialog(cutting);
+        ASSERT_NE(dialog, nullptr);
+        shown = remote::WaitFor(
+            [&] {
+                selected = remote::SelectedFolder(cutting, dialog);
+                return selected == leaf;
+            },
+            10000);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(remote::WaitFor([&] { return !IsWindow(dialog); }));
+    }
+    EXPECT_TRUE(shown) << selected;
+    EXPECT_EQ(Field(cutting, kCutPage, 128, 40), dir);
+    CloseAndExpectExitCodeZero(cutting);
+    EXPECT_TRUE(testfiles::Read(dir + "\\1datos.bin.cut") + testfiles::Read(dir + "\\2datos.bin.cut") == bytes);
+
+    // The restore beside its pieces, once the source is gone.
+    std::filesystem::remove(testfiles::FsPath(dir + "\\datos.bin"));
+    remote::Running restoring;
+    remote::Start(remote::gProgram, restoring, "\"" + dir + "\\2datos.bin.cut\"");
+    ASSERT_NE(restoring.window, nullptr);
+    EXPECT_TRUE(remote::WaitFor([&] { return Field(restoring, kRestorePage, 128, 40) == dir; }))
+        << Field(restoring, kRestorePage, 128, 40);
+    const HWND restore = remote::Find(restoring.window, "Button", remote::kRestoreCaption).at(0);
+    ASSERT_TRUE(remote::WaitUntilEnabled(restore));
+    remote::RealClickAt(remote::CentreOf(restore));
+    ASSERT_TRUE(remote::WaitFor([&] { return remote::StatusText(restoring, 1) == "Restaurado con éxito"; }))
+        << remote::StatusText(restoring, 1);
+    CloseAndExpectExitCodeZero(restoring);
+    EXPECT_TRUE(testfiles::Read(dir + "\\datos.bin") == bytes);
 }
 
 TEST(CommandLine, AFileThatCannotBeOpenedShowsTheErrorBoxOverTheWindow)

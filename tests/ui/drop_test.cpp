@@ -134,6 +134,45 @@ TEST_F(PagesTest, OneItemDroppedIsChosenOnTheCurrentPage)
                 testfiles::Read(p.source));
 }
 
+// A file dropped on a page that has no output folder yet brings its own,
+// chosen as the dialog chooses one (shown, white), so that the page's
+// button runs at once; a folder chosen before stays.
+TEST_F(PagesTest, AFileDroppedOnAPageWithoutAFolderBringsItsFolder)
+{
+    const Paths p;
+    const std::string piece = WriteSource(p.pieceDir, "1datos.bin.cut", 1000);
+    WriteSource(p.pieceDir, "2datos.bin.cut", 500);
+    ResetCutPage();
+    SetFocus(Form1->PageControl1->Handle());
+    PostDrop({p.source});
+    Application.ProcessMessages();
+    EXPECT_EQ(Form1->StaticText1->Caption(), p.sourceDir);
+    EXPECT_EQ(Form1->StaticText1->Color(), RGB(255, 255, 255));
+    EXPECT_TRUE(Form1->SpeedButton3->Enabled());
+    EXPECT_EQ(GetFocus(), Form1->Panel1->Handle());
+    PostDrop({p.outDir});
+    PostDrop({p.source});
+    Application.ProcessMessages();
+    EXPECT_EQ(Form1->StaticText1->Caption(), p.outDir);
+
+    // The restore page, its folder field as at start.
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    Form1->StaticText6->SetCaption("");
+    Form1->StaticText6->SetColor(GetSysColor(COLOR_BTNFACE));
+    Form1->SpeedButton8->SetEnabled(false);
+    PostDrop({piece});
+    Application.ProcessMessages();
+    EXPECT_EQ(Form1->StaticText7->Caption(), "1datos.bin.cut");
+    EXPECT_EQ(Form1->StaticText6->Caption(), p.pieceDir);
+    EXPECT_EQ(Form1->StaticText6->Color(), RGB(255, 255, 255));
+    EXPECT_TRUE(Form1->SpeedButton8->Enabled());
+    PostDrop({p.outDir});
+    PostDrop({piece});
+    Application.ProcessMessages();
+    EXPECT_EQ(Form1->StaticText6->Caption(), p.outDir);
+    ResetCutPage();
+}
+
 TEST_F(PagesTest, AFileDroppedThatCannotBeOpenedShowsTheErrorBoxAndChangesNothing)
 {
     const Paths p;

@@ -108,4 +108,41 @@ TEST(BrowseForFolder, ReturnsTheChosenPathOrNothing)
     RemoveLongFolder(longest);
 }
 
+// The text of the folder that the dialog's tree shows selected.
+std::string TreeSelection(HWND dialog)
+{
+    const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = tree ? TreeView_GetSelection(tree) : nullptr;
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    if (!item.hItem || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+        return "";
+    return toolkit::Utf8(text, wcslen(text));
+}
+
+// Given the folder chosen before, the dialog opens on it: OK at once
+// chooses it again (without it, the desktop selected at the tree's top).
+TEST(BrowseForFolder, OpensOnTheFolderGiven)
+{
+    wchar_t wideWindows[MAX_PATH];
+    const std::string windows = toolkit::Utf8(wideWindows, GetWindowsDirectoryW(wideWindows, MAX_PATH));
+    const std::string leaf = windows.substr(windows.find_last_of('\\') + 1);
+    std::string result, selectedAtOpening;
+    bool shown = false;
+    for (int attempt = 0; attempt < driver::kFolderDialogTries && !shown; ++attempt) {
+        driver::WhileModal(
+            [&] { result = BrowseForFolder("Selecciona el directorio de salida", BIF_RETURNONLYFSDIRS, windows); },
+            [&](HWND dialog) {
+                shown = driver::PumpUntil([&] { return TreeSelection(dialog) == leaf; });
+                selectedAtOpening = TreeSelection(dialog);
+                PostMessageW(dialog, WM_COMMAND, shown ? IDOK : IDCANCEL, 0);
+            });
+    }
+    EXPECT_TRUE(shown) << selectedAtOpening;
+    EXPECT_EQ(result, windows);
+}
+
 }  // namespace

@@ -52,13 +52,13 @@ const ExpectedControl kControls[] = {
      "Incrementa la velocidad del proceso, pero necesita más memoria", true, true, true},
     {"Panel1", "TalvadorPanel", "TabSheet1", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel1", "TalvadorWebLabel", "TabSheet1", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
-    {"SpeedButton1", "Button", "Panel1", 0, 0, 97, 41, "Directorio...",
+    {"SpeedButton1", "Button", "Panel1", 0, 0, 97, 41, "&Directorio...",
      "Selección del directorio donde se guardarán los trozos de archivo", true, true, true},
-    {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "Archivo...", "Selección del archivo que deseas cortar", true,
+    {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "&Archivo...", "Selección del archivo que deseas cortar", true,
      true, true},
-    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41, "¡Divide!", "¡Corta el archivo!", true, false, true},
-    {"SpeedButton4", "Button", "Panel1", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
-    {"SpeedButton5", "Button", "Panel1", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", true, true, true},
+    {"SpeedButton3", "Button", "Panel1", 0, 80, 97, 41, "¡Di&vide!", "¡Corta el archivo!", true, false, true},
+    {"SpeedButton4", "Button", "Panel1", 0, 120, 97, 49, "&Stop!", "Detener proceso", true, false, true},
+    {"SpeedButton5", "Button", "Panel1", 0, 168, 97, 49, "&Cerrar", "Cerrar el programa", true, true, true},
     // The restore page.
     {"Label7", "Static", "TabSheet2", 128, 24, 159, 13, "Directorio de salida seleccionado:", "", false, true, true},
     {"StaticText6", "Static", "TabSheet2", 128, 40, 361, 17, "", "", false, true, true},
@@ -72,18 +72,18 @@ const ExpectedControl kControls[] = {
     {"StaticText10", "Static", "TabSheet2", 128, 192, 361, 17, "", "", true, true, true},
     {"Panel2", "TalvadorPanel", "TabSheet2", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel2", "TalvadorWebLabel", "TabSheet2", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
-    {"SpeedButton6", "Button", "Panel2", 0, 0, 97, 41, "Directorio...",
+    {"SpeedButton6", "Button", "Panel2", 0, 0, 97, 41, "&Directorio...",
      "Directorio donde se guardará el archivo restaurado. Asegúrate que todos los trozos del archivo están "
      "en el mismo directorio",
      true, true, true},
-    {"SpeedButton7", "Button", "Panel2", 0, 40, 97, 41, "Archivo...",
+    {"SpeedButton7", "Button", "Panel2", 0, 40, 97, 41, "&Archivo...",
      "Selección del archivo que deseas restaurar. Selecciona cualquiera de los trozos", true, true, true},
     {"SpeedButton8", "Button", "Panel2", 0, 80, 97, 41,
      "¡"
-     "Restaura!",
+     "&Restaura!",
      "Restaura el archivo previamente cortado", true, false, true},
-    {"SpeedButton9", "Button", "Panel2", 0, 120, 97, 49, "Stop!", "Detener proceso", true, false, true},
-    {"SpeedButton10", "Button", "Panel2", 0, 168, 97, 49, "Cerrar", "Cerrar el programa", true, true, true},
+    {"SpeedButton9", "Button", "Panel2", 0, 120, 97, 49, "&Stop!", "Detener proceso", true, false, true},
+    {"SpeedButton10", "Button", "Panel2", 0, 168, 97, 49, "&Cerrar", "Cerrar el programa", true, true, true},
 };
 
 std::string ClassOf(HWND window)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "form1_driver.h"
@@ -166,6 +168,9 @@ TEST(WindowMonitor, PanelTextsAreExact)
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
         {2, [](ProgressMonitor& m) { m.SetMemoryText(""); }, ""},
         {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967295u); }, "RAM disponible: 4194303 KB"},
+        // Past 4 GiB: 4 GiB, and the 23 GiB of a machine of today.
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(4294967296ull); }, "RAM disponible: 4194304 KB"},
+        {2, [](ProgressMonitor& m) { m.ShowFreeMemory(24696061952ull); }, "RAM disponible: 24117248 KB"},
         {0, [](ProgressMonitor& m) { m.SetStepText(""); }, ""},
     };
     for (const TextCase& c : cases) {
@@ -175,6 +180,40 @@ TEST(WindowMonitor, PanelTextsAreExact)
     }
     Form1->Monitor().SetMemoryText("");
     Form1->Monitor().SetMessageText("");
+}
+
+// A figure of the machine's /proc/meminfo, in KB, or -1 (Wine shows the
+// host's files under Z:).
+long long MemInfoKb(const std::string& field)
+{
+    std::ifstream info("Z:\\proc\\meminfo");
+    std::string line;
+    while (std::getline(info, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stoll(line.substr(field.size() + 1));
+    return -1;
+}
+
+// The memory panel shows the machine's available memory as the system
+// counts it, past the 2 GiB that the 32-bit call held it to.
+TEST(WindowMonitor, TheMemoryPanelShowsTheAvailableMemoryPastTwoGigabytes)
+{
+    const long long available = MemInfoKb("MemAvailable"), total = MemInfoKb("MemTotal");
+    ASSERT_GT(total, 0) << "no /proc/meminfo under Z:";
+    if (available < 6LL * 1024 * 1024)
+        GTEST_SKIP() << "the machine has less than 6 GiB available (" << available << " KB)";
+    ProgressMonitor& monitor = Form1->Monitor();
+    monitor.ShowFreeMemory(monitor.SampleFreeMemory());
+    const std::string shown = driver::StatusText(2);
+    const std::string prefix = "RAM disponible: ";
+    ASSERT_EQ(shown.compare(0, prefix.size(), prefix), 0) << shown;
+    ASSERT_EQ(shown.substr(shown.size() - 3), " KB") << shown;
+    const long long kb = std::stoll(shown.substr(prefix.size(), shown.size() - prefix.size() - 3));
+    // The count moves as the machine works: within half of what it says.
+    EXPECT_GT(kb, available / 2) << shown;
+    EXPECT_GT(kb, 4LL * 1024 * 1024) << shown;
+    EXPECT_LE(kb, total) << shown;
+    monitor.SetMemoryText("");
 }
 
 // Counts the messages of one kind that a window receives while it lives.

@@ -21,7 +21,7 @@ struct Found {
 BOOL CALLBACK CollectByText(HWND window, LPARAM data)
 {
     auto& found = *reinterpret_cast<Found*>(data);
-    if (found.text == remote::TextOf(window))
+    if (found.text == remote::ShownText(remote::TextOf(window)))
         found.windows.push_back(window);
     return TRUE;
 }
@@ -54,6 +54,34 @@ TEST(Program, StartsShowsItsWindowAndEndsWithExitCodeZero)
         ASSERT_NE(running.window, nullptr);
         ASSERT_EQ(CloseButtons(running.window).size(), 2u);
         way.close(running.window);
+        EXPECT_EQ(remote::ExitCode(running), 0);
+        EXPECT_FALSE(IsWindow(running.window));
+    }
+}
+
+// Each page's "Cerrar" from the keyboard: Alt+C, typed as real keys into
+// the window, activated by a real click on a label of the page.
+TEST(Program, EndsOnTheCloseButtonsAccessKey)
+{
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        const char* caption = page == 0 ? "Cortar archivo" : "Restaurar archivo";
+        remote::Running running;
+        remote::Start(remote::gProgram, running);
+        ASSERT_NE(running.window, nullptr);
+        if (page == 1)
+            remote::ClickTab(running, 1);
+        const HWND label = remote::ChildAt(running.window, caption, 128, 24);
+        ASSERT_TRUE(remote::WaitFor([&] { return IsWindowVisible(label) != 0; }));
+        remote::RealClickAt(remote::CentreOf(label));
+        ASSERT_TRUE(remote::WaitFor([&] { return remote::FocusOf(running) != nullptr; }));
+        INPUT keys[4]{};
+        for (INPUT& key : keys)
+            key.type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
+        keys[1].ki.wVk = keys[2].ki.wVk = 'C';
+        keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
         EXPECT_EQ(remote::ExitCode(running), 0);
         EXPECT_FALSE(IsWindow(running.window));
     }

@@ -112,8 +112,21 @@ inline std::string TextOf(HWND window)
     return platform::Utf8(text, static_cast<std::size_t>(length));
 }
 
-// The descendants of a window of a class (and text, when given), in
-// creation order: the cut page's before the restore page's.
+// A caption as the window shows it: an "&" marks the access key that it
+// underlines, "&&" shows one "&".
+inline std::string ShownText(const std::string& text)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The descendants of a window of a class (and text as shown, when given),
+// in creation order: the cut page's before the restore page's.
 struct ChildSearch {
     std::string className;
     const char* text;
@@ -123,7 +136,7 @@ struct ChildSearch {
 inline BOOL CALLBACK AddMatchingChild(HWND child, LPARAM data)
 {
     auto& s = *reinterpret_cast<ChildSearch*>(data);
-    if (lstrcmpiA(ClassOf(child).c_str(), s.className.c_str()) == 0 && (!s.text || TextOf(child) == s.text))
+    if (lstrcmpiA(ClassOf(child).c_str(), s.className.c_str()) == 0 && (!s.text || ShownText(TextOf(child)) == s.text))
         s.found.push_back(child);
     return TRUE;
 }

@@ -82,7 +82,7 @@ const Place kPlaces[] = {
     {"StaticText11", 392, 144, 97, 17}, {"TrackBar1", 120, 191, 249, 22},   {"CheckBox1", 128, 222, 113, 17},
     {"Panel1", 8, 20, 97, 217},         {"VrWebLabel1", 168, 248, 169, 25}, {"SpeedButton4", 0, 120, 97, 49},
     {"SpeedButton5", 0, 168, 97, 49},   {"Label11", 128, 176, 142, 13},     {"StaticText10", 128, 192, 361, 17},
-    {"SpeedButton8", 0, 80, 97, 41},
+    {"SpeedButton8", 0, 80, 97, 41},    {"Label13", 392, 233, 121, 13},     {"ComboBox1", 392, 248, 121, 21},
 };
 
 RECT PlaceOf(HWND window)
@@ -140,7 +140,7 @@ const Text kTexts[] = {
     {"Label10", 0, false},       {"Label9", 0, false},       {"Label11", 0, false},      {"SpeedButton1", 20, true},
     {"SpeedButton2", 20, true},  {"SpeedButton3", 20, true}, {"SpeedButton4", 20, true}, {"SpeedButton5", 20, true},
     {"SpeedButton6", 20, true},  {"SpeedButton7", 20, true}, {"SpeedButton8", 20, true}, {"SpeedButton9", 20, true},
-    {"SpeedButton10", 20, true},
+    {"SpeedButton10", 20, true}, {"Label13", 0, false},
 };
 
 std::wstring WideText(HWND window)
@@ -177,6 +177,26 @@ void ExpectTextsFit(int dpi)
         // A text that fits in a font too small to read does not count: the
         // layout's font is 13 pixels high at 96 dots per inch, in a face
         // made smaller to fit no fewer than 10.
+        EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
+    }
+    // The combo box's sizes, each within its edit in the edit's font, no
+    // smaller than the labels'.
+    const HWND combo = Form1->ComboBox1->Handle();
+    const HWND edit = Form1->ComboBox1->EditHandle();
+    ASSERT_NE(edit, combo);
+    RECT editClient;
+    GetClientRect(edit, &editClient);
+    const LRESULT items = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(items, 4);
+    for (LRESULT i = 0; i < items; ++i) {
+        const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(length));
+        SCOPED_TRACE(i);
+        const SIZE extent = Extent(edit, item);
+        EXPECT_LE(extent.cx, editClient.right);
+        EXPECT_LE(extent.cy, editClient.bottom);
         EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
     }
     // The web labels' words, each on its line, within their labels.
@@ -235,7 +255,10 @@ RECT PictureRect(HWND button, int dpi)
 {
     RECT client;
     GetClientRect(button, &client);
-    const SIZE text = Extent(button, WideText(button));
+    // The caption as drawn: the "&" that marks its access key takes no room.
+    std::wstring shown = WideText(button);
+    shown.erase(std::remove(shown.begin(), shown.end(), L'&'), shown.end());
+    const SIZE text = Extent(button, shown);
     const int size = Scaled(16, dpi);
     const int left = (client.right - (size + Scaled(4, dpi) + text.cx)) / 2;
     const int top = (client.bottom - size) / 2;

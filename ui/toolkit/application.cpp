@@ -74,9 +74,9 @@ void Application::Initialize()
 {
     if (owner_)
         return;
-    // The shell's dialogs and drops are OLE's: the window's thread is an
-    // OLE apartment before any of them opens (and stays one while the
-    // program runs).
+    // The shell's dialogs, drops and taskbar button are OLE's: the window's
+    // thread is an OLE apartment (single-threaded) before any of them
+    // opens, and stays one while the program runs.
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -94,6 +94,7 @@ void Application::Initialize()
                              nullptr, GetModuleHandleW(nullptr), this);
     if (!owner_)
         throw OsError(GetLastError());
+    taskbar_.Attach(owner_);
 
     ChooseFonts(SystemDpi());
 
@@ -233,6 +234,11 @@ void Application::ProcessMessages()
 
 void Application::Dispatch(MSG& message)
 {
+    // Alt pressed (alone or with a key): the form underlines its access keys
+    // from now on, as windows do where the system hides them until then.
+    if (message.message == WM_SYSKEYDOWN && mainForm_ && mainForm_->Handle() &&
+        (SendMessageW(mainForm_->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL))
+        SendMessageW(mainForm_->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
     // Tab moves the focus between the form's controls as in a dialog.
     if (mainForm_ && mainForm_->Handle() &&
         (mainForm_->MoveFocusAroundTabStrip(message) || IsDialogMessageW(mainForm_->Handle(), &message)))
@@ -427,6 +433,10 @@ LRESULT CALLBACK Application::OwnerProc(HWND handle, UINT message, WPARAM wParam
         return DefWindowProcW(handle, message, wParam, lParam);
     if (message == kRunQueuedMessage) {
         application->RunQueued();
+        return 0;
+    }
+    if (message == TaskbarButton::CreatedMessage()) {
+        application->taskbar_.Created();
         return 0;
     }
     // The session ends whatever fails on its way: nothing is shown then.

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "taskbar_button.h"
 #include "window_host.h"
 
 namespace toolkit {
@@ -74,6 +75,9 @@ public:
     // The toolkit's system errors always do; the standard library's never.
     std::function<bool(const std::exception&)> hasUserMessage;
 
+    // The program's taskbar button: the owner window's.
+    TaskbarButton& Taskbar() { return taskbar_; }
+
     Form* MainForm() const override { return mainForm_; }
     void SetMainForm(Form* form) override { mainForm_ = form; }
 
@@ -112,6 +116,7 @@ private:
     HFONT wideFont_ = nullptr;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    TaskbarButton taskbar_;
 };
 
 }  // namespace toolkit

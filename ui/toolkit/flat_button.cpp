@@ -67,6 +67,19 @@ HIMAGELIST PictureList(UINT bitmapId, int size)
     return list;
 }
 
+// The caption as drawn while access keys are hidden: each "&" that marks
+// one taken out, "&&" drawn as one "&".
+std::wstring WithoutAccessKey(const std::wstring& text)
+{
+    std::wstring shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 }  // namespace
 
 HWND FlatButton::CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption)
@@ -94,7 +107,9 @@ bool FlatButton::CaptionFits() const
     RECT client;
     GetClientRect(Handle(), &client);
     const int edges = 2 * GetSystemMetrics(SM_CXEDGE);
-    return TextFits(Caption(), client.right - edges - Scaled(kPictureSize + kPictureGap), client.bottom - edges);
+    // Measured as it is drawn: the "&" that marks the access key takes no room.
+    const std::wstring shown = WithoutAccessKey(Wide(Caption()));
+    return TextFits(Utf8(shown), client.right - edges - Scaled(kPictureSize + kPictureGap), client.bottom - edges);
 }
 
 void FlatButton::SetEnabled(bool enabled)
@@ -113,10 +128,21 @@ bool FlatButton::Contains(LPARAM point) const
     return PtInRect(&client, at) != 0;
 }
 
-bool FlatButton::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+bool FlatButton::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
     switch (message) {
+    case BM_CLICK:
+        // From the dialog manager on the button's access key, or from an
+        // accessibility tool: the click, the focus left where it is.
+        if (Enabled())
+            Fire(onClick);
+        return true;
+    case WM_UPDATEUISTATE:
+        // The access keys shown or hidden: drawn again.
+        result = DefSubclassProc(window, message, wParam, lParam);
+        Redraw();
+        return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (Enabled()) {
@@ -185,10 +211,16 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
         DrawEdge(dc, &area, pressed_ ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
 
     const HGDIOBJ oldFont = SelectObject(dc, CurrentFont());
-    const std::wstring text = Wide(Caption());
-    const int length = static_cast<int>(text.size());
-    SIZE textSize{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), length, &textSize);
+    // The "&" is no character of the caption: it underlines the next one,
+    // or nothing while the window hides its access keys (taken out here:
+    // Wine's DrawText underlines whatever DT_HIDEPREFIX says).
+    const bool hideAccessKey =
+        (item.itemState & ODS_NOACCEL) || (SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL);
+    const std::wstring text = hideAccessKey ? WithoutAccessKey(Wide(Caption())) : Wide(Caption());
+    const UINT format = DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOCLIP | (hideAccessKey ? DT_NOPREFIX : 0);
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &measured, format | DT_CALCRECT);
+    const SIZE textSize{text.empty() ? 0 : measured.right, text.empty() ? 0 : measured.bottom};
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     const int picture = Scaled(kPictureSize);
@@ -201,15 +233,19 @@ void FlatButton::Draw(const DRAWITEMSTRUCT& item) const
     const int textLeft = left + picture + gap;
     const int textTop = (height - textSize.cy) / 2 + shift;
     SetBkMode(dc, TRANSPARENT);
+    const auto drawText = [&](int x, int y) {
+        RECT place{x, y, x + textSize.cx, y + textSize.cy};
+        DrawTextW(dc, text.c_str(), -1, &place, format);
+    };
     if (enabled) {
         SetTextColor(dc, RGB(0, 0, 0));
-        TextOutW(dc, textLeft, textTop, text.c_str(), length);
+        drawText(textLeft, textTop);
     } else {
         // Embossed, as disabled captions are drawn.
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        TextOutW(dc, textLeft + 1, textTop + 1, text.c_str(), length);
+        drawText(textLeft + 1, textTop + 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        TextOutW(dc, textLeft, textTop, text.c_str(), length);
+        drawText(textLeft, textTop);
     }
     SelectObject(dc, oldFont);
 }

@@ -1,6 +1,10 @@
 // A flat button: frame only while the pointer is over it, a 16 x 16 picture
 // left of its caption (the pair centred), a second picture while disabled;
-// it never takes the keyboard focus.
+// it never takes the keyboard focus. An "&" in its caption marks its access
+// key: the dialog manager clicks it on Alt and that letter, and the letter
+// is underlined as the system shows access keys (hidden until Alt is
+// pressed, where the system's setting says so). A real BUTTON, it tells
+// accessibility tools its name (the caption), role and state.
 #pragma once
 
 #include "control.h"

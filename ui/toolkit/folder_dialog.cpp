@@ -24,6 +24,14 @@ std::string PathOf(PCIDLIST_ABSOLUTE folder)
     return path;
 }
 
+// Selects the folder given as the callback's data once the dialog is up.
+int CALLBACK OnBrowse(HWND dialog, UINT message, LPARAM, LPARAM initialPath)
+{
+    if (message == BFFM_INITIALIZED && initialPath)
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, initialPath);
+    return 0;
+}
+
 }  // namespace
 
 bool FolderDialog::Execute()
@@ -37,6 +45,11 @@ bool FolderDialog::Execute()
     info.pszDisplayName = displayName;
     info.lpszTitle = caption.c_str();
     info.ulFlags = flags;
+    const std::wstring initial = Wide(initialPath);
+    if (!initial.empty()) {
+        info.lpfn = OnBrowse;
+        info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
+    }
     // The shell's folder dialog needs OLE on the calling thread: taken here
     // for a thread that has not, let go again after (a thread that has it
     // keeps it).

@@ -62,6 +62,11 @@ void Form::Show()
     // The owner's task-bar button appears with the main form.
     if (Host().MainForm() == this)
         ShowWindow(Host().OwnerWindow(), SW_SHOWNOACTIVATE);
+    // The access keys underlined from the start only where the system's
+    // setting says so; otherwise once Alt is pressed (Application::Dispatch).
+    BOOL keyboardCues = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &keyboardCues, 0);
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(keyboardCues ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());
 }
@@ -270,7 +275,9 @@ bool Form::MoveFocusAroundTabStrip(const MSG& message)
             ::SetFocus(backwards ? stops.back() : stops.front());
         return true;
     }
-    if (!stops.empty() && focus == (backwards ? stops.front() : stops.back())) {
+    // A combo box's focus is in its edit, a window of its own.
+    const HWND edge = stops.empty() ? nullptr : backwards ? stops.front() : stops.back();
+    if (edge && (focus == edge || IsChild(edge, focus))) {
         ::SetFocus(strip);
         return true;
     }

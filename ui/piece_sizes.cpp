@@ -1,0 +1,68 @@
+// The cut page's piece sizes.
+#include "piece_sizes.h"
+
+#include <charconv>
+#include <limits>
+
+#include "conversions.h"
+#include "cut_plan.h"
+#include "limits.h"
+
+const std::vector<PieceSizePreset> kPieceSizePresets = {
+    {"Correo: 25 MB", std::int64_t{25} << 20},
+    {"CD: 700 MB", std::int64_t{700} << 20},
+    {"FAT32: 4 GB - 1", (std::int64_t{1} << 32) - 1},
+    {"DVD: 4,7 GB", 4700000000},
+};
+
+PieceSizeChoice ParsePieceSizeChoice(const std::string& text)
+{
+    PieceSizeChoice choice;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return choice;
+    choice.chosen = true;
+    for (const PieceSizePreset& preset : kPieceSizePresets)
+        if (text == preset.text) {
+            choice.bytes = preset.bytes;
+            return choice;
+        }
+    std::string size = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!size.empty() && (size.back() == 'B' || size.back() == 'b'))
+        size.pop_back();
+    while (!size.empty() && size.back() == ' ')
+        size.pop_back();
+    int shift = 0;
+    if (!size.empty()) {
+        switch (size.back()) {
+        case 'K':
+        case 'k': shift = 10; break;
+        case 'M':
+        case 'm': shift = 20; break;
+        case 'G':
+        case 'g': shift = 30; break;
+        default: break;
+        }
+    }
+    if (shift != 0)
+        size.pop_back();
+    while (!size.empty() && size.back() == ' ')
+        size.pop_back();
+    std::int64_t value = 0;
+    const auto [stop, error] = std::from_chars(size.data(), size.data() + size.size(), value);
+    if (size.empty() || error != std::errc() || stop != size.data() + size.size() || value < 1 ||
+        value > (std::numeric_limits<std::int64_t>::max() >> shift))
+        return choice;
+    choice.bytes = value << shift;
+    return choice;
+}
+
+std::optional<SizeTexts> SizedPieceTexts(std::int64_t fileBytes, std::int64_t pieceBytes)
+{
+    const CutPlan plan = PlanCutBySize(fileBytes, pieceBytes, kDefaultBlockSize);
+    if (!plan.Cuttable() || plan.pieceCount > kMostSizedPieces)
+        return std::nullopt;
+    const SizeTexts piece = FileSizeTexts(plan.leadingPieceSize);
+    return SizeTexts{IntToStr(plan.pieceCount) + " x " + piece.kb,
+                     piece.mb + "; la última, " + FileSizeTexts(plan.lastPieceSize).kb};
+}
