@@ -77,10 +77,11 @@ int CutCommand(const Invocation& invocation)
         return kExitUsage;
     }
     // Each piece is one slice of the recovery data, which has room for
-    // kMostInputSlices of them.
-    if (invocation.recovery > 0 && pieces > kMostInputSlices) {
+    // par2::kMostInputSlices of them.
+    if (invocation.recovery > 0 && pieces > static_cast<std::int64_t>(par2::kMostInputSlices)) {
         ComplainAbout(invocation.operand,
-                      console::Text().Own("los datos de recuperación cubren " + IntToStr(kMostInputSlices) +
+                      console::Text().Own("los datos de recuperación cubren " +
+                                          IntToStr(static_cast<std::int64_t>(par2::kMostInputSlices)) +
                                           " piezas como mucho, y serían " + IntToStr(pieces)));
         return kExitUsage;
     }
