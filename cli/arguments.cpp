@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "conversions.h"
+
 namespace {
 
 // The value of the long options that have no short form.
@@ -108,31 +110,13 @@ ParsedArguments Failure(console::Text error)
 
 std::int64_t ParseSize(const std::string& text)
 {
-    if (text.empty())
-        return -1;
     std::string word = text;
     for (char& c : word)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     if (word == "fat32")
         return kFat32LargestFile;
-    int shift = 0;
-    std::size_t digits = text.size();
-    switch (text.back()) {
-    case 'K':
-    case 'k': shift = 10; break;
-    case 'M':
-    case 'm': shift = 20; break;
-    case 'G':
-    case 'g': shift = 30; break;
-    default: break;
-    }
-    if (shift != 0)
-        --digits;
-    const std::int64_t value = ParseDigits(text.data(), text.data() + digits);
-    if (value < 0 || value > (std::numeric_limits<std::int64_t>::max() >> shift))
-        return -1;
-    return value << shift;
+    return StrToSizeWithUnit(text).value_or(-1);
 }
 
 ParsedArguments ParseArguments(int argc, char* argv[])

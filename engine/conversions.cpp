@@ -64,6 +64,32 @@ std::int64_t StrToInt64(const std::string& text)
     return value;
 }
 
+std::optional<std::int64_t> StrToSizeWithUnit(const std::string& text)
+{
+    int shift = 0;
+    std::size_t digits = text.size();
+    if (!text.empty()) {
+        switch (text.back()) {
+        case 'K':
+        case 'k': shift = 10; break;
+        case 'M':
+        case 'm': shift = 20; break;
+        case 'G':
+        case 'g': shift = 30; break;
+        default: break;
+        }
+    }
+    if (shift != 0)
+        --digits;
+    std::uint64_t value = 0;
+    const char* end = text.data() + digits;
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (digits == 0 || error != std::errc() || stop != end ||
+        value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() >> shift))
+        return std::nullopt;
+    return static_cast<std::int64_t>(value) << shift;
+}
+
 std::int32_t StrToInt(const std::string& text)
 {
     std::int64_t value = StrToInt64(text);

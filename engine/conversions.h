@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 std::string IntToStr(std::int64_t value);
@@ -13,6 +14,11 @@ std::string IntToStr(std::int64_t value);
 std::int32_t StrToInt(const std::string& text);
 // The same over the 64-bit signed range.
 std::int64_t StrToInt64(const std::string& text);
+
+// A size in bytes as people type it: decimal digits only, then, for powers
+// of 1024, one of K, M or G in either case ("25M" is 26,214,400). Nothing
+// for anything else, or for a size past the 64-bit signed range.
+std::optional<std::int64_t> StrToSizeWithUnit(const std::string& text);
 
 // The general number format with `precision` significant digits: the
 // value's exact decimal expansion rounded half away from zero, trailing

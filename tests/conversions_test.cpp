@@ -1,6 +1,9 @@
 // Integers and the general number format, with both decimal separators.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "conversions.h"
 #include "decimal_separator.h"
 #include "errors.h"
@@ -99,3 +102,35 @@ TEST(Integers, WriteAndRead)
 }
 
 }  // namespace
+
+// Sizes as the console's -t and the cut page's size box take them.
+TEST(Conversions, SizesWithAUnitArePowersOf1024)
+{
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> bytes;
+    } cases[] = {
+        {"4096", 4096},
+        {"25M", 26214400},
+        {"25m", 26214400},
+        {"7k", 7168},
+        {"4G", 4294967296},
+        {"0", 0},
+        {"8589934591G", 9223372035781033984},
+        {"8589934592G", std::nullopt},
+        {"9223372036854775807", 9223372036854775807},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {"K", std::nullopt},
+        {"25MB", std::nullopt},
+        {"25 M", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"2.5G", std::nullopt},
+        {"fat32", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StrToSizeWithUnit(c.text), c.bytes);
+    }
+}

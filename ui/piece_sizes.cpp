@@ -1,8 +1,8 @@
 // The cut page's piece sizes.
 #include "piece_sizes.h"
 
-#include <charconv>
-#include <limits>
+#include <optional>
+#include <string>
 
 #include "conversions.h"
 #include "cut_plan.h"
@@ -27,33 +27,23 @@ PieceSizeChoice ParsePieceSizeChoice(const std::string& text)
             choice.bytes = preset.bytes;
             return choice;
         }
+    // "7 kb", "100M", "4096": spaces around the number and its unit, and a
+    // "B" after the unit, are the window's own leniency.
     std::string size = text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (!size.empty() && (size.back() == 'B' || size.back() == 'b'))
         size.pop_back();
     while (!size.empty() && size.back() == ' ')
         size.pop_back();
-    int shift = 0;
-    if (!size.empty()) {
-        switch (size.back()) {
-        case 'K':
-        case 'k': shift = 10; break;
-        case 'M':
-        case 'm': shift = 20; break;
-        case 'G':
-        case 'g': shift = 30; break;
-        default: break;
-        }
+    if (size.size() >= 2 && std::string("KkMmGg").find(size.back()) != std::string::npos) {
+        const char unit = size.back();
+        size.pop_back();
+        while (!size.empty() && size.back() == ' ')
+            size.pop_back();
+        size += unit;
     }
-    if (shift != 0)
-        size.pop_back();
-    while (!size.empty() && size.back() == ' ')
-        size.pop_back();
-    std::int64_t value = 0;
-    const auto [stop, error] = std::from_chars(size.data(), size.data() + size.size(), value);
-    if (size.empty() || error != std::errc() || stop != size.data() + size.size() || value < 1 ||
-        value > (std::numeric_limits<std::int64_t>::max() >> shift))
-        return choice;
-    choice.bytes = value << shift;
+    const std::optional<std::int64_t> bytes = StrToSizeWithUnit(size);
+    if (bytes && *bytes >= 1)
+        choice.bytes = *bytes;
     return choice;
 }
 
