@@ -187,23 +187,6 @@ std::string AbsolutePath(const std::string& path)
     return directory + (directory.empty() || directory.back() != '/' ? "/" : "") + path;
 }
 
-PathKind KindOf(const std::string& path, std::string* reason)
-{
-    try {
-        switch (platform::KindOf(path)) {
-        case platform::FileKind::Missing: return PathKind::Missing;
-        case platform::FileKind::Regular: return PathKind::File;
-        case platform::FileKind::Directory: return PathKind::Directory;
-        case platform::FileKind::Other: break;
-        }
-    } catch (const FileError& error) {
-        if (reason != nullptr)
-            *reason = error.SystemText();
-        return PathKind::Unreachable;
-    }
-    return PathKind::Other;
-}
-
 std::string WhyCannotCreateFilesIn(const std::string& directory)
 {
     // Also true of a read-only file system for root, who may write anywhere

@@ -177,23 +177,6 @@ std::string AbsolutePath(const std::string& path)
     return platform::Utf8(full.data(), length);
 }
 
-PathKind KindOf(const std::string& path, std::string* reason)
-{
-    try {
-        switch (platform::KindOf(path)) {
-        case platform::FileKind::Missing: return PathKind::Missing;
-        case platform::FileKind::Regular: return PathKind::File;
-        case platform::FileKind::Directory: return PathKind::Directory;
-        case platform::FileKind::Other: break;
-        }
-    } catch (const FileError& error) {
-        if (reason != nullptr)
-            *reason = error.SystemText();
-        return PathKind::Unreachable;
-    }
-    return PathKind::Other;
-}
-
 // Windows has no test of the right to create a file short of creating one.
 std::string WhyCannotCreateFilesIn(const std::string& directory)
 {

@@ -22,18 +22,6 @@ constexpr std::size_t kStripe = 1 << 20;
 // The present slices' stripes read at once before they are combined.
 constexpr std::size_t kBatchBytes = 16 << 20;
 
-std::size_t ReadFully(platform::ByteFile& file, void* buffer, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const std::size_t r = file.Read(static_cast<char*>(buffer) + got, size - got);
-        if (r == 0)
-            break;
-        got += r;
-    }
-    return got;
-}
-
 // One file read through: its MD5, and each slice's checksums at its place.
 void CheckFile(const RecoverySet& set, FileCheck& check, std::atomic<std::uint64_t>& done)
 {
@@ -62,7 +50,7 @@ void CheckFile(const RecoverySet& set, FileCheck& check, std::atomic<std::uint64
             if (StopRequested)
                 throw Stopped();
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, end - at));
-            const std::size_t got = ReadFully(file, block.data(), want);
+            const std::size_t got = file.Read(block.data(), want);
             whole.Update(block.data(), got);
             if (!alone)
                 md5.Update(block.data(), got);
@@ -176,7 +164,7 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                 if (StopRequested)
                     throw Stopped();
                 const std::size_t got =
-                    ReadFully(in, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left)));
+                    in.Read(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left)));
                 if (got == 0)
                     break;
                 out.Write(block.data(), got);
@@ -216,7 +204,7 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                 if (volume == volumes.end())
                     volume = volumes.emplace(used[j].path, platform::ByteFile::OpenForReading(used[j].path)).first;
                 volume->second.SeekTo(static_cast<std::int64_t>(used[j].offset + at));
-                if (ReadFully(volume->second, sums[j].data(), size) != size)
+                if (volume->second.Read(sums[j].data(), size) != size)
                     throw RebuildError(RebuildProblem::Changed, used[j].path);
             }
             // ... to which every present slice's part is added.
@@ -244,7 +232,7 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
                                 .first;
                     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, place.length - at));
                     input->second.SeekTo(static_cast<std::int64_t>(place.offset + at));
-                    got = ReadFully(input->second, buffer.data(), want);
+                    got = input->second.Read(buffer.data(), want);
                     if (got != want)
                         throw RebuildError(RebuildProblem::Changed, check.files[place.file].path);
                 }

@@ -25,17 +25,11 @@ struct Gathered {
     std::map<std::uint32_t, RecoverySlice> recovery;
 };
 
+// Fewer bytes than asked only at the end of the file (ByteFile::Read).
 std::size_t ReadAt(platform::ByteFile& file, std::uint64_t at, void* buffer, std::size_t size)
 {
     file.SeekTo(static_cast<std::int64_t>(at));
-    std::size_t got = 0;
-    while (got < size) {
-        const std::size_t r = file.Read(static_cast<char*>(buffer) + got, size - got);
-        if (r == 0)
-            break;
-        got += r;
-    }
-    return got;
+    return file.Read(buffer, size);
 }
 
 // The offset of the next magic at or after `from`, or `size`.
