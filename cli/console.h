@@ -94,6 +94,9 @@ std::string AbsolutePath(const std::string& path);
 // loop of links, a name too long), the system's reason in `reason`.
 enum class PathKind { Missing, Directory, File, Other, Unreachable };
 PathKind KindOf(const std::string& path, std::string* reason = nullptr);
+// Why no file can be made in `directory`, found by making one and deleting
+// it again; empty when one can.
+std::string WhyAFileCannotBeMadeIn(const std::string& directory);
 
 // Empty when files can be created in the directory; otherwise the system's
 // reason. Leaves nothing behind.

@@ -193,15 +193,7 @@ std::string WhyCannotCreateFilesIn(const std::string& directory)
     // else. A path that access() cannot take whole (PATH_MAX) is tried as
     // Windows tries every one: by making a file there.
     if (directory.size() >= PATH_MAX) {
-        try {
-            platform::ByteFile probe = platform::ByteFile::CreateTemporaryIn(directory);
-            const std::string made = probe.Path();
-            probe.Close();
-            platform::DeleteFileAt(made);
-            return "";
-        } catch (const FileError& error) {
-            return error.SystemText().empty() ? error.what() : error.SystemText();
-        }
+        return WhyAFileCannotBeMadeIn(directory);
     }
     if (::access(directory.c_str(), W_OK | X_OK) == 0)
         return "";

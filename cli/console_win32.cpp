@@ -180,15 +180,7 @@ std::string AbsolutePath(const std::string& path)
 // Windows has no test of the right to create a file short of creating one.
 std::string WhyCannotCreateFilesIn(const std::string& directory)
 {
-    try {
-        platform::ByteFile probe = platform::ByteFile::CreateTemporaryIn(directory);
-        const std::string made = probe.Path();
-        probe.Close();
-        platform::DeleteFileAt(made);
-        return "";
-    } catch (const FileError& error) {
-        return error.SystemText().empty() ? error.what() : error.SystemText();
-    }
+    return WhyAFileCannotBeMadeIn(directory);
 }
 
 }  // namespace console

@@ -1,5 +1,6 @@
-// What a path on the command line holds, as the console's checks ask it: the
-// platform layer's answer, the same on both systems.
+// What a path on the command line holds, and whether a file can be made in
+// a folder, as the console's checks ask them: the platform layer's answers,
+// the same on both systems.
 #include "console.h"
 #include "errors.h"
 #include "platform.h"
@@ -21,6 +22,19 @@ PathKind KindOf(const std::string& path, std::string* reason)
         return PathKind::Unreachable;
     }
     return PathKind::Other;
+}
+
+std::string WhyAFileCannotBeMadeIn(const std::string& directory)
+{
+    try {
+        platform::ByteFile probe = platform::ByteFile::CreateTemporaryIn(directory);
+        const std::string made = probe.Path();
+        probe.Close();
+        platform::DeleteFileAt(made);
+        return "";
+    } catch (const FileError& error) {
+        return error.SystemText().empty() ? error.what() : error.SystemText();
+    }
 }
 
 }  // namespace console
