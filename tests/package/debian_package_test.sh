@@ -29,6 +29,7 @@ if [ "${CI:-}" != true ] && [ -z "${TALVADOR_THROWAWAY_ROOT:-}" ]; then
     trap 'rm -rf "$holder"' EXIT
     # (The namespace's mounts, the tmpfs with them, end with its last
     # process; none of them is seen outside it.)
+    # shellcheck disable=SC2016 # (expanded by the inner shell)
     unshare --mount --propagation private bash -c '
         holder=$1 deb=$2 script=$3 version=$4
         skip() { echo "SKIPPED: no throwaway root here: $*"; exit 77; }
@@ -140,4 +141,4 @@ case $status in
 esac
 hash -r
 command -v talvador-cli && fail "talvador-cli is still on PATH"
-echo "talvador-cli $version: lintian clean, installed, used and removed"
+echo "talvador-cli $version: lintian clean, installed, used and removed${TALVADOR_THROWAWAY_ROOT:+ in a throwaway root}"
