@@ -156,7 +156,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    const std::string restored = testfiles::Read(JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption())));
+    const std::string restored = testfiles::Read(JoinPath(p.outDir, "datos.bin"));
     EXPECT_EQ(restored.size(), 30000u);
     EXPECT_TRUE(restored == testfiles::Read(p.source))
         << Form1->StaticText6->Caption() << " | " << Form1->StaticText7->Hint() << " | "
@@ -214,7 +214,7 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
     ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
-    const std::string restored = JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption()));
+    const std::string restored = JoinPath(p.outDir, "datos.bin");
     std::filesystem::remove(std::filesystem::u8path(restored));
     driver::ClickTab(Form1->PageControl1->Handle(), 0);
 
