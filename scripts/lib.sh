@@ -75,11 +75,17 @@ configure_windows() {
         -DTALVADOR_WINE="$WINE_LOADER" -DTALVADOR_WERROR=ON "$@"
 }
 
-# The native tree with the sanitizers, the product and, where the kernel
-# cannot run it, the same sources for 64-bit Wine. Test programs are built
-# only where something can run them.
-build_all() {
+# The native tree: the engine and the console program with the sanitizers,
+# and their tests.
+build_native() {
     configure_and_build "$BUILD_DIR/native" -DCMAKE_BUILD_TYPE=Debug -DTALVADOR_WERROR=ON
+}
+
+# The native tree, the product and, where the kernel cannot run it, the same
+# sources for 64-bit Wine. Test programs are built only where something can
+# run them.
+build_all() {
+    build_native
     if [ "$WINE_BUILD_DIR" = "$PRODUCT_BUILD_DIR" ]; then
         configure_windows i686 -DTALVADOR_BUILD_TESTS=ON -DTALVADOR_BUILD_BENCH=ON
         build "$PRODUCT_BUILD_DIR"

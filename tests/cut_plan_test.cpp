@@ -71,7 +71,7 @@ TEST(CutPlan, AgreesWithTheCut)
                 StopRequested = false;
                 ASSERT_TRUE(Cut({dir / "f.bin", dir.Dir(), B0, static_cast<std::int32_t>(Q)}, monitor).Done());
                 for (std::int64_t n = 1; n <= Q; ++n) {
-                    const std::string piece = dir / CutPieceName("f.bin", static_cast<std::int32_t>(n));
+                    const std::string piece = dir / (std::to_string(n) + "f.bin.cut");
                     const std::int64_t expected = n < Q ? plan.leadingPieceSize : plan.lastPieceSize;
                     EXPECT_EQ(static_cast<std::int64_t>(testfiles::Read(piece).size()), expected) << "piece " << n;
                 }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override { StopRequested = false; }
     void TearDown() override { StopRequested = false; }
 
-    std::string PiecePath(int n) const { return dir / CutPieceName("video.avi", n); }
+    std::string PiecePath(int n) const { return dir / (std::to_string(n) + "video.avi.cut"); }
     std::string MakeSource(std::size_t size)
     {
         source = testfiles::Pattern(size);
@@ -72,11 +72,11 @@ TEST_F(Cut, WorkedExamplesOfTheBlockRule)
         ASSERT_TRUE(::Cut({rowDir / "video.avi", rowDir.Dir(), row.B0, row.Q}, recorder).Done());
         std::string joined;
         for (int n = 1; n <= row.Q; ++n) {
-            const std::string piece = testfiles::Read(rowDir / CutPieceName("video.avi", n));
+            const std::string piece = testfiles::Read(rowDir / (std::to_string(n) + "video.avi.cut"));
             EXPECT_EQ(piece.size(), row.pieces[n - 1]) << "piece " << n;
             joined += piece;
         }
-        EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", row.Q + 1)));
+        EXPECT_FALSE(testfiles::Exists(rowDir / (std::to_string(row.Q + 1) + "video.avi.cut")));
         EXPECT_EQ(joined, source);
         EXPECT_EQ(recorder.progress.Max(), row.max);
         EXPECT_EQ(recorder.calls[recorder.calls.size() - 3],
@@ -186,12 +186,12 @@ TEST_F(Cut, NamesTheSetCannotTakeAreRefusedBeforeAnythingIsWritten)
     };
     const auto folder = [](const std::string& path) { std::filesystem::create_directory(testfiles::FsPath(path)); };
     std::vector<Row> rows = {
-        {"a folder under piece 2's name", CutPieceName("video.avi", 2), false, folder, "directorio"},
+        {"a folder under piece 2's name", "2video.avi.cut", false, folder, "directorio"},
         {"a folder under the list's name", "video.avi.cut.sha256", true, folder, "directorio"},
     };
 #ifndef _WIN32
     const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); };
-    rows.push_back({"a FIFO under piece 1's name", CutPieceName("video.avi", 1), false, fifo, "FIFO"});
+    rows.push_back({"a FIFO under piece 1's name", "1video.avi.cut", false, fifo, "FIFO"});
 #endif
     const std::string path = MakeSource(1000);
     for (const Row& row : rows) {
@@ -199,8 +199,8 @@ TEST_F(Cut, NamesTheSetCannotTakeAreRefusedBeforeAnythingIsWritten)
         TempDir rowDir;
         testfiles::Write(rowDir / "video.avi", source);
         for (int n : {1, 2, 3})
-            if (row.name != CutPieceName("video.avi", n))
-                testfiles::Write(rowDir / CutPieceName("video.avi", n), testfiles::Pattern(400, n));
+            if (row.name != std::to_string(n) + "video.avi.cut")
+                testfiles::Write(rowDir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(400, n));
         row.make(rowDir / row.name);
         const auto before = testfiles::FolderSnapshot(rowDir.Dir());
         const long handles = testfiles::OpenHandleCount();
@@ -254,8 +254,8 @@ TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
     // they tell case apart (POSIX) they are another file's set, and stay.
     // Other files, and a folder named like a piece, stay.
     const std::string name = "vídeo.avi";
-    std::vector<std::string> earlier = {CutPieceName(name, 1), CutPieceName(name, 2), CutPieceName(name, 4),
-                                        CutPieceName(name, 5), "vídeo.avi.cut.sha256"};
+    std::vector<std::string> earlier = {"1" + name + ".cut", "2" + name + ".cut", "4" + name + ".cut",
+                                        "5" + name + ".cut", "vídeo.avi.cut.sha256"};
     std::vector<std::string> otherCase = {"3VÍDEO.AVI.CUT", "5VÍDEO.AVI.CUT", "7vídeo.avi.Cut", "VÍDEO.AVI.CUT.SHA256"};
     std::vector<std::string> others = {"1other.avi.cut", "10vídeo.avi.cut", "vídeo.avi.0", "x2vídeo.avi.cut",
                                        "3VIDEO.AVI.CUT"};
@@ -267,12 +267,12 @@ TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
         testfiles::Write(dir / file, "in another case");
     for (const std::string& file : others)
         testfiles::Write(dir / file, "another file");
-    std::filesystem::create_directory(testfiles::FsPath(dir / CutPieceName(name, 8)));
+    std::filesystem::create_directory(testfiles::FsPath(dir / ("8" + name + ".cut")));
 
     source = testfiles::Pattern(1100);
     testfiles::Write(dir / name, source);
     ASSERT_TRUE(::Cut({dir / name, dir.Dir(), 100, 3}, monitor).Done());
-    std::map<std::string, std::string> expected = {{name, source}, {CutPieceName(name, 8), "<directory>"}};
+    std::map<std::string, std::string> expected = {{name, source}, {"8" + name + ".cut", "<directory>"}};
     for (const std::string& file : others)
         expected[file] = "another file";
     if (!platform::kNamesIgnoreCase)
@@ -280,9 +280,9 @@ TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
             expected[file] = "in another case";
     std::string joined;
     for (int n = 1; n <= 3; ++n) {
-        const std::string piece = testfiles::Read(dir / CutPieceName(name, n));
+        const std::string piece = testfiles::Read(dir / (std::to_string(n) + name + ".cut"));
         joined += piece;
-        expected[CutPieceName(name, n)] = piece;
+        expected[std::to_string(n) + name + ".cut"] = piece;
     }
     EXPECT_EQ(joined, source);
     // Under a case-blind system a new piece may keep an earlier spelling.
@@ -290,8 +290,9 @@ TEST_F(Cut, ANewSetReplacesTheEarlierSetOfItsNameAndNothingElse)
     if (platform::kNamesIgnoreCase)
         for (const auto& [file, bytes] : std::map<std::string, std::string>(found))
             for (int n = 1; n <= 3; ++n)
-                if (file != CutPieceName(name, n) && platform::NamesMatch(file, CutPieceName(name, n)))
-                    found[CutPieceName(name, n)] = bytes, found.erase(file);
+                if (file != (std::to_string(n) + name + ".cut") &&
+                    platform::NamesMatch(file, std::to_string(n) + name + ".cut"))
+                    found[std::to_string(n) + name + ".cut"] = bytes, found.erase(file);
     EXPECT_EQ(found, expected);
 }
 
@@ -419,7 +420,7 @@ TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
         const std::string path = rowDir / "video.avi";
         testfiles::Write(path, testfiles::Pattern(3000, 4));
         for (int n = 1; n <= 4; ++n)
-            testfiles::Write(rowDir / CutPieceName("video.avi", n), testfiles::Pattern(900, 10 + n));
+            testfiles::Write(rowDir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(900, 10 + n));
         testfiles::Write(rowDir / "video.avi.cut.sha256", "the earlier list");
         const auto before = testfiles::FolderSnapshot(rowDir.Dir());
         RecordingMonitor recorder;
@@ -459,7 +460,7 @@ TEST_F(Cut, AStoppedOrFailedCutBySizeLeavesTheEarlierNumberedSetAsItWas)
         const std::string path = rowDir / "video.avi";
         testfiles::Write(path, testfiles::Pattern(3000, 4));
         for (int n = 1; n <= 6; ++n)
-            testfiles::Write(rowDir / NumberedCutPieceName("video.avi", n), testfiles::Pattern(500, 10 + n));
+            testfiles::Write(rowDir / ("video.avi.00" + std::to_string(n)), testfiles::Pattern(500, 10 + n));
         for (const char* beside : {"video.avi.sha256", "video.avi.crc", "video.avi.bat", "video.avi.sh"})
             testfiles::Write(rowDir / beside, beside);
         const auto before = testfiles::FolderSnapshot(rowDir.Dir());
@@ -516,8 +517,8 @@ TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
                                        "\" ha cambiado durante el corte: 1000 bytes al empezar, " + row.found +
                                        " al leerlo.");
         EXPECT_EQ(recorder.panels[0], "Execution error");
-        EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 1)));
-        EXPECT_FALSE(testfiles::Exists(rowDir / CutPieceName("video.avi", 2)));
+        EXPECT_FALSE(testfiles::Exists(rowDir / "1video.avi.cut"));
+        EXPECT_FALSE(testfiles::Exists(rowDir / "2video.avi.cut"));
     }
 }
 
@@ -539,7 +540,7 @@ TEST_F(Cut, TheChecksumListNamesEachPieceAndTheSourceWhenAskedFor)
         const std::vector<ChecksumLine> list = ParseChecksumList(testfiles::Read(dir / "video.avi.cut.sha256"));
         ASSERT_EQ(list.size(), 4u);
         for (int n = 1; n <= 3; ++n) {
-            EXPECT_EQ(list[n - 1].name, CutPieceName("video.avi", n));
+            EXPECT_EQ(list[n - 1].name, std::to_string(n) + "video.avi.cut");
             EXPECT_EQ(list[n - 1].digest, DigestOf(testfiles::Read(PiecePath(n)))) << n;
         }
         EXPECT_EQ(list[3].name, "video.avi");
@@ -563,7 +564,7 @@ TEST_F(Cut, ReplacesExistingPiecesAndRefusesWhatItCannotOpen)
     EXPECT_EQ(gone.failure, Failure::SourceUnreadable);
     EXPECT_EQ(gone.file, dir / "gone.avi");
     EXPECT_EQ(missing.calls, std::vector<std::string>{"SetStepText()"});
-    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("gone.avi", 1)));
+    EXPECT_FALSE(testfiles::Exists(dir / "1gone.avi.cut"));
     // A directory is no source.
     EXPECT_EQ(::Cut({dir.Dir(), dir.Dir(), 10, 2}, missing).failure, Failure::SourceUnreadable);
 }
@@ -650,10 +651,10 @@ TEST_F(Cut, ANameOfTheSetThatLeadsToTheSourceIsRefusedBeforeAnythingIsWritten)
         std::string name;
         bool symbolic;
     };
-    std::vector<Row> rows = {{"a hard link as piece 1", CutPieceName("video.avi", 1), false},
-                             {"a hard link as piece 6, of the earlier set", CutPieceName("video.avi", 6), false}};
+    std::vector<Row> rows = {{"a hard link as piece 1", "1video.avi.cut", false},
+                             {"a hard link as piece 6, of the earlier set", "6video.avi.cut", false}};
 #ifndef _WIN32
-    rows.push_back({"a link as piece 1", CutPieceName("video.avi", 1), true});
+    rows.push_back({"a link as piece 1", "1video.avi.cut", true});
     rows.push_back({"a link as the list", "video.avi.cut.sha256", true});
 #endif
     for (const Row& row : rows) {
@@ -662,7 +663,7 @@ TEST_F(Cut, ANameOfTheSetThatLeadsToTheSourceIsRefusedBeforeAnythingIsWritten)
         const std::string path = rowDir / "video.avi";
         const std::string bytes = testfiles::Pattern(1000, 3);
         testfiles::Write(path, bytes);
-        testfiles::Write(rowDir / CutPieceName("video.avi", 2), "an earlier piece 2");
+        testfiles::Write(rowDir / "2video.avi.cut", "an earlier piece 2");
         if (row.symbolic)
             std::filesystem::create_symlink("video.avi", testfiles::FsPath(rowDir / row.name));
         else
@@ -695,10 +696,10 @@ TEST_F(Cut, ALinkNamedLikeAFileOfTheSetIsReplacedAsAName)
     std::filesystem::create_directory(elsewhere / "carpeta");
     const struct {
         std::string name, target;
-    } links[] = {{CutPieceName("video.avi", 1), elsewhere / "notas.txt"},
-                 {CutPieceName("video.avi", 2), elsewhere / "carpeta"},
+    } links[] = {{"1video.avi.cut", elsewhere / "notas.txt"},
+                 {"2video.avi.cut", elsewhere / "carpeta"},
                  {"video.avi.cut.sha256", elsewhere / "lista.txt"},
-                 {CutPieceName("video.avi", 5), elsewhere / "notas.txt"}};
+                 {"5video.avi.cut", elsewhere / "notas.txt"}};
     for (const auto& link : links)
         std::filesystem::create_symlink(link.target, dir / link.name);
     const auto targets = testfiles::FolderSnapshot(elsewhere.Dir());
@@ -707,7 +708,7 @@ TEST_F(Cut, ALinkNamedLikeAFileOfTheSetIsReplacedAsAName)
     EXPECT_EQ(testfiles::FolderSnapshot(elsewhere.Dir()), targets);
     std::map<std::string, std::string> expected = {{"video.avi", source}};
     for (int n = 1; n <= 3; ++n)
-        expected[CutPieceName("video.avi", n)] = testfiles::Read(PiecePath(n));
+        expected[std::to_string(n) + "video.avi.cut"] = testfiles::Read(PiecePath(n));
     EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
     EXPECT_EQ(testfiles::Read(PiecePath(1)) + testfiles::Read(PiecePath(2)) + testfiles::Read(PiecePath(3)), source);
 }

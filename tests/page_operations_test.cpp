@@ -76,7 +76,7 @@ TEST_F(PageOperations, TheCutAnswersTrueOrFalseAndRaisesForASourceItCannotOpen)
         EXPECT_NE(std::string(error.what()).find(dir / "gone.avi"), std::string::npos) << error.what();
     }
     EXPECT_EQ(missing.calls, std::vector<std::string>{"SetStepText()"});
-    EXPECT_FALSE(testfiles::Exists(out / CutPieceName("gone.avi", 1)));
+    EXPECT_FALSE(testfiles::Exists(out / "1gone.avi.cut"));
 }
 
 TEST_F(PageOperations, TheCutWritesTheChecksumListSoThatALostLastPieceShows)
@@ -191,7 +191,8 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         const TempDir work;
         testfiles::Write(work / "v.bin", source);
         for (int n = 1; n <= 3; ++n)
-            testfiles::Write(work / CutPieceName("v.bin", n), testfiles::Read(set / CutPieceName("v.bin", n)));
+            testfiles::Write(work / (std::to_string(n) + "v.bin.cut"),
+                             testfiles::Read(set / (std::to_string(n) + "v.bin.cut")));
         testfiles::Write(work / "v.bin.cut.sha256", testfiles::Read(set / "v.bin.cut.sha256"));
         const TempDir output;
         RecordingMonitor recorder;
@@ -202,7 +203,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
             if (pump == 2)
                 during = ThreadCount();
             if (pump == 3) {
-                c.act(c.restore ? work / CutPieceName("v.bin", 3) : work / "v.bin");
+                c.act(c.restore ? work / "3v.bin.cut" : work / "v.bin");
                 if (std::string(c.name).find("session") != std::string::npos)
                     afterAct = ThreadCount();
             }

@@ -393,11 +393,11 @@ TEST(RecoveryAtTheRestore, RebuildsALostPieceAndStops)
     RecordingMonitor cutting;
     cutting.recordCalls = false;
     ASSERT_TRUE(Cut(cut, cutting).Done());
-    const std::string lost = dir / CutPieceName("datos.bin", 3);
+    const std::string lost = dir / "3datos.bin.cut";
     platform::DeleteFileAt(lost);
     const auto pieces = testfiles::FolderSnapshot(dir.Dir());
 
-    RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
+    RestoreRequest request(dir / "1datos.bin.cut", out.Dir());
     RecordingMonitor stopping;
     stopping.recordCalls = false;
     stopping.onPump = [](int) { StopRequested = true; };
@@ -525,7 +525,7 @@ TEST(RecoveryInTheVerdict, LossesCoveredAreRebuildableOthersRefused)
         SCOPED_TRACE(c.what);
         TempDir dir;
         CutOwnSet(dir, c.withList, c.recovery);
-        const auto piece = [&](std::int32_t n) { return dir / CutPieceName("datos.bin", n); };
+        const auto piece = [&](std::int32_t n) { return dir / (std::to_string(n) + "datos.bin.cut"); };
         for (const auto& [n, harm] : c.harms) {
             std::string bytes = testfiles::Read(piece(n));
             if (harm == Harm::Delete)
@@ -581,14 +581,14 @@ TEST(RecoveryAtTheRestore, PublishesIntoThePiecesFolderAndGivesTheVerdict)
 {
     TempDir dir;
     const std::string original = CutOwnSet(dir, false, 1);
-    const std::string lost = dir / CutPieceName("datos.bin", 2);
+    const std::string lost = dir / "2datos.bin.cut";
     platform::DeleteFileAt(lost);
     testfiles::Write(dir / "datos.bin", "an earlier file of the name");
     auto expected = testfiles::FolderSnapshot(dir.Dir());
 
     std::vector<std::pair<Publication::Step, std::string>> steps;
     Publication::stepWatch = [&](Publication::Step step, const std::string& file) { steps.emplace_back(step, file); };
-    RestoreRequest request(dir / CutPieceName("datos.bin", 1), dir.Dir());
+    RestoreRequest request(dir / "1datos.bin.cut", dir.Dir());
     RecordingMonitor monitor;
     monitor.recordCalls = false;
     SetVerdict verdict;
@@ -609,11 +609,11 @@ TEST(RecoveryAtTheRestore, PublishesIntoThePiecesFolderAndGivesTheVerdict)
     EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()), expected);
     EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
 
-    platform::DeleteFileAt(dir / CutPieceName("datos.bin", 3));
+    platform::DeleteFileAt(dir / "3datos.bin.cut");
     const Outcome refused = Restore(request, monitor, &verdict);
     EXPECT_EQ(refused.failure, Failure::Damaged);
     EXPECT_TRUE(verdict.IsRefused());
-    EXPECT_EQ(verdict.lostPieces, (std::vector<std::string>{lost, dir / CutPieceName("datos.bin", 3)}));
+    EXPECT_EQ(verdict.lostPieces, (std::vector<std::string>{lost, dir / "3datos.bin.cut"}));
     EXPECT_EQ(verdict.recoverySlices, 1);
     EXPECT_TRUE(testfiles::Read(dir / "datos.bin") == original);
     EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
@@ -641,9 +641,9 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     cut(dir, 12, true, 0);
     for (const std::string& name : par2::RecoveryFileNames("datos.bin.cut", 4))
         testfiles::Write(dir / name, testfiles::Read(other / name));
-    platform::DeleteFileAt(dir / CutPieceName("datos.bin", 2));
+    platform::DeleteFileAt(dir / "2datos.bin.cut");
 
-    RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
+    RestoreRequest request(dir / "1datos.bin.cut", out.Dir());
     RecordingMonitor monitor;
     monitor.recordCalls = false;
     SetVerdict verdict;

@@ -344,31 +344,43 @@ TEST_F(Restore, OwnPiecesNeverHaveAHeader)
 TEST_F(Restore, FamiliesWithTenOrMorePieces)
 {
     struct Family {
-        const char* chosen;
         const char* restored;
-        int first, count;
+        int first;                       // the number of the first name
+        std::vector<std::string> names;  // the whole set, the first piece first
     };
-    for (const Family& family : {Family{"v.avi.0", "v.avi", 0, 12}, Family{"v.avi.kk0", "v.avi", 0, 11},
-                                 Family{"v.avi.0001", "v.avi", 1, 10}}) {
-        SCOPED_TRACE(family.chosen);
-        const PieceSetPattern pattern = PieceSetPatternOf(family.chosen);
+    const Family families[] = {
+        {"v.avi",
+         0,
+         {"v.avi.0", "v.avi.1", "v.avi.2", "v.avi.3", "v.avi.4", "v.avi.5", "v.avi.6", "v.avi.7", "v.avi.8", "v.avi.9",
+          "v.avi.10", "v.avi.11"}},
+        {"v.avi",
+         0,
+         {"v.avi.kk0", "v.avi.kk1", "v.avi.kk2", "v.avi.kk3", "v.avi.kk4", "v.avi.kk5", "v.avi.kk6", "v.avi.kk7",
+          "v.avi.kk8", "v.avi.kk9", "v.avi.kk10"}},
+        {"v.avi",
+         1,
+         {"v.avi.0001", "v.avi.0002", "v.avi.0003", "v.avi.0004", "v.avi.0005", "v.avi.0006", "v.avi.0007",
+          "v.avi.0008", "v.avi.0009", "v.avi.00010"}},
+    };
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.names.front());
+        const int count = static_cast<int>(family.names.size());
         std::string expected;
-        for (int n = family.first; n < family.first + family.count; ++n) {
+        for (int n = family.first; n < family.first + count; ++n) {
             const std::string bytes = testfiles::Pattern(100 + n, n);
-            Piece(PieceNameAt(pattern, n), bytes);
+            Piece(family.names[n - family.first], bytes);
             expected += bytes;
         }
         // From its first piece, and from pieces 10 and on, which lead to it.
-        const std::string last = PieceNameAt(pattern, family.first + family.count - 1);
-        for (const std::string& chosen : {std::string(family.chosen), PieceNameAt(pattern, 10), last}) {
+        for (const std::string& chosen : {family.names.front(), family.names[10 - family.first], family.names.back()}) {
             SCOPED_TRACE(chosen);
             RecordingMonitor recorder;
             std::filesystem::remove(std::filesystem::path(out / family.restored));
             ASSERT_TRUE(::Restore({pieces / chosen, out.Dir()}, recorder).Done());
             EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{family.restored});
             EXPECT_EQ(Restored(family.restored), expected);
-            EXPECT_EQ(recorder.Count("SetStepText(Parte "), family.count);
-            EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(family.count) + ")"), 1);
+            EXPECT_EQ(recorder.Count("SetStepText(Parte "), count);
+            EXPECT_EQ(recorder.Count("SetStepText(Parte " + std::to_string(count) + ")"), 1);
         }
     }
 }
@@ -472,7 +484,7 @@ TEST_F(Restore, AnOwnSetOfAShapeNoCutWritesIsRefusedBeforeAnythingIsWritten)
         std::string joined;
         for (std::size_t n = 1; n <= row.sizes.size(); ++n) {
             const std::string bytes = testfiles::Pattern(row.sizes[n - 1], static_cast<std::uint32_t>(n));
-            testfiles::Write(set / CutPieceName("v.bin", static_cast<std::int32_t>(n)), bytes);
+            testfiles::Write(set / (std::to_string(n) + "v.bin.cut"), bytes);
             joined += bytes;
         }
         testfiles::Write(into / "v.bin", "an earlier v.bin");

@@ -80,7 +80,7 @@ TEST_F(Verdict, TheSurveyAndTheRestoreGiveOneVerdict)
             monitor.recordCalls = false;
             ASSERT_TRUE(Cut(cut, monitor).Done());
             fs::remove(testfiles::FsPath(JoinPath(pieces, "video.avi")));
-            fs::remove(testfiles::FsPath(JoinPath(pieces, CutPieceName("video.avi", 3))));
+            fs::remove(testfiles::FsPath(JoinPath(pieces, "3video.avi.cut")));
         };
     };
     // The same source cut by size into video.avi.001 to .003 (100,000
@@ -162,7 +162,7 @@ TEST_F(Verdict, TheSurveyAndTheRestoreGiveOneVerdict)
         {"a cut with its list, its last piece lost", cutOwn(true), "1video.avi.cut", "video.avi",
          VerdictAnswer::Refused,
          [](const std::string& p) {
-             return "Falta la parte \"" + JoinPath(p, CutPieceName("video.avi", 3)) + "\", que \"" +
+             return "Falta la parte \"" + JoinPath(p, "3video.avi.cut") + "\", que \"" +
                     JoinPath(p, "video.avi.cut.sha256") +
                     "\" incluye en el juego: el archivo no se puede restaurar completo.";
          },

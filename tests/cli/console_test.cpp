@@ -78,14 +78,13 @@ TEST(Console, NamesAndTextsReachTheScreenAsCharacters)
         ASSERT_EQ(RunCli({"cortar", name, "-n", "2", "-q"}, dir.Dir()).exitCode, 0);
 
         ClearScreen();
-        Process examine({"examinar", CutPieceName(name, 1)}, dir.Dir(), cli_test::Console::SharedForOutput);
+        Process examine({"examinar", "1" + name + ".cut"}, dir.Dir(), cli_test::Console::SharedForOutput);
         ASSERT_TRUE(examine.Started());
         ASSERT_EQ(examine.Wait().exitCode, 0);
         const std::string screen = ScreenText();
         EXPECT_NE(screen.find("Archivo restaurado: " + name + "\n"), std::string::npos) << screen;
         EXPECT_NE(screen.find("Tamaño restaurado: 2 KB"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("Parte 2: " + CutPieceName(name, 2) + " (2000 bytes): correcta\n"), std::string::npos)
-            << screen;
+        EXPECT_NE(screen.find("Parte 2: 2" + name + ".cut (2000 bytes): correcta\n"), std::string::npos) << screen;
     }
 }
 
@@ -95,7 +94,7 @@ TEST(Console, RedirectedOutputIsUtf8WithCrLf)
     const std::string name = "表ソ予 ñ.bin";
     testfiles::Write(dir / name, testfiles::Pattern(3000));
     ASSERT_EQ(RunCli({"cortar", name, "-n", "2", "-q"}, dir.Dir()).exitCode, 0);
-    Process examine({"examinar", CutPieceName(name, 1)}, dir.Dir());
+    Process examine({"examinar", "1" + name + ".cut"}, dir.Dir());
     ASSERT_EQ(examine.Wait().exitCode, 0);
     const std::string bytes = examine.OutputAsWritten();
     // "表" and "ñ" in UTF-8, each line ended by CR LF, no byte order mark.

@@ -40,7 +40,7 @@ TEST(Failures, CutOnAFullDisk)
     // The window's text, then the failing write: the piece's name and the
     // system's reason.
     EXPECT_EQ(result.err.rfind("talvador-cli: Execution error: Error al escribir \"", 0), 0u) << result.err;
-    EXPECT_NE(result.err.find(CutPieceName("video.avi", 2) + "\": "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("2video.avi.cut\": "), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
     // The pieces written went with the failure.
     EXPECT_TRUE(faults::FilesIn(disk.Dir()).empty());
@@ -62,10 +62,10 @@ TEST(Failures, ARecutOnAFullDiskKeepsTheEarlierSet)
     testfiles::Write(dir / "video.avi", testfiles::Pattern(3 * kPieceSize));
     const Result result = RunCli({"cortar", "video.avi", "-n", "3", "-b", "4096", "-o", disk.Dir()}, dir.Dir());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(CutPieceName("video.avi", 2) + "\": "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("2video.avi.cut\": "), std::string::npos) << result.err;
     EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == before);
     std::filesystem::remove(testfiles::FsPath(dir / "video.avi"));
-    const Result restore = RunCli({"restaurar", JoinPath(disk.Dir(), CutPieceName("video.avi", 1))}, dir.Dir());
+    const Result restore = RunCli({"restaurar", JoinPath(disk.Dir(), "1video.avi.cut")}, dir.Dir());
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_TRUE(testfiles::Read(dir / "video.avi") == earlier);
 }
@@ -76,7 +76,7 @@ TEST(Failures, RestoreOnAFullDisk)
     SKIP_WITHOUT(disk);
     const testfiles::TempDir dir;
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(10000, n));
+        testfiles::Write(dir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(10000, n));
     const Result result = RunCli({"restaurar", "1video.avi.cut", "-o", disk.Dir()}, dir.Dir());
     EXPECT_EQ(result.exitCode, 1);
     // The window's text first, then the failing write's reason.
@@ -134,7 +134,7 @@ TEST(Failures, ALimitOnTheSizeOfFilesFailsTheWriteNamingTheFile)
                                                                 : "003")),
                          testfiles::Pattern(30000, n));
     const SizeLimitRow rows[] = {
-        {"a cut", {"cortar", "video.avi", "-n", "3", "-o", out.Dir()}, CutPieceName("video.avi", 1), "Execution error"},
+        {"a cut", {"cortar", "video.avi", "-n", "3", "-o", out.Dir()}, "1video.avi.cut", "Execution error"},
         {"a restore", {"restaurar", "p.bin.001", "-o", out.Dir()}, "p.bin", "Error en archivos"},
     };
     for (const SizeLimitRow& row : rows) {
@@ -161,7 +161,7 @@ TEST(Failures, AResultLostOnAFullStandardOutput)
 {
     const testfiles::TempDir dir;
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000, n));
+        testfiles::Write(dir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(1000, n));
     const testfiles::TempDir output;
     const struct {
         const char* what;

@@ -84,7 +84,7 @@ TEST(Flush, ARecutStoresItsFilesAndFolderBeforeAnyNameAndMovesTheEarlierSetAside
     testfiles::Write(dir / "video.avi", testfiles::Pattern(30000, 1));
     // The earlier set of video.avi, with its list.
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(out / CutPieceName("video.avi", n), testfiles::Pattern(n < 3 ? 900 : 1200, 10 + n));
+        testfiles::Write(out / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(n < 3 ? 900 : 1200, 10 + n));
     testfiles::Write(out / "video.avi.cut.sha256", "the earlier list");
     const std::vector<std::string> calls =
         TracedCalls({"cortar", dir / "video.avi", "-n", "3", "-o", out.Dir()}, dir.Dir());
@@ -110,9 +110,9 @@ TEST(Flush, ARecutStoresItsFilesAndFolderBeforeAnyNameAndMovesTheEarlierSetAside
     EXPECT_LT(folderFlushed, firstRename);
     // The earlier piece 1 moved aside first, the new piece 1 named last,
     // then the folder flushed again and only then the earlier files deleted.
-    EXPECT_EQ(firstRename, FirstAt(calls, renamed(folder + "/" + Literal(CutPieceName("video.avi", 1)), aside)));
+    EXPECT_EQ(firstRename, FirstAt(calls, renamed(folder + "/" + Literal("1video.avi.cut"), aside)));
     const int lastName = LastAt(calls, renamed(temporary, folder + "/[^\"]+"));
-    EXPECT_EQ(lastName, FirstAt(calls, renamed(temporary, folder + "/" + Literal(CutPieceName("video.avi", 1)))));
+    EXPECT_EQ(lastName, FirstAt(calls, renamed(temporary, folder + "/" + Literal("1video.avi.cut"))));
     EXPECT_GT(LastAt(calls, "^fsync\\([0-9]+<" + folder + ">\\)"), lastName);
     const int firstDelete = FirstAt(calls, "^unlink");
     EXPECT_GT(firstDelete, lastName);

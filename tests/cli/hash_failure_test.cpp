@@ -50,7 +50,7 @@ TEST(HashFailure, TheCheckedRestoreAndTheExaminationFailNamingThePiece)
     testfiles::Write(dir / "video.avi", kSource);
     ASSERT_EQ(cli_test::RunCli({"cortar", "video.avi", "-n", "3"}, dir.Dir()).exitCode, 0);
     std::filesystem::create_directory(std::filesystem::path(dir / "out"));
-    const std::string piece = dir / CutPieceName("video.avi", 2);
+    const std::string piece = dir / "2video.avi.cut";
 
     const Result restore = RunWithFailingHash({"restaurar", piece, "-o", "out"}, dir.Dir());
     EXPECT_EQ(restore.exitCode, 1);

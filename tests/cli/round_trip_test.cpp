@@ -14,7 +14,6 @@
 
 #include "cli_process.h"
 #include "cut.h"
-#include "cut_plan.h"
 #include "naming.h"
 #include "platform.h"
 #include "recording_monitor.h"
@@ -56,17 +55,21 @@ std::string Decimal(const std::string& whole, const std::string& fraction)
 struct CutRow {
     std::int64_t size;
     std::vector<std::string> options;
-    std::int64_t pieces, block;  // what the cut must use
+    std::int64_t pieces;         // how many the cut must write
+    std::int64_t leading, last;  // their sizes: every piece but the last, and the last
 };
 
 TEST(RoundTrip, OwnSetsFromAnyPiece)
 {
     const CutRow rows[] = {
-        {1000001, {"-n", "3"}, 3, 5000},
-        {10001, {}, 2, 5000},
-        {100000, {"-n", "3", "-b", "50000"}, 3, 50000},
-        {3, {}, 2, 5000},
-        {65537, {"-n", "9", "-b", "7"}, 9, 7},
+        // Blocks of 5000: 66 to a piece of 1000001 / 3.
+        {1000001, {"-n", "3"}, 3, 330000, 340001},
+        // The block of 5000 is no smaller than 10001 / 2: it shrinks to 10001 / 3.
+        {10001, {}, 2, 3333, 6668},
+        {100000, {"-n", "3", "-b", "50000"}, 3, 25000, 50000},
+        {3, {}, 2, 1, 2},
+        // Blocks of 7: 1040 to a piece of 65537 / 9.
+        {65537, {"-n", "9", "-b", "7"}, 9, 7280, 7297},
     };
     for (const CutRow& row : rows) {
         SCOPED_TRACE(row.size);
@@ -81,23 +84,21 @@ TEST(RoundTrip, OwnSetsFromAnyPiece)
         EXPECT_EQ(cut.out, "Archivo talvado con exito\n");
         EXPECT_EQ(cut.err, "");
 
-        const CutPlan plan = PlanCut(row.size, row.pieces, row.block);
         auto pieces = FilesIn(dir / "piezas");
         // The pieces and their checksum list.
         EXPECT_EQ(pieces.erase("video.avi.cut.sha256"), 1u);
         ASSERT_EQ(pieces.size(), static_cast<std::size_t>(row.pieces));
         for (std::int64_t n = 1; n <= row.pieces; ++n) {
-            const auto piece = pieces.find(CutPieceName("video.avi", static_cast<std::int32_t>(n)));
+            const auto piece = pieces.find(std::to_string(n) + "video.avi.cut");
             ASSERT_NE(piece, pieces.end()) << n;
-            EXPECT_EQ(static_cast<std::int64_t>(piece->second.size()),
-                      n < row.pieces ? plan.leadingPieceSize : plan.lastPieceSize)
+            EXPECT_EQ(static_cast<std::int64_t>(piece->second.size()), n < row.pieces ? row.leading : row.last)
                 << "piece " << n;
         }
 
         for (const std::int64_t n : {std::int64_t{1}, row.pieces}) {
             const std::string back = "vuelta" + std::to_string(n);
             std::filesystem::create_directory(std::filesystem::path(dir / back));
-            const std::string piece = In("piezas", CutPieceName("video.avi", static_cast<std::int32_t>(n)));
+            const std::string piece = In("piezas", std::to_string(n) + "video.avi.cut");
             const Result restored = RunCli({"restaurar", piece, "-o", back}, dir.Dir());
             EXPECT_EQ(restored.exitCode, 0) << restored.err;
             EXPECT_EQ(restored.out, "Restaurado con éxito\n");
@@ -171,16 +172,16 @@ TEST(RoundTrip, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     const Result cut = RunCli({"cortar", "video.avi", "-n", "3"}, dir.Dir());
     ASSERT_EQ(cut.exitCode, 0) << cut.err;
     for (const int n : {4, 5})
-        EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", n))) << n;
+        EXPECT_FALSE(testfiles::Exists(dir / (std::to_string(n) + "video.avi.cut"))) << n;
 
     std::filesystem::create_directory(std::filesystem::path(dir / "vuelta"));
-    const Result restored = RunCli({"restaurar", CutPieceName("video.avi", 1), "-o", "vuelta"}, dir.Dir());
+    const Result restored = RunCli({"restaurar", "1video.avi.cut", "-o", "vuelta"}, dir.Dir());
     ASSERT_EQ(restored.exitCode, 0) << restored.err;
     EXPECT_TRUE(testfiles::Read(In(dir / "vuelta", "video.avi")) == source);
 
     // The same set as a tool that writes capitals names it.
     for (int n = 1; n <= 3; ++n)
-        std::filesystem::rename(std::filesystem::path(dir / CutPieceName("video.avi", n)),
+        std::filesystem::rename(std::filesystem::path(dir / (std::to_string(n) + "video.avi.cut")),
                                 std::filesystem::path(dir / (std::to_string(n) + "VIDEO.AVI.CUT")));
     std::filesystem::create_directory(std::filesystem::path(dir / "mayusculas"));
     const Result capitals = RunCli({"restaurar", "2VIDEO.AVI.CUT", "-o", "mayusculas"}, dir.Dir());
@@ -411,7 +412,7 @@ TEST(RoundTrip, ExamineAndRestoreGiveOneVerdict)
     ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "--sin-suma", "-o", "plain", "-q"}, cut.Dir()).exitCode, 0);
     ASSERT_EQ(RunCli({"cortar", "video.avi", "-n", "3", "-o", "listed", "-q"}, cut.Dir()).exitCode, 0);
     for (const char* folder : {"plain", "listed"})
-        std::filesystem::remove(testfiles::FsPath(In(cut / folder, CutPieceName("video.avi", 3))));
+        std::filesystem::remove(testfiles::FsPath(In(cut / folder, "3video.avi.cut")));
 
     enum class Answer { Proven, Unproven, Refused };
     struct Row {
@@ -439,8 +440,7 @@ TEST(RoundTrip, ExamineAndRestoreGiveOneVerdict)
          }},
         {"a cut with its list that lost its last piece", ours("listed"), "2video.avi.cut", Answer::Refused,
          [](const std::string& p) {
-             return "Falta la parte \"" + In(p, CutPieceName("video.avi", 3)) + "\", que \"" +
-                    In(p, "video.avi.cut.sha256") +
+             return "Falta la parte \"" + In(p, "3video.avi.cut") + "\", que \"" + In(p, "video.avi.cut.sha256") +
                     "\" incluye en el juego: el archivo no se puede restaurar completo.";
          }},
         {"hoz, whole", peer("hoz/pieces", {}), "source.bin.4", Answer::Proven, nullptr},
@@ -521,7 +521,7 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
 {
     const testfiles::TempDir dir;
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(dir / CutPieceName("video.avi", n), testfiles::Pattern(1000000, n));
+        testfiles::Write(dir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(1000000, n));
     const Result shown = RunCli({"examinar", "2video.avi.cut"}, dir.Dir());
     // No list: the set is shown, and the exit code tells a script that
     // nothing could check it.

@@ -56,8 +56,8 @@ std::vector<std::string> WriteLargeSet(const testfiles::TempDir& dir, int count)
     std::vector<std::string> starts;
     for (int n = 1; n <= count; ++n) {
         starts.push_back(testfiles::Pattern(1000, static_cast<std::uint32_t>(n)));
-        testfiles::Write(dir / CutPieceName("big.bin", n), starts.back());
-        std::filesystem::resize_file(std::filesystem::path(dir / CutPieceName("big.bin", n)), kPieceSize);
+        testfiles::Write(dir / (std::to_string(n) + "big.bin.cut"), starts.back());
+        std::filesystem::resize_file(std::filesystem::path(dir / (std::to_string(n) + "big.bin.cut")), kPieceSize);
     }
     return starts;
 }
@@ -138,7 +138,7 @@ TEST(Stop, DuringALongCut)
         // And so a restore from where the pieces are gives the earlier file.
         const std::filesystem::path out(dir / "out");
         std::filesystem::create_directory(out);
-        const Result restore = cli_test::RunCli({"restaurar", CutPieceName("video.avi", 1), "-o", "out"}, dir.Dir());
+        const Result restore = cli_test::RunCli({"restaurar", "1video.avi.cut", "-o", "out"}, dir.Dir());
         EXPECT_EQ(restore.exitCode, 0) << restore.err;
         EXPECT_TRUE(testfiles::Read(JoinPath(dir / "out", "video.avi")) == earlier);
     }
@@ -163,8 +163,9 @@ TEST(Stop, WhileWaitingForAnotherCutInTheFolder)
         Process cut({"cortar", "video.avi", "-n", "3"}, dir.Dir(), cli_test::Console::SharedForInterrupt);
         ASSERT_TRUE(cut.Started());
         // Three pieces and a list of 4 lines of 64 hexadecimal digits, two
-        // spaces and a name: every byte written, none named.
-        const std::uintmax_t list = 3 * (64 + 2 + CutPieceName("video.avi", 1).size() + 1) + (64 + 2 + 9 + 1);
+        // spaces and a name ("1video.avi.cut" and the others, 14 bytes;
+        // "video.avi", 9): every byte written, none named.
+        const std::uintmax_t list = 3 * (64 + 2 + 14 + 1) + (64 + 2 + 9 + 1);
         ASSERT_TRUE(cli_test::WaitFor([&] { return TemporaryBytes(dir, 4) == source.size() + list; }))
             << "the cut never wrote its pieces";
         // It says that it waits, naming the folder as it holds it.
@@ -188,9 +189,7 @@ TEST(Stop, WhileWaitingForAnotherCutInTheFolder)
             EXPECT_EQ(result.exitCode, 0) << result.err;
             const auto after = testfiles::FolderSnapshot(dir.Dir());
             EXPECT_EQ(after.size(), 5u);  // the source, 3 pieces, the list
-            EXPECT_TRUE(after.at(CutPieceName("video.avi", 1)) + after.at(CutPieceName("video.avi", 2)) +
-                            after.at(CutPieceName("video.avi", 3)) ==
-                        source);
+            EXPECT_TRUE(after.at("1video.avi.cut") + after.at("2video.avi.cut") + after.at("3video.avi.cut") == source);
         }
     }
 }
@@ -226,7 +225,7 @@ TEST(Stop, DuringALongRestore)
             EXPECT_EQ(result.out, "");
             EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
             for (int n = 1; n <= 3; ++n) {
-                const std::string piece = dir / CutPieceName("big.bin", n);
+                const std::string piece = dir / (std::to_string(n) + "big.bin.cut");
                 EXPECT_EQ(SizeOf(piece), kPieceSize);
                 EXPECT_EQ(FirstBytes(piece, 1000), starts[static_cast<std::size_t>(n - 1)]);
             }
@@ -249,7 +248,7 @@ TEST(Stop, TheConsoleClosedDuringARestoreLeavesNoTemporaryFile)
     restore.Wait();
     EXPECT_TRUE(std::filesystem::is_empty(out)) << "the partial output was left";
     for (int n = 1; n <= 2; ++n)
-        EXPECT_EQ(SizeOf(dir / CutPieceName("big.bin", n)), kPieceSize);
+        EXPECT_EQ(SizeOf(dir / (std::to_string(n) + "big.bin.cut")), kPieceSize);
 }
 
 }  // namespace

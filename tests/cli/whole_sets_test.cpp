@@ -54,7 +54,7 @@ TEST(WholeSets, ASourceUnderANameOfItsSetIsRefusedBeforeAnythingIsWritten)
         const testfiles::TempDir dir;
         const std::string source = testfiles::Pattern(30000, 2);
         testfiles::Write(dir / "f.bin", source);
-        const std::string piece = dir / CutPieceName("f.bin", 1);
+        const std::string piece = dir / "1f.bin.cut";
         if (row.symbolic)
             std::filesystem::create_symlink("f.bin", testfiles::FsPath(piece));
         else
@@ -63,7 +63,7 @@ TEST(WholeSets, ASourceUnderANameOfItsSetIsRefusedBeforeAnythingIsWritten)
         const Result cut = RunCli({"cortar", "f.bin", "-n", "3"}, dir.Dir());
         EXPECT_EQ(cut.exitCode, 1);
         EXPECT_EQ(cut.err.rfind("talvador-cli: Execution error: \"", 0), 0u) << cut.err;
-        EXPECT_NE(cut.err.find(CutPieceName("f.bin", 1) +
+        EXPECT_NE(cut.err.find("1f.bin.cut"
                                "\" es el propio archivo que se corta, con otro nombre: el corte no lo reemplaza ni "
                                "lo borra.\n"),
                   std::string::npos)
@@ -83,7 +83,7 @@ TEST(WholeSets, LinksNamedLikeTheFilesOfASetAreReplacedNotFollowed)
     testfiles::Write(elsewhere / "otra.txt", "otra nota");
     const std::string source = testfiles::Pattern(30000, 3);
     testfiles::Write(dir / "f.bin", source);
-    std::filesystem::create_symlink(elsewhere / "notas.txt", dir / CutPieceName("f.bin", 1));
+    std::filesystem::create_symlink(elsewhere / "notas.txt", dir / "1f.bin.cut");
     std::filesystem::create_symlink(elsewhere / "otra.txt", dir / "f.bin.cut.sha256");
     std::filesystem::create_directory(dir / "out");
     std::filesystem::create_symlink(elsewhere / "notas.txt", In(dir / "out", "f.bin"));
@@ -91,9 +91,9 @@ TEST(WholeSets, LinksNamedLikeTheFilesOfASetAreReplacedNotFollowed)
 
     const Result cut = RunCli({"cortar", "f.bin", "-n", "3"}, dir.Dir());
     EXPECT_EQ(cut.exitCode, 0) << cut.err;
-    for (const std::string& name : {CutPieceName("f.bin", 1), std::string("f.bin.cut.sha256")})
+    for (const std::string& name : {std::string("1f.bin.cut"), std::string("f.bin.cut.sha256")})
         EXPECT_EQ(testfiles::FolderSnapshot(dir.Dir()).at(name).rfind("<link", 0), std::string::npos) << name;
-    const Result restore = RunCli({"restaurar", CutPieceName("f.bin", 2), "-o", "out"}, dir.Dir());
+    const Result restore = RunCli({"restaurar", "2f.bin.cut", "-o", "out"}, dir.Dir());
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_TRUE(testfiles::FolderSnapshot(dir / "out") == (std::map<std::string, std::string>{{"f.bin", source}}));
     EXPECT_EQ(testfiles::FolderSnapshot(elsewhere.Dir()), targets);
@@ -110,7 +110,7 @@ TEST(WholeSets, AFifoIsRefusedAsTheSourceAndAsAPieceName)
         std::string complaint;
     };
     for (const Row& row : {Row{"the source", "f.bin", "talvador-cli: f.bin: no es un archivo normal"},
-                           Row{"piece 1", CutPieceName("f.bin", 1), "talvador-cli: Execution error: No se puede"}}) {
+                           Row{"piece 1", "1f.bin.cut", "talvador-cli: Execution error: No se puede"}}) {
         SCOPED_TRACE(row.what);
         const testfiles::TempDir dir;
         if (row.fifo != "f.bin")
@@ -151,14 +151,14 @@ TEST(WholeSets, ASetWhoseNameDiffersInCaseIsKeptOrReplacedByTheSystemsRule)
     if (platform::kNamesIgnoreCase) {
         EXPECT_EQ(after.size(), 5u);  // the file, three pieces, the list
         for (int n : {4, 5})
-            EXPECT_FALSE(testfiles::Exists(dir / CutPieceName(name, n))) << n;
-        EXPECT_TRUE(Restored(dir, CutPieceName(other, 2), name) == source);
+            EXPECT_FALSE(testfiles::Exists(dir / (std::to_string(n) + name + ".cut"))) << n;
+        EXPECT_TRUE(Restored(dir, "2" + other + ".cut", name) == source);
     } else {
         for (const auto& [file, bytes] : otherSet)
             EXPECT_TRUE(after.count(file) && after.at(file) == bytes) << file;
         EXPECT_EQ(after.size(), 2 + otherSet.size() + 4);
-        EXPECT_TRUE(Restored(dir, CutPieceName(other, 2), other) == earlier);
-        EXPECT_TRUE(Restored(dir, CutPieceName(name, 2), name) == source);
+        EXPECT_TRUE(Restored(dir, "2" + other + ".cut", other) == earlier);
+        EXPECT_TRUE(Restored(dir, "2" + name + ".cut", name) == source);
     }
 }
 
@@ -182,7 +182,7 @@ TEST(WholeSets, TwoCutsAtOnceIntoOneFolderLeaveOneWholeSet)
     const auto left = testfiles::FolderSnapshot(out.Dir());
     EXPECT_TRUE(testfiles::TemporaryFiles(out.Dir()).empty());
     std::filesystem::create_directory(testfiles::FsPath(out / "vuelta"));
-    const Result restore = RunCli({"restaurar", CutPieceName("f.bin", 1), "-o", "vuelta"}, out.Dir());
+    const Result restore = RunCli({"restaurar", "1f.bin.cut", "-o", "vuelta"}, out.Dir());
     ASSERT_EQ(restore.exitCode, 0) << restore.err;
     const std::string restored = testfiles::Read(In(out / "vuelta", "f.bin"));
     EXPECT_TRUE(restored == a || restored == b);

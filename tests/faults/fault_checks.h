@@ -158,7 +158,7 @@ inline void ExpectEngineStillWorks()
     StopRequested = false;
     ASSERT_TRUE(Cut({dir / "next.bin", dir.Dir(), 700, 3}, monitor).Done());
     std::filesystem::remove(std::filesystem::path(dir / "next.bin"));
-    ASSERT_TRUE(Restore({dir / CutPieceName("next.bin", 2), dir.Dir()}, monitor).Done());
+    ASSERT_TRUE(Restore({dir / "2next.bin.cut", dir.Dir()}, monitor).Done());
     EXPECT_EQ(testfiles::Read(dir / "next.bin"), source);
 }
 

@@ -43,7 +43,7 @@ TEST_F(FullDisk, CutFailsInTheFirstAMiddleAndTheLastPiece)
         monitor.panels[1] = "Talvando: video.avi";
         const Outcome outcome = Cut({sourcePath, disk.Dir(), kBlock, kPieces}, monitor);
         EXPECT_EQ(outcome.failure, Failure::FileOperation);
-        EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), CutPieceName("video.avi", row.failingPiece)));
+        EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), std::to_string(row.failingPiece) + "video.avi.cut"));
         EXPECT_FALSE(outcome.systemText.empty());
 
         EXPECT_EQ(monitor.panels[0], "Execution error");
@@ -68,7 +68,7 @@ TEST_F(FullDisk, ARecutThatFillsTheDiskLeavesTheEarlierSetAsItWas)
     SmallDisk disk("recut", 10);
     SKIP_WITHOUT(disk);
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(JoinPath(disk.Dir(), CutPieceName("video.avi", n)), testfiles::Pattern(1000, 40 + n));
+        testfiles::Write(JoinPath(disk.Dir(), std::to_string(n) + "video.avi.cut"), testfiles::Pattern(1000, 40 + n));
     testfiles::Write(JoinPath(disk.Dir(), "video.avi.cut.sha256"), "the earlier list");
     const auto earlier = testfiles::FolderSnapshot(disk.Dir());
     const TempDir sourceDir;
@@ -79,7 +79,7 @@ TEST_F(FullDisk, ARecutThatFillsTheDiskLeavesTheEarlierSetAsItWas)
     request.writeChecksumList = true;
     const Outcome outcome = Cut(request, monitor);
     EXPECT_EQ(outcome.failure, Failure::FileOperation);
-    EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), CutPieceName("video.avi", 2)));
+    EXPECT_EQ(outcome.file, JoinPath(disk.Dir(), "2video.avi.cut"));
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(testfiles::FolderSnapshot(disk.Dir()), earlier);
     handles.Check();
@@ -109,7 +109,7 @@ TEST_F(FullDisk, CutOfASourcePast2GiBFailsInThePieceThatDoesNotFit)
     // is in the pieces, written under temporary names until the cut ends
     // (piece 1 is the one of its full size); the largest size piece 2
     // reaches is what fitted.
-    const std::string second = JoinPath(disk.Dir(), CutPieceName("grande.bin", 2));
+    const std::string second = JoinPath(disk.Dir(), "2grande.bin.cut");
     bool marksChecked = false;
     std::int64_t kept = 0;
     monitor.onPump = [&](int) {
@@ -158,7 +158,7 @@ TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
 {
     const TempDir pieces;
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(pieces / CutPieceName("video.avi", n), testfiles::Pattern(10000, n));
+        testfiles::Write(pieces / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(10000, n));
     const auto pieceFiles = faults::FilesIn(pieces.Dir());
     const std::string earlier = testfiles::Pattern(100, 9);
 
@@ -173,7 +173,7 @@ TEST_F(FullDisk, RestoreFailsAndLeavesNothingButAnEarlierFile)
             testfiles::Write(output, earlier);
         const faults::HandleWatch handles;
         RecordingMonitor monitor;
-        const Outcome result = Restore({pieces / CutPieceName("video.avi", 1), disk.Dir()}, monitor);
+        const Outcome result = Restore({pieces / "1video.avi.cut", disk.Dir()}, monitor);
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::FileOperation);
         // The write that failed names the file restored, not its temporary name.

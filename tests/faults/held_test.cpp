@@ -48,8 +48,8 @@ TEST_F(Held, APieceOfTheEarlierSetThatIsHeldFailsTheCutBeforeAnythingIsWritten)
     const std::string source = testfiles::Pattern(3000);
     testfiles::Write(dir / "video.avi", source);
     for (int n = 1; n <= 3; ++n)
-        testfiles::Write(out / CutPieceName("video.avi", n), n == 2 ? kHeldBytes : testfiles::Pattern(500, n));
-    const std::string piece2 = out / CutPieceName("video.avi", 2);
+        testfiles::Write(out / (std::to_string(n) + "video.avi.cut"), n == 2 ? kHeldBytes : testfiles::Pattern(500, n));
+    const std::string piece2 = out / "2video.avi.cut";
     RecordingMonitor monitor;
     {
         Unopenable held(piece2);
@@ -79,7 +79,7 @@ TEST_F(Held, ANamingThatFailsHalfwayLeavesTheEarlierSetWhole)
 {
     const TempDir dir, out, restored;
     testfiles::Write(dir / "video.avi", testfiles::Pattern(3000));
-    const auto piece = [&](int n) { return out / CutPieceName("video.avi", n); };
+    const auto piece = [&](int n) { return out / (std::to_string(n) + "video.avi.cut"); };
     std::string earlierFile;
     for (int n = 1; n <= 4; ++n) {
         const std::string bytes = testfiles::Pattern(n < 4 ? 900 : 1200, 30 + n);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "fault_checks.h"
@@ -47,7 +48,7 @@ TEST_F(Names, EveryScriptAndSeveralDotsCutAndRestore)
         RecordingMonitor monitor;
         ASSERT_TRUE(Cut({JoinPath(dir.Dir(), name), dir.Dir(), 300, 3}, monitor).Done());
         RestoreFields fields;
-        ASSERT_EQ(SurveyAndRestore(dir.Dir(), CutPieceName(name, 2), out.Dir(), fields, monitor), Ending::Done);
+        ASSERT_EQ(SurveyAndRestore(dir.Dir(), "2" + name + ".cut", out.Dir(), fields, monitor), Ending::Done);
         EXPECT_EQ(fields.StaticText9.caption, name);
         EXPECT_EQ(fields.StaticText10.caption, "\"" + name + "\" dividido en 3 partes, sin comprobar");
         EXPECT_EQ(Read(JoinPath(out.Dir(), name)), source);
@@ -59,24 +60,31 @@ TEST_F(Names, EveryScriptAndSeveralDotsCutAndRestore)
 
 TEST_F(Names, EveryScriptAndSeveralDotsInForeignSets)
 {
+    // Eleven pieces named stem + number, the numbers from first, of so many
+    // digits at least: ".0" to ".10", ".kk0" to ".kk10", ".0001" to ".00011"
+    // (".000" and the number), ".001" to ".011".
     struct Row {
-        std::string chosen, restored;
+        std::string chosen, restored, stem;
+        int first, digits;
+        bool numbered;  // slices of one size and a shorter last one, as numbered sets' writers give them
     };
     for (const Row& row :
-         {Row{"ñandú.mp3.0", "ñandú.mp3"}, Row{"v.1.2.avi.kk0", "v.1.2.avi"}, Row{"x.y.z.0001", "x.y.z"},
-          Row{"ça.ü.0001", "ça.ü"}, Row{"表ソ予.mp3.0", "表ソ予.mp3"}, Row{"Видео.avi.kk0", "Видео.avi"},
-          Row{"😀 ñ€.0001", "😀 ñ€"}, Row{"Διακοπές.mkv.001", "Διακοπές.mkv"}}) {
+         {Row{"ñandú.mp3.0", "ñandú.mp3", "ñandú.mp3.", 0, 1, false},
+          Row{"v.1.2.avi.kk0", "v.1.2.avi", "v.1.2.avi.kk", 0, 1, false},
+          Row{"x.y.z.0001", "x.y.z", "x.y.z.000", 1, 1, false}, Row{"ça.ü.0001", "ça.ü", "ça.ü.000", 1, 1, false},
+          Row{"表ソ予.mp3.0", "表ソ予.mp3", "表ソ予.mp3.", 0, 1, false},
+          Row{"Видео.avi.kk0", "Видео.avi", "Видео.avi.kk", 0, 1, false},
+          Row{"😀 ñ€.0001", "😀 ñ€", "😀 ñ€.000", 1, 1, false},
+          Row{"Διακοπές.mkv.001", "Διακοπές.mkv", "Διακοπές.mkv.", 1, 3, true}}) {
         SCOPED_TRACE(row.chosen);
         const TempDir dir, out;
-        const PieceSetPattern pattern = PieceSetPatternOf(row.chosen);
         std::string joined;
-        for (int n = pattern.firstNumber; n < pattern.firstNumber + 11; ++n) {
-            // A numbered set has the shape its writers give it: slices of one
-            // size, a shorter last one.
-            const bool numbered = pattern.family == PieceFamily::Numbered;
-            const std::size_t size = numbered ? (n < pattern.firstNumber + 10 ? 60 : 25) : 50 + n;
+        for (int n = row.first; n < row.first + 11; ++n) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%0*d", row.digits, n);
+            const std::size_t size = row.numbered ? (n < row.first + 10 ? 60 : 25) : 50 + n;
             const std::string bytes = testfiles::Pattern(size, n);
-            Write(JoinPath(dir.Dir(), PieceNameAt(pattern, n)), bytes);
+            Write(JoinPath(dir.Dir(), row.stem + number), bytes);
             joined += bytes;
         }
         RestoreFields fields;
@@ -149,7 +157,7 @@ TEST_F(Names, CutPastTheLengthLimits)
         const std::string sourceName = std::string(c.nameLength - 9, 'n') + ".avi";
         const std::string source = testfiles::Pattern(999);
         const std::string sourcePath = JoinPath(folder, sourceName);
-        ASSERT_EQ(CutPieceName(sourceName, 1).size(), c.nameLength);
+        ASSERT_EQ(("1" + sourceName + ".cut").size(), c.nameLength);
         Write(sourcePath, source);
         ASSERT_EQ(Read(sourcePath), source);
         const faults::HandleWatch handles;
@@ -159,7 +167,7 @@ TEST_F(Names, CutPastTheLengthLimits)
         if (finished) {
             std::string joined;
             for (int n = 1; n <= 3; ++n)
-                joined += Read(JoinPath(folder, CutPieceName(sourceName, n)));
+                joined += Read(JoinPath(folder, std::to_string(n) + sourceName + ".cut"));
             EXPECT_EQ(joined, source);
         } else {
             EXPECT_EQ(monitor.panels[0], "Execution error");

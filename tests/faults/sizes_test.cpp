@@ -99,11 +99,11 @@ TEST_P(LargeCuts, PiecesByTheRuleJoinedEqualAtTheEdges)
 
     std::vector<std::string> pieces;
     for (int n = 1; n <= c.pieces; ++n) {
-        pieces.push_back(dir / CutPieceName("big.bin", n));
+        pieces.push_back(dir / (std::to_string(n) + "big.bin.cut"));
         EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(fs::path(pieces.back()))), n < c.pieces ? leading : last)
             << "piece " << n;
     }
-    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", c.pieces + 1)));
+    EXPECT_FALSE(testfiles::Exists(dir / (std::to_string(c.pieces + 1) + "big.bin.cut")));
     for (const auto& [offset, bytes] : marks)
         EXPECT_TRUE(testfiles::ReadJoined(pieces, offset, bytes.size()) == bytes) << "the data at " << offset;
 
@@ -135,8 +135,8 @@ TEST_F(Sizes, StopInACutJustBelow2GiB)
     EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
     EXPECT_EQ(monitor.progress.Position(), 0);
     EXPECT_EQ(monitor.Count("ShowFreeMemory"), 1);  // one block reported, the second stopped
-    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", 1)));
-    EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("big.bin", 2)));
+    EXPECT_FALSE(testfiles::Exists(dir / "1big.bin.cut"));
+    EXPECT_FALSE(testfiles::Exists(dir / "2big.bin.cut"));
     handles.Check();
     faults::ExpectClosedAndDelete(dir / "big.bin");
 }

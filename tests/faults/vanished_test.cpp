@@ -25,7 +25,7 @@ std::string JoinedPieces(const std::string& dir, const std::string& sourceName, 
 {
     std::string joined;
     for (int n = 1; n <= count; ++n)
-        joined += testfiles::Read(JoinPath(dir, CutPieceName(sourceName, n)));
+        joined += testfiles::Read(JoinPath(dir, std::to_string(n) + sourceName + ".cut"));
     return joined;
 }
 
@@ -74,8 +74,8 @@ TEST_F(Vanished, SourceRemovedOrShrunkWhileTheCutRuns)
             // The pieces would not hold the source that was measured.
             EXPECT_EQ(outcome.failure, Failure::SourceChanged);
             EXPECT_EQ(monitor.panels[0], "Execution error");
-            EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", 1)));
-            EXPECT_FALSE(testfiles::Exists(dir / CutPieceName("video.avi", 2)));
+            EXPECT_FALSE(testfiles::Exists(dir / "1video.avi.cut"));
+            EXPECT_FALSE(testfiles::Exists(dir / "2video.avi.cut"));
         } else {
             // A removed source is still read to its end where the system
             // allows the removal; Windows refuses it.
@@ -127,7 +127,7 @@ TEST_F(Vanished, CutOutputFolderGoneOrPieceNamesTaken)
         const TempDir out;
         const std::string outputDir = *row.folder ? out / row.folder : out.Dir();
         if (row.directoryAt > 0) {
-            const std::string taken = JoinPath(outputDir, CutPieceName("video.avi", row.directoryAt));
+            const std::string taken = JoinPath(outputDir, std::to_string(row.directoryAt) + "video.avi.cut");
             fs::create_directory(fs::path(taken));
             ExpectCutRefused(outputDir, taken, false);
         } else {
@@ -198,7 +198,7 @@ protected:
             testfiles::Write(Piece(n), data[n]);
         }
     }
-    std::string Piece(int n) const { return pieces / CutPieceName("video.avi", n); }
+    std::string Piece(int n) const { return pieces / (std::to_string(n) + "video.avi.cut"); }
     Outcome RestoreSet(RecordingMonitor& monitor)
     {
         const Outcome result = Restore({Piece(2), out.Dir()}, monitor, &verdict);

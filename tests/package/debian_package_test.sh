@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package that scripts/package.sh made, as a user has it: lintian
-# finds nothing; installed on this machine with apt-get, the program
-# answers, its manual and completion are found, a cut and restore go
-# through the installed program; removed with apt-get, nothing of it is
-# left. Installing needs root: without it, the test is skipped.
+# finds nothing; installed with apt-get, the program answers, its manual and
+# completion are found, a cut and restore go through the installed program;
+# removed with apt-get, nothing of it is left. Installing needs root:
+# without it, the test is skipped.
+#
+# Where it installs: in CI (CI=true in the environment, as CI services set
+# it) on the machine itself, which CI makes afresh for each run; elsewhere
+# in a throwaway copy of this machine's root, so that the machine's own
+# packages and dpkg's database stay as they were: the test runs again,
+# chrooted, in an overlay of / whose changes go to a tmpfs of a mount
+# namespace of its own, and they are gone when it ends. A talvador-cli that
+# the machine has installed is purged in the copy first.
 #   debian_package_test.sh PACKAGE-FOLDER VERSION
 set -uo pipefail
 package=$(realpath "$1") version=$2
@@ -15,6 +23,34 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 deb=$package/talvador-cli_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb: scripts/package.sh makes it"
+
+if [ "${CI:-}" != true ] && [ -z "${TALVADOR_THROWAWAY_ROOT:-}" ]; then
+    holder=$(mktemp -d "${TMPDIR:-/tmp}/debian-package-root.XXXXXX")
+    trap 'rm -rf "$holder"' EXIT
+    # (The namespace's mounts, the tmpfs with them, end with its last
+    # process; none of them is seen outside it.)
+    # shellcheck disable=SC2016 # (expanded by the inner shell)
+    unshare --mount --propagation private bash -c '
+        holder=$1 deb=$2 script=$3 version=$4
+        skip() { echo "SKIPPED: no throwaway root here: $*"; exit 77; }
+        mount -t tmpfs -o mode=0755 talvador-package-test "$holder" || skip "mount tmpfs"
+        mkdir "$holder/upper" "$holder/work" "$holder/root"
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$holder/upper,workdir=$holder/work" "$holder/root" ||
+            skip "mount overlay of /"
+        mount -t proc proc "$holder/root/proc" || skip "mount proc"
+        mount --rbind /dev "$holder/root/dev" || skip "mount /dev"
+        given=$holder/root/tmp/talvador-package-test
+        mkdir -p "$given"
+        cp "$deb" "$script" "$given/" || exit 1
+        exec chroot "$holder/root" /usr/bin/env TALVADOR_THROWAWAY_ROOT=1 TMPDIR=/tmp \
+            bash /tmp/talvador-package-test/"${script##*/}" /tmp/talvador-package-test "$version"
+    ' throwaway-root "$holder" "$deb" "$(realpath "$0")" "$version"
+    exit
+fi
+
+if [ -n "${TALVADOR_THROWAWAY_ROOT:-}" ] && dpkg-query -W talvador-cli >/dev/null 2>&1; then
+    dpkg --purge talvador-cli >/dev/null 2>&1 || fail "dpkg --purge of the copy's talvador-cli"
+fi
 if dpkg-query -W -f '${Status}' talvador-cli 2>/dev/null | grep -q ' installed$'; then
     fail "talvador-cli is already installed here: this test installs and removes it"
 fi
@@ -105,4 +141,4 @@ case $status in
 esac
 hash -r
 command -v talvador-cli && fail "talvador-cli is still on PATH"
-echo "talvador-cli $version: lintian clean, installed, used and removed"
+echo "talvador-cli $version: lintian clean, installed, used and removed${TALVADOR_THROWAWAY_ROOT:+ in a throwaway root}"

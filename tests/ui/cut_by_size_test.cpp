@@ -124,11 +124,11 @@ TEST_F(CutBySize, ATypedSizeShowsItsCountAndCuts)
     EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
     std::string joined;
     for (int n = 1; n <= 5; ++n) {
-        const std::string piece = testfiles::Read(JoinPath(p.pieceDir, NumberedCutPieceName("datos.bin", n)));
+        const std::string piece = testfiles::Read(JoinPath(p.pieceDir, "datos.bin.00" + std::to_string(n)));
         EXPECT_EQ(piece.size(), n < 5 ? 7168u : 1328u) << n;
         joined += piece;
     }
-    EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, NumberedCutPieceName("datos.bin", 6))));
+    EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, "datos.bin.006")));
     EXPECT_TRUE(joined == testfiles::Read(p.source));
     EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, "datos.bin.sha256")));
 

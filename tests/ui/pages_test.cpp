@@ -145,7 +145,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     EXPECT_EQ(driver::StatusText(0), "");
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    const std::string firstPiece = JoinPath(p.pieceDir, CutPieceName("datos.bin", 1));
+    const std::string firstPiece = JoinPath(p.pieceDir, "1datos.bin.cut");
     ASSERT_TRUE(testfiles::Exists(firstPiece));
 
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
@@ -156,7 +156,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
     EXPECT_GT(driver::ProgressMax(), 0);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    const std::string restored = testfiles::Read(JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption())));
+    const std::string restored = testfiles::Read(JoinPath(p.outDir, "datos.bin"));
     EXPECT_EQ(restored.size(), 30000u);
     EXPECT_TRUE(restored == testfiles::Read(p.source))
         << Form1->StaticText6->Caption() << " | " << Form1->StaticText7->Hint() << " | "
@@ -173,13 +173,13 @@ TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
     request.recoverySlices = 1;
     RecordingMonitor monitor;
     ASSERT_TRUE(Cut(request, monitor).Done());
-    const std::string lost = JoinPath(p.pieceDir, CutPieceName("datos.bin", 2));
+    const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
     std::filesystem::remove(testfiles::FsPath(lost));
     const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
 
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     // Before the click, the survey says what the restore will rebuild.
     EXPECT_EQ(Form1->StaticText10->Caption(),
               "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
@@ -212,9 +212,9 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     driver::Click(Form1->SpeedButton3->Handle());
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
-    const std::string restored = JoinPath(p.outDir, RestoredFileName(Form1->StaticText7->Caption()));
+    const std::string restored = JoinPath(p.outDir, "datos.bin");
     std::filesystem::remove(std::filesystem::u8path(restored));
     driver::ClickTab(Form1->PageControl1->Handle(), 0);
 
@@ -264,8 +264,8 @@ TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
     EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
     EXPECT_EQ(driver::ProgressMax(), kSize / 100000);
     EXPECT_EQ(driver::ProgressPosition(), driver::ProgressMax());
-    const std::string first = JoinPath(p.pieceDir, CutPieceName("grande.bin", 1));
-    const std::string second = JoinPath(p.pieceDir, CutPieceName("grande.bin", 2));
+    const std::string first = JoinPath(p.pieceDir, "1grande.bin.cut");
+    const std::string second = JoinPath(p.pieceDir, "2grande.bin.cut");
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(first)), kLeading);
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(second)), kSize - kLeading);
     for (const auto& [offset, bytes] : marks)

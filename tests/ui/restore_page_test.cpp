@@ -47,7 +47,7 @@ struct PieceSet {
     {
         const std::string source = testfiles::Read(paths.source);
         for (int number = 1; number <= 2; ++number) {
-            const std::string piece = JoinPath(paths.pieceDir, CutPieceName("datos.bin", number));
+            const std::string piece = JoinPath(paths.pieceDir, std::to_string(number) + "datos.bin.cut");
             contents.push_back(source.substr((number - 1) * 15000, 15000));
             std::ofstream(piece, std::ios::binary) << contents.back();
             pieces.push_back(piece);
@@ -205,7 +205,7 @@ TEST_F(PagesTest, AGapSetNamesTheMissingPieceAndLeavesAnEarlierFileAlone)
     // the name the set restores.
     const Paths paths;
     const std::string source = testfiles::Read(paths.source);
-    const auto piece = [&](int number) { return JoinPath(paths.pieceDir, CutPieceName("datos.bin", number)); };
+    const auto piece = [&](int number) { return JoinPath(paths.pieceDir, std::to_string(number) + "datos.bin.cut"); };
     std::ofstream(piece(1), std::ios::binary) << source.substr(0, 10000);
     std::ofstream(piece(3), std::ios::binary) << source.substr(20000);
     const std::string restored = JoinPath(paths.outDir, "datos.bin");
@@ -282,7 +282,7 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
          [](const PieceSet& s) {
              std::string joined;
              for (int number = 1; number <= Form1->SpinEdit1->Value(); ++number)
-                 joined += testfiles::Read(JoinPath(s.paths.outDir, CutPieceName("datos.bin", number)));
+                 joined += testfiles::Read(JoinPath(s.paths.outDir, std::to_string(number) + "datos.bin.cut"));
              return joined == testfiles::Read(s.paths.source);
          }},
         {"a restore", 1,

@@ -97,9 +97,9 @@ TEST_F(PagesTest, NamesInEveryScriptChosenCutAndRestored)
         EXPECT_EQ(driver::StatusText(1), "Archivo talvado con exito");
 
         driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        const std::string piece = JoinPath(pieceFolder.Dir(), CutPieceName(name, 2));
+        const std::string piece = JoinPath(pieceFolder.Dir(), "2" + name + ".cut");
         ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece);
-        ExpectShown(*Form1->StaticText7, CutPieceName(name, 2), piece, each.drawable);
+        ExpectShown(*Form1->StaticText7, "2" + name + ".cut", piece, each.drawable);
         EXPECT_EQ(driver::WindowText(Form1->StaticText9->Handle()), name);
         EXPECT_EQ(driver::WindowText(Form1->StaticText10->Handle()), "\"" + name + "\" dividido en 2 partes");
         ASSERT_TRUE(Form1->SpeedButton8->Enabled());
@@ -117,8 +117,8 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
         const testfiles::TempDir folder("Папка 表");
         const LeaveFoldersAtTheEnd leave;
         const std::string source = WriteSource(folder.Dir(), name, 3000);
-        WriteSource(folder.Dir(), CutPieceName(name, 1), 1000);
-        WriteSource(folder.Dir(), CutPieceName(name, 2), 500);
+        WriteSource(folder.Dir(), "1" + name + ".cut", 1000);
+        WriteSource(folder.Dir(), "2" + name + ".cut", 500);
 
         ResetCutPage();
         Drop(source);
@@ -127,14 +127,14 @@ TEST_F(PagesTest, NamesInEveryScriptDropped)
         EXPECT_EQ(driver::WindowText(Form1->StaticText1->Handle()), folder.Dir());
 
         driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        const std::string piece = JoinPath(folder.Dir(), CutPieceName(name, 1));
+        const std::string piece = JoinPath(folder.Dir(), "1" + name + ".cut");
         Drop(piece);
-        ExpectShown(*Form1->StaticText7, CutPieceName(name, 1), piece, each.drawable);
+        ExpectShown(*Form1->StaticText7, "1" + name + ".cut", piece, each.drawable);
         // A last piece shorter than the first: the survey refuses the set
         // before the restore, naming its pieces in their own characters.
         EXPECT_EQ(driver::WindowText(Form1->StaticText10->Handle()),
-                  "No se puede restaurar: \"" + CutPieceName(name, 2) + "\" es más corta que \"" +
-                      CutPieceName(name, 1) + "\": el juego está incompleto o mezcla dos cortes");
+                  "No se puede restaurar: \"2" + name + ".cut\" es más corta que \"1" + name +
+                      ".cut\": el juego está incompleto o mezcla dos cortes");
     }
 }
 

@@ -45,7 +45,7 @@ TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
     // The set of an earlier lento.bin, and the new one, cut in blocks of one
     // byte: long enough to end the session during it.
     for (int n = 1; n <= 4; ++n)
-        testfiles::Write(folder / CutPieceName("lento.bin", n), Bytes(5000, n));
+        testfiles::Write(folder / (std::to_string(n) + "lento.bin.cut"), Bytes(5000, n));
     testfiles::Write(folder / "lento.bin", Bytes(300000, 9));
     const auto before = testfiles::FolderSnapshot(dir);
 
@@ -74,7 +74,7 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     // Two pieces of 40 MB: thousands of 10,000-byte blocks, time enough to
     // end the session during them; an earlier grande.bin where it goes.
     for (int n = 1; n <= 2; ++n)
-        testfiles::Write(folder / CutPieceName("grande.bin", n), Bytes(40 << 20, n));
+        testfiles::Write(folder / (std::to_string(n) + "grande.bin.cut"), Bytes(40 << 20, n));
     testfiles::Write(JoinPath(out, "grande.bin"), "an earlier grande.bin");
     const auto before = testfiles::FolderSnapshot(out);
 
@@ -82,7 +82,7 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     remote::Start(remote::gProgram, running);
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / CutPieceName("grande.bin", 1)));
+    ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / "1grande.bin.cut"));
     const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
     posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
     ASSERT_TRUE(remote::WaitUntilEnabled(stop));

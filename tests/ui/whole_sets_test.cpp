@@ -52,19 +52,19 @@ TEST_F(PagesTest, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
     // An earlier cut of a longer datos.bin into 5 pieces in the same folder.
     const Paths p;
     for (int n = 1; n <= 5; ++n)
-        testfiles::Write(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)), testfiles::Pattern(8000, 10 + n));
+        testfiles::Write(JoinPath(p.pieceDir, std::to_string(n) + "datos.bin.cut"), testfiles::Pattern(8000, 10 + n));
     PrepareCutOf(p.pieceDir, p.source, 3, 1000);
     driver::Click(Form1->SpeedButton3->Handle());
     ASSERT_EQ(driver::StatusText(1), "Archivo talvado con exito");
     for (int n = 1; n <= 3; ++n)
-        EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)))) << n;
+        EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, std::to_string(n) + "datos.bin.cut"))) << n;
     for (int n = 4; n <= 5; ++n)
-        EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, CutPieceName("datos.bin", n)))) << n;
+        EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, std::to_string(n) + "datos.bin.cut"))) << n;
 
     // Restored from its first piece, the set gives back the new file.
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 3 partes");
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
@@ -82,7 +82,7 @@ TEST_F(PagesTest, ACutOntoAFullDiskNamesThePieceAndTheSystemsReason)
     PrepareCutOf(disk.Dir(), source, 3, 4096);
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton3);
     EXPECT_EQ(caption, "Talvador");
-    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), CutPieceName("lleno.bin", 2)) +
+    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), "2lleno.bin.cut") +
                         "\": " + platform::SystemErrorText(ERROR_DISK_FULL));
     // The panels as after any failed cut, the page ready again, and no piece
     // on the disk.
@@ -114,7 +114,7 @@ TEST_F(PagesTest, AStoppedOrFailedRecutKeepsTheEarlierSet)
     EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == earlier);
 
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton3);
-    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), CutPieceName("lleno.bin", 2)) +
+    EXPECT_EQ(text, "Error al escribir \"" + JoinPath(disk.Dir(), "2lleno.bin.cut") +
                         "\": " + platform::SystemErrorText(ERROR_DISK_FULL));
     EXPECT_EQ(driver::StatusText(0), "Execution error");
     EXPECT_TRUE(testfiles::FolderSnapshot(disk.Dir()) == earlier);
@@ -269,13 +269,13 @@ TEST_F(PagesTest, AWindowCutThatLostItsLastPieceIsRefused)
     ASSERT_EQ(driver::StatusText(1), "Archivo talvado con exito");
     const std::string list = JoinPath(p.pieceDir, "datos.bin.cut.sha256");
     ASSERT_TRUE(testfiles::Exists(list));
-    const std::string last = JoinPath(p.pieceDir, CutPieceName("datos.bin", 3));
+    const std::string last = JoinPath(p.pieceDir, "3datos.bin.cut");
     ASSERT_EQ(testfiles::Read(last).size(), 10000u);
     std::filesystem::remove(testfiles::FsPath(last));
 
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(text, "Falta la parte \"" + last + "\", que \"" + list +
                         "\" incluye en el juego: el archivo no se puede restaurar completo.");
@@ -329,13 +329,13 @@ TEST_F(PagesTest, APieceUnlikeItsChecksumListIsNamedInTheErrorBox)
     RecordingMonitor recorder;
     recorder.recordCalls = false;
     ASSERT_TRUE(Cut(cut, recorder).Done());
-    const std::string second = JoinPath(p.pieceDir, CutPieceName("datos.bin", 2));
+    const std::string second = JoinPath(p.pieceDir, "2datos.bin.cut");
     std::string bytes = testfiles::Read(second);
     bytes[100] ^= 1;
     testfiles::Write(second, bytes);
     driver::ClickTab(Form1->PageControl1->Handle(), 1);
     ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, CutPieceName("datos.bin", 1)));
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(text, "La parte \"" + second + "\" está dañada: no coincide con su suma SHA-256 en \"" +
                         JoinPath(p.pieceDir, "datos.bin.cut.sha256") + "\".");
