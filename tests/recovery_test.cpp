@@ -833,8 +833,8 @@ void DamageBesideSet(const TempDir& dir, const BesideCase& row)
         testfiles::Write(path(n), bytes);
     }
     // A byte of the slice's data, past the packets' headers at the start.
-    const std::vector<std::string> names = par2::RecoveryFileNames(
-        row.pieces > 0 ? par2::OwnRecoveryStem("datos.bin") : std::string("datos.bin"), row.recovery);
+    // Both kinds of set name them after the source, as the cut does.
+    const std::vector<std::string> names = par2::RecoveryFileNames(par2::OwnRecoveryStem("datos.bin"), row.recovery);
     for (const std::int32_t v : row.damagedVolumes) {
         const std::string volume = dir / names[static_cast<std::size_t>(v) + 1];
         std::string bytes = testfiles::Read(volume);
