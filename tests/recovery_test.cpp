@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -704,6 +706,231 @@ TEST(RecoveryAtTheCut, PublishedWithThePiecesBeforePieceOne)
     EXPECT_EQ(deleted, earlier);
     EXPECT_FALSE(testfiles::Exists(dir / "datos.bin.cut.vol1+1.par2"));
     EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
+}
+
+// What a set with a list loses, and what its restore must then do: the
+// losses the folder shows alone (a piece missing, shorter or longer) are
+// rebuilt in the one pass of the join, the progress bar's maximum the
+// file's size; a piece present that is damaged too sends the restore the
+// long way (checked, rebuilt, joined: three times the size), which rebuilds
+// every damaged piece or refuses naming them all.
+struct BesideCase {
+    const char* what;
+    std::int64_t size;
+    std::int32_t pieces;     // an own set of this many pieces, or
+    std::int64_t pieceSize;  // a numbered set cut by this size
+    std::int32_t recovery;
+    std::vector<std::int32_t> removed;  // piece numbers, from 1
+    std::vector<std::int32_t> truncated;
+    std::vector<std::int32_t> grown;
+    std::vector<std::int32_t> flipped;
+    std::vector<std::int32_t> damagedVolumes;  // recovery volumes whose slice gets a byte changed, from 0
+    bool onePass;
+    std::vector<std::int32_t> lost;  // rebuilt, or named in the refusal
+    bool refused;
+};
+
+const BesideCase kBesideCases[] = {
+    {"the last piece missing, two stripes a piece", 8600003, 2, 0, 1, {2}, {}, {}, {}, {}, true, {2}, false},
+    {"the first piece missing", 2500000, 4, 0, 1, {1}, {}, {}, {}, {}, true, {1}, false},
+    {"the last piece truncated", 2500000, 4, 0, 1, {}, {4}, {}, {}, {}, true, {4}, false},
+    {"the first piece longer", 2500000, 4, 0, 1, {}, {}, {1}, {}, {}, true, {1}, false},
+    {"two pieces missing, two recovery slices", 2500002, 4, 0, 2, {1, 4}, {}, {}, {}, {}, true, {1, 4}, false},
+    {"numbered, the last slice missing (shorter than the slice)",
+     2500000,
+     0,
+     700000,
+     1,
+     {4},
+     {},
+     {},
+     {},
+     {},
+     true,
+     {4},
+     false},
+    {"numbered, a middle slice missing", 2500001, 0, 700000, 1, {2}, {}, {}, {}, {}, true, {2}, false},
+    {"one missing and one flipped, two recovery slices", 2500000, 4, 0, 2, {2}, {}, {}, {3}, {}, false, {2, 3}, false},
+    {"one missing and one flipped, one recovery slice", 2500000, 4, 0, 1, {2}, {}, {}, {4}, {}, false, {2, 4}, true},
+    {"numbered, one missing and one flipped, one recovery slice",
+     2500000,
+     0,
+     700000,
+     1,
+     {4},
+     {},
+     {},
+     {1},
+     {},
+     false,
+     {1, 4},
+     true},
+    {"one missing, the first recovery slice damaged, another whole",
+     2500000,
+     4,
+     0,
+     2,
+     {3},
+     {},
+     {},
+     {},
+     {0},
+     false,
+     {3},
+     false},
+    {"one missing, its only recovery slice damaged", 2500000, 4, 0, 1, {3}, {}, {}, {}, {0}, false, {3}, true},
+};
+
+// A set that `row` describes, cut from its source in `dir`: the source's bytes.
+std::string CutBesideSet(const TempDir& dir, const BesideCase& row)
+{
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, testfiles::Pattern(static_cast<std::size_t>(row.size), 21));
+    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, row.pieces > 0 ? row.pieces : 2);
+    cut.pieceSize = row.pieceSize;
+    cut.writeChecksumList = true;
+    cut.recoverySlices = row.recovery;
+    RecordingMonitor cutting;
+    cutting.recordCalls = false;
+    EXPECT_TRUE(Cut(cut, cutting).Done());
+    const std::string bytes = testfiles::Read(source);
+    platform::DeleteFileAt(source);
+    return bytes;
+}
+
+std::string BesidePieceName(const BesideCase& row, std::int32_t number)
+{
+    if (row.pieces > 0)
+        return CutPieceName("datos.bin", number);
+    const std::string digits = std::to_string(number);
+    return "datos.bin." + std::string(3 - digits.size(), '0') + digits;
+}
+
+// The names in a folder with their sizes: what a restore must leave as it
+// was in the pieces' folder (it opens nothing there for writing).
+std::map<std::string, std::uintmax_t> NamesAndSizes(const TempDir& dir)
+{
+    std::map<std::string, std::uintmax_t> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        names[entry.path().filename().u8string()] = entry.file_size();
+    return names;
+}
+
+void DamageBesideSet(const TempDir& dir, const BesideCase& row)
+{
+    const auto path = [&](std::int32_t number) { return dir / BesidePieceName(row, number); };
+    for (const std::int32_t n : row.removed)
+        platform::DeleteFileAt(path(n));
+    for (const std::int32_t n : row.truncated) {
+        const std::string bytes = testfiles::Read(path(n));
+        testfiles::Write(path(n), bytes.substr(0, bytes.size() - 1001));
+    }
+    for (const std::int32_t n : row.grown)
+        testfiles::Write(path(n), testfiles::Read(path(n)) + "more");
+    for (const std::int32_t n : row.flipped) {
+        std::string bytes = testfiles::Read(path(n));
+        bytes[bytes.size() / 3] ^= 0x10;
+        testfiles::Write(path(n), bytes);
+    }
+    // A byte of the slice's data, past the packets' headers at the start.
+    // Both kinds of set name them after the source, as the cut does.
+    const std::vector<std::string> names = par2::RecoveryFileNames(par2::OwnRecoveryStem("datos.bin"), row.recovery);
+    for (const std::int32_t v : row.damagedVolumes) {
+        const std::string volume = dir / names[static_cast<std::size_t>(v) + 1];
+        std::string bytes = testfiles::Read(volume);
+        ASSERT_GT(bytes.size(), 100000u) << volume;
+        bytes[bytes.size() / 2] ^= 0x01;
+        testfiles::Write(volume, bytes);
+    }
+}
+
+TEST(RecoveryBesideTheJoin, RebuildsWhatTheFolderShowsInOnePassAndTheRestTheLongWay)
+{
+    for (const BesideCase& row : kBesideCases) {
+        TempDir dir;
+        const std::string original = CutBesideSet(dir, row);
+        DamageBesideSet(dir, row);
+        const auto pieces = NamesAndSizes(dir);
+        std::vector<std::string> lost;
+        for (const std::int32_t n : row.lost)
+            lost.push_back(dir / BesidePieceName(row, n));
+        // Any piece present is the one chosen.
+        std::int32_t chosen = 1;
+        while (std::find(row.removed.begin(), row.removed.end(), chosen) != row.removed.end())
+            ++chosen;
+        for (const Hashing hashing : {Hashing::InLine, Hashing::Beside}) {
+            SCOPED_TRACE(std::string(row.what) + (hashing == Hashing::InLine ? ", in line" : ", beside"));
+            TempDir out;
+            testfiles::Write(out / "datos.bin", "an earlier file of the name");
+            RestoreRequest request(dir / BesidePieceName(row, chosen), out.Dir());
+            request.hashing = hashing;
+            RecordingMonitor monitor;
+            monitor.recordCalls = false;
+            SetVerdict verdict;
+            const Outcome outcome = Restore(request, monitor, &verdict);
+            EXPECT_TRUE(testfiles::TemporaryFiles(out.Dir()).empty());
+            EXPECT_EQ(monitor.progress.Max(), (row.onePass ? 1 : 3) * row.size);
+            if (row.refused) {
+                EXPECT_EQ(outcome.failure, Failure::Damaged) << outcome.message;
+                EXPECT_EQ(outcome.lostPieces, lost);
+                EXPECT_TRUE(verdict.IsRefused());
+                EXPECT_EQ(verdict.lostPieces, lost);
+                EXPECT_EQ(testfiles::Read(out / "datos.bin"), "an earlier file of the name");
+                EXPECT_EQ(monitor.panels[1], "Error en archivos");
+                continue;
+            }
+            ASSERT_TRUE(outcome.Done()) << outcome.message;
+            EXPECT_EQ(outcome.rebuiltPieces, lost);
+            EXPECT_TRUE(verdict.IsProven());
+            EXPECT_EQ(verdict.proof, Proof::ChecksumList);
+            EXPECT_EQ(verdict.rebuilt, lost);
+            EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
+            EXPECT_TRUE(testfiles::Read(out / "datos.bin") == original);
+            EXPECT_EQ(NamesAndSizes(out).size(), 1u);
+        }
+        EXPECT_EQ(NamesAndSizes(dir), pieces) << row.what;
+    }
+}
+
+// A stop while a lost piece is being rebuilt into the join: no temporary
+// file left, the earlier file of the name as it was, the pieces untouched;
+// the restore asked again then ends.
+TEST(RecoveryBesideTheJoin, StoppedInsideTheRebuiltPieceLeavesTheEarlierFile)
+{
+    const BesideCase& row = kBesideCases[0];
+    TempDir dir;
+    TempDir out;
+    const std::string original = CutBesideSet(dir, row);
+    const std::int64_t first = static_cast<std::int64_t>(testfiles::Read(dir / CutPieceName("datos.bin", 1)).size());
+    DamageBesideSet(dir, row);
+    const auto pieces = NamesAndSizes(dir);
+    testfiles::Write(out / "datos.bin", "an earlier file of the name");
+    for (const Hashing hashing : {Hashing::InLine, Hashing::Beside}) {
+        RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
+        request.hashing = hashing;
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        std::int64_t stoppedAt = 0;
+        monitor.onPump = [&](int) {
+            if (!StopRequested && monitor.progress.Position() > first) {
+                stoppedAt = monitor.progress.Position();
+                StopRequested = true;
+            }
+        };
+        EXPECT_TRUE(Restore(request, monitor).Stopped());
+        StopRequested = false;
+        EXPECT_GT(stoppedAt, first);
+        EXPECT_LT(stoppedAt, row.size);
+        EXPECT_EQ(monitor.panels[1], "Proceso cancelado por el usuario");
+        EXPECT_TRUE(testfiles::TemporaryFiles(out.Dir()).empty());
+        EXPECT_EQ(testfiles::Read(out / "datos.bin"), "an earlier file of the name");
+        EXPECT_EQ(NamesAndSizes(dir), pieces);
+    }
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    const Outcome outcome = Restore(RestoreRequest(dir / CutPieceName("datos.bin", 1), out.Dir()), monitor);
+    ASSERT_TRUE(outcome.Done()) << outcome.message;
+    EXPECT_TRUE(testfiles::Read(out / "datos.bin") == original);
 }
 
 #ifndef _WIN32

@@ -56,7 +56,7 @@ bool IsPlainName(const std::string& name)
 
 // Reads one file's packets into the sets they belong to; true when every
 // byte of it was a packet read whole.
-bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets)
+bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets, SliceReading slices)
 {
     platform::ByteFile file = platform::ByteFile::OpenForReading(path);
     const std::uint64_t size = static_cast<std::uint64_t>(file.Size());
@@ -82,8 +82,8 @@ bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets)
                 md5.Update(header + 32, 32);
                 if (type == kRecoverySliceType && bodySize >= 4) {
                     std::uint8_t exponent[4];
-                    ReadAt(file, at + kHeaderSize, exponent, 4);
-                    for (std::uint64_t done = 0; done < bodySize;) {
+                    const bool exponentRead = ReadAt(file, at + kHeaderSize, exponent, 4) == 4;
+                    for (std::uint64_t done = 0; slices == SliceReading::Checked && done < bodySize;) {
                         const std::size_t part =
                             static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, bodySize - done));
                         if (ReadAt(file, at + kHeaderSize + done, buffer.data(), part) != part)
@@ -91,7 +91,7 @@ bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets)
                         md5.Update(buffer.data(), part);
                         done += part;
                     }
-                    if (md5.Finish() == stated) {
+                    if (slices == SliceReading::AsStated ? exponentRead : md5.Finish() == stated) {
                         read = true;
                         sets[setId].recovery.emplace(
                             GetU32(exponent),
@@ -132,13 +132,13 @@ bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets)
 
 }  // namespace
 
-ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting)
+ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting, SliceReading slices)
 {
     ReadSet result;
     std::map<Md5Digest, Gathered> sets;
     for (const std::string& path : paths) {
         try {
-            if (!ReadFile(path, sets))
+            if (!ReadFile(path, sets, slices))
                 result.damaged.push_back(path);
         } catch (const FileError&) {
             result.damaged.push_back(path);

@@ -48,6 +48,14 @@ struct ReadSet {
 // ".."), at most kMostInputSlices slices in all. Of several sets, one that
 // protects a file named `protecting` (its letters' case matched as the file
 // system matches names) is taken first.
-ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting = "");
+//
+// Recovery slices are hashed against their packets' MD5 (Checked), or, for
+// a caller that proves what it rebuilds otherwise (the SHA-256 of a
+// checksum list), taken as their packets' headers state them (AsStated):
+// a slice's data is then never read here, and a damaged one shows only in
+// what it rebuilds.
+enum class SliceReading { Checked, AsStated };
+ReadSet ReadRecoverySet(const std::vector<std::string>& paths, const std::string& protecting = "",
+                        SliceReading slices = SliceReading::Checked);
 
 }  // namespace par2

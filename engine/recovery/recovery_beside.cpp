@@ -9,7 +9,8 @@
 
 namespace par2 {
 
-RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName)
+RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName,
+                                  SliceReading slices)
 {
     const SetFolder folder = SetFolder::ListedOrEmpty(directory);
     std::vector<std::string> own;
@@ -26,7 +27,7 @@ RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::strin
     beside.files = own.empty() ? any : own;
     std::sort(beside.files.begin(), beside.files.end());
     if (!beside.files.empty())
-        beside.read = ReadRecoverySet(beside.files, fileName);
+        beside.read = ReadRecoverySet(beside.files, fileName, slices);
     return beside;
 }
 

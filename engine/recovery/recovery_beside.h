@@ -18,7 +18,8 @@ struct RecoveryBeside {
 // "stem.volE+C.par2"), or, when there is none, every ".par2" file there
 // (par2cmdline's sets are named as their user chose), read; of the sets
 // they hold, one that protects `fileName` is taken first. A folder that
-// cannot be listed holds none.
-RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName);
+// cannot be listed holds none. `slices` as ReadRecoverySet takes it.
+RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName,
+                                  SliceReading slices = SliceReading::Checked);
 
 }  // namespace par2

@@ -8,6 +8,7 @@
 #include "conversions.h"
 #include "errors.h"
 #include "hashes.h"
+#include "lost_files.h"
 #include "naming.h"
 #include "par2_repair.h"
 #include "pass_hashing.h"
@@ -18,6 +19,7 @@
 #include "recovery_beside.h"
 #include "set_checks.h"
 #include "set_verdict.h"
+#include "task_crew.h"
 
 namespace {
 
@@ -305,6 +307,268 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
     }
 }
 
+// How a restore beside the rebuild ended.
+enum class BesideJoin {
+    NotTaken,  // nothing read: the set is not one for this way
+    Ended,     // the outcome is the restore's
+    Damaged,   // a piece present unlike its digest, or a rebuilt one: nothing left of it
+};
+
+// A piece that the list's digests, or the data it was read for, show to be
+// damaged: the restore is left to the way that finds every damaged piece.
+struct DamageFound {};
+
+// The share of the processor's cores the rebuild takes beside the join
+// (the hashing has its own threads).
+constexpr std::size_t kRebuildThreads = 8;
+// The bytes of a rebuilt piece given to the join at once.
+constexpr std::size_t kStripe = 4 << 20;
+// A set of more input slices than this is rebuilt the long way, which reads
+// each present slice once (recovery files that par2cmdline made with its
+// default thousands of slices).
+constexpr std::uint64_t kFewSlices = 64;
+
+// The restore of a set with a checksum list whose lost pieces are known by
+// the folder and the sizes alone (missing, or of another length than the
+// recovery data states), those losses covered by the recovery data: one
+// pass, the lost pieces rebuilt stripe by stripe as the join reaches them
+// (LostFiles), every byte joined proven by the list's SHA-256 of each piece
+// and of the whole (and the .crc file where there is one), so that the
+// recovery data's MD5s are never computed. A piece present that is damaged
+// too shows as a digest unlike the list's: Damaged, with nothing written
+// left behind, for the way that finds every damaged piece.
+BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict& verdict,
+                                Outcome& result)
+{
+    const std::string folder = ExtractFileDir(request.chosenPath);
+    const std::string chosenName = ExtractFileName(request.chosenPath);
+    if (!IsPieceName(chosenName))
+        return BesideJoin::NotTaken;
+    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
+    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
+        return BesideJoin::NotTaken;
+    const std::string stem =
+        pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
+
+    std::optional<Publication> publication;
+    std::optional<platform::ByteFile> output;
+    std::optional<platform::ByteFile> piece;
+    // After a stop, a failure or damage found: nothing written is left.
+    const auto discard = [&](Outcome outcome) {
+        piece.reset();
+        output.reset();
+        if (publication)
+            if (const std::optional<Publication::Left> left = publication->Discard()) {
+                Outcome failed = FailedOutcome(Failure::FileLeftBehind, left->error);
+                failed.message = (outcome.message.empty() ? std::string() : outcome.message + " ") +
+                                 "No se puede borrar el archivo temporal " + Quoted(left->temporary) + ": " +
+                                 failed.systemText;
+                return failed;
+            }
+        return outcome;
+    };
+    bool begun = false;
+    try {
+        const PieceSetScan scan = ScanPieceSet(request.chosenPath);
+        SetVerdict judged = JudgeSet(scan, request.outputDirectory);
+        if (judged.restoredName.empty() || (judged.refusal && judged.refusal->kind != Failure::IncompleteSet &&
+                                            judged.refusal->kind != Failure::Damaged))
+            return BesideJoin::NotTaken;
+        SetChecks checks;
+        try {
+            checks = FindSetChecks(scan);
+        } catch (const SetCheckError&) {
+            return BesideJoin::NotTaken;
+        }
+        if (!checks.wholeDigest || !checks.unlisted.empty())
+            return BesideJoin::NotTaken;
+        const par2::RecoveryBeside beside =
+            par2::FindRecoveryBeside(folder, stem, chosenName, par2::SliceReading::AsStated);
+        if (!beside.read.set)
+            return BesideJoin::NotTaken;
+        const par2::RecoverySet& set = *beside.read.set;
+        const std::vector<std::size_t> order = PiecesInOrder(set, pattern);
+        std::uint64_t slices = 0;
+        for (std::size_t f = 0; f < set.files.size(); ++f)
+            slices += set.SlicesOf(f);
+        if (order.empty() || slices > kFewSlices)
+            return BesideJoin::NotTaken;
+
+        // The losses the folder shows: a piece missing, or of another length.
+        std::vector<std::string> paths(set.files.size());
+        std::vector<bool> lost(set.files.size(), false);
+        std::vector<std::string> lostPaths;
+        std::uint64_t lostSlices = 0;
+        for (const std::size_t f : order) {
+            paths[f] = JoinPath(folder, set.files[f].name);
+            const platform::FileKind kind = platform::KindOf(paths[f]);
+            if (kind == platform::FileKind::Regular) {
+                if (static_cast<std::uint64_t>(platform::ByteFile::OpenForReading(paths[f]).Size()) ==
+                    set.files[f].length)
+                    continue;
+            } else if (kind != platform::FileKind::Missing) {
+                return BesideJoin::NotTaken;  // a folder or a FIFO under its name is the plain restore's to refuse
+            }
+            lost[f] = true;
+            lostPaths.push_back(paths[f]);
+            lostSlices += set.SlicesOf(f);
+        }
+        if (lostPaths.empty() || lostSlices > set.recovery.size())
+            return BesideJoin::NotTaken;
+        par2::LostFiles rebuild(set, paths, lost, TaskCrew::Worthwhile(kRebuildThreads));
+
+        // The list's digests in the order the pieces are joined: those of
+        // the scan's pieces (up to the first missing one), all it knows.
+        SetChecks joinChecks = checks;
+        joinChecks.pieceDigests.assign(order.size(), std::nullopt);
+        for (std::size_t i = 0; i < order.size() && i < checks.pieceDigests.size(); ++i)
+            joinChecks.pieceDigests[i] = checks.pieceDigests[i];
+        std::int64_t total = 0;
+        for (const par2::FileDescription& file : set.files)
+            total += static_cast<std::int64_t>(file.length);
+
+        begun = true;
+        const std::string outputPath = JoinPath(request.outputDirectory, judged.restoredName);
+        platform::CheckReplaceable(outputPath);
+        publication.emplace(request.outputDirectory);
+        output = publication->Create(outputPath);
+        output->Reserve(total);
+        monitor.SetMessageText("Restaurando " + judged.restoredName);
+        monitor.SetStepText("");
+        monitor.SetProgressMax(total);
+        monitor.SetProgressPosition(0);
+        SetReading reading(joinChecks, kStripe, request.hashing);
+        std::int64_t joined = 0;
+        const auto joinBlock = [&](std::size_t got) {
+            joined += static_cast<std::int64_t>(got);
+            monitor.SetProgressPosition(joined);
+            monitor.PumpEvents();
+            if (StopRequested)
+                throw par2::Stopped();
+        };
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::size_t f = order[i];
+            const std::uint64_t length = set.files[f].length;
+            monitor.ShowFreeMemory(monitor.SampleFreeMemory());
+            monitor.SetStepText("Parte " + IntToStr(static_cast<std::int64_t>(i) + 1));
+            monitor.PumpEvents();
+            if (StopRequested)
+                throw par2::Stopped();
+            if (lost[f]) {
+                for (std::uint64_t at = 0; at < length;) {
+                    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kStripe, length - at));
+                    char* block = reading.Room(want);
+                    rebuild.Fill(f, at, block, want);
+                    reading.Add(want);
+                    output->Write(block, want);
+                    at += want;
+                    joinBlock(want);
+                }
+            } else {
+                piece = platform::ByteFile::OpenForReading(paths[f]);
+                const OpenedPiece opened = StateOf(*piece);
+                std::uint64_t read = 0;
+                for (;;) {
+                    char* block = reading.Room(kBlock);
+                    const std::size_t got = piece->Read(block, kBlock);
+                    if (got == 0)
+                        break;
+                    reading.Add(got);
+                    output->Write(block, got);
+                    read += got;
+                    joinBlock(got);
+                }
+                // A piece that changed since its size was taken is damage
+                // for the long way to find.
+                if (read != length)
+                    throw DamageFound();
+                RefuseChangedPiece(*piece, opened);
+                piece.reset();
+            }
+            reading.EndPiece();
+            if (reading.DamagedPiece())
+                throw DamageFound();
+        }
+        reading.Finish();
+        if (!reading.Result(order.size()).AllMatch())
+            throw DamageFound();
+        const std::string temporaryPath = output->Path();
+        publication->Seal(*output);
+        output.reset();
+        if (checks.crcTime)
+            platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
+        {
+            const std::optional<platform::FolderLock> lock = publication->LockFolder(monitor);
+            if (!lock)
+                throw par2::Stopped();
+            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
+            std::vector<std::string> replaced;
+            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
+                replaced.push_back(outputPath);
+            publication->Publish({outputPath}, replaced, monitor);
+        }
+        verdict = judged;
+        ProveByRecovery(verdict, checks, beside.files.front());
+        verdict.rebuilt = lostPaths;
+        verdict.setPieces = static_cast<std::int64_t>(order.size());
+        result = DoneOutcome();
+        result.rebuiltPieces = lostPaths;
+        result.recoverySlices = static_cast<std::int64_t>(set.recovery.size());
+        monitor.SetStepText("");
+        monitor.SetMemoryText("");
+        monitor.SetMessageText("Restaurado con éxito");
+        return BesideJoin::Ended;
+    } catch (const DamageFound&) {
+        result = discard(Outcome());
+        if (result.Failed()) {
+            ShowRestoreFailed(monitor);
+            return BesideJoin::Ended;
+        }
+        return BesideJoin::Damaged;
+    } catch (const SetCheckError&) {
+        // A piece rewritten or replaced while it was read.
+        result = discard(Outcome());
+        if (result.Failed()) {
+            ShowRestoreFailed(monitor);
+            return BesideJoin::Ended;
+        }
+        return BesideJoin::Damaged;
+    } catch (const par2::RebuildError& error) {
+        // Data that does not solve, or a file shorter than the set states
+        // (changed since its size was taken): the long way finds it.
+        result = discard(Outcome());
+        if (result.Failed()) {
+            ShowRestoreFailed(monitor);
+            return BesideJoin::Ended;
+        }
+        return begun || error.Problem() != par2::RebuildProblem::Unsolvable ? BesideJoin::Damaged
+                                                                            : BesideJoin::NotTaken;
+    } catch (const par2::Stopped&) {
+        ShowCancelled(monitor);
+        result = discard(StoppedOutcome());
+        if (result.Failed())
+            ShowRestoreFailed(monitor);
+        return BesideJoin::Ended;
+    } catch (const Publication::LeftAside& error) {
+        ShowRestoreFailed(monitor);
+        result = FailedOutcome(Failure::FileLeftBehind, error);
+        return BesideJoin::Ended;
+    } catch (const std::exception& error) {
+        if (!begun && !StopRequested)
+            return BesideJoin::NotTaken;
+        if (StopRequested) {
+            ShowCancelled(monitor);
+            result = discard(StoppedOutcome());
+            if (result.Failed())
+                ShowRestoreFailed(monitor);
+            return BesideJoin::Ended;
+        }
+        result = discard(FailedOutcome(Failure::FileOperation, error));
+        ShowRestoreFailed(monitor);
+        return BesideJoin::Ended;
+    }
+}
+
 }  // namespace
 
 Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict& verdict,
@@ -323,6 +587,18 @@ Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& moni
     verdict.answer = VerdictAnswer::Refused;
     if (std::optional<Outcome> proven = FromRecovery(request, monitor, Mode::Unchecked, verdict))
         return refuseOnFailure(*proven);
+    // A loss the folder shows in a set with a list: rebuilt as it is joined,
+    // or, when a piece present is damaged too, checked and rebuilt the long
+    // way, which names every damaged piece.
+    Outcome beside;
+    switch (RestoreBesideRebuild(request, monitor, verdict, beside)) {
+    case BesideJoin::Ended: return refuseOnFailure(beside);
+    case BesideJoin::Damaged:
+        if (std::optional<Outcome> rebuilt = FromRecovery(request, monitor, Mode::Refused, verdict))
+            return refuseOnFailure(*rebuilt);
+        break;
+    case BesideJoin::NotTaken: break;
+    }
     const Outcome outcome = fromPieces();
     if (outcome.Failed() && (outcome.failure == Failure::IncompleteSet || outcome.failure == Failure::Damaged))
         if (std::optional<Outcome> rebuilt = FromRecovery(request, monitor, Mode::Refused, verdict))

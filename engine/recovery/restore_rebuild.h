@@ -18,9 +18,18 @@
 // passed over):
 // - a set that carries no list or .crc file is checked against the data
 //   and joined by it, its lost pieces rebuilt;
+// - a set with a list whose losses the folder shows before a byte is read
+//   (a piece missing, or of another length than the data states), covered
+//   by the data, is joined in one pass: each lost piece rebuilt stripe by
+//   stripe as the join reaches it, from the other pieces and the recovery
+//   slices at the same place, on threads, nothing written but the output;
+//   the list's SHA-256 of each piece and of the whole prove it, so the
+//   data's MD5s are not computed. A piece present found unlike its digest
+//   there (damaged too) leaves nothing written and the set to the next way;
 // - otherwise `fromPieces` restores it as it is, and when that refuses it
 //   for a piece missing, shorter, longer or unlike its digest, the data
-//   rebuilds what is lost.
+//   checks every piece by its MD5s and rebuilds what is lost, naming every
+//   piece lost when it cannot.
 // Done, with the pieces rebuilt in `rebuiltPieces`, when every loss is
 // covered and the joined file is proven: by the list's SHA-256 when the set
 // has one, otherwise each piece by its MD5 in the recovery data (and the

@@ -187,6 +187,26 @@ run restaurar numbered/data.bin.001 -o out || fail "restaurar a .001 set with a 
 cmp -s out/data.bin numbered.bin || fail "the .001 set restored with a slice lost"
 grep -q "Reconstruida con los datos de recuperación: data.bin.002" run.out || fail "the .001 restore: $(cat run.out)"
 
+# A numbered set of our own cut by size with -r 1 (its list, its .crc file):
+# par2 verifies it; its last slice, shorter than the others, lost and rebuilt
+# into the restored file; a slice lost and another damaged refused, both named.
+mkdir sized
+head -c 250001 /dev/urandom >sized/data.bin
+(cd sized && run cortar data.bin -t 100000 -r 1) || fail "cortar -t 100000 -r 1: $(cat sized/run.out)"
+(cd sized && par2q verify data.bin.cut.par2) || fail "par2 verify of a set cut by size: $(cat sized/par2.out)"
+mv sized/data.bin sized.bin
+rm sized/data.bin.003
+rm -rf out && mkdir out
+run restaurar sized/data.bin.001 -o out || fail "restaurar a set cut by size with its last slice lost: $(cat run.out)"
+cmp -s out/data.bin sized.bin || fail "the set cut by size restored with its last slice lost"
+grep -q "Reconstruida con los datos de recuperación: data.bin.003" run.out || fail "the sized restore: $(cat run.out)"
+grep -q "Restaurado con éxito" run.out || fail "the sized restore did not say 'con éxito': $(cat run.out)"
+printf 'X' | dd of=sized/data.bin.002 bs=1 seek=5000 conv=notrunc status=none
+rm -rf out && mkdir out
+! run restaurar sized/data.bin.001 -o out || fail "restaurar rebuilt two slices from one volume"
+grep -q "data.bin.002" run.out && grep -q "data.bin.003" run.out || fail "the refusal did not name both: $(cat run.out)"
+[ -z "$(ls out)" ] || fail "the refused restore left files: $(ls out)"
+
 # -r out of range.
 ! run cortar "$name" -n 3 -r 4 || fail "cortar -n 3 -r 4 was taken"
 echo "par2 agrees with the recovery data"
