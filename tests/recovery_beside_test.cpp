@@ -170,12 +170,12 @@ TEST(RecoveryChoices, TheListAndWhatACutCannotCarry)
         {1, 0, nullptr},
         {1, 1, nullptr},
         {2, 2, nullptr},
-        {1, 2, "Con 1 pieza no pueden perderse 2: elige menos piezas en \"Recuperación\"."},
+        {1, 2, "con 1 pieza no pueden perderse 2 (en \"Recuperación\", de \"Ninguna\" a \"1 pieza\")"},
         {32768, 2, nullptr},
         {32769, 0, nullptr},
         {32769, 1,
-         "Los datos de recuperación cubren 32768 piezas como mucho, y serían 32769: elige \"Ninguna\" en "
-         "\"Recuperación\" o piezas más grandes."},
+         "los datos de recuperación cubren 32768 piezas como mucho, y serían 32769 (elige \"Ninguna\" en "
+         "\"Recuperación\", o piezas más grandes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pieces) + " pieces, " + std::to_string(c.recovery));

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "conversions.h"
+#include "cut_plan.h"
 #include "limits.h"
 #include "naming.h"
 #include "page_operations.h"
-#include "cut_plan.h"
 #include "piece_sizes.h"
 #include "platform.h"
 #include "recovery_choices.h"

@@ -18,7 +18,8 @@ struct RecoveryChoice {
 extern const std::vector<RecoveryChoice> kRecoveryChoices;
 
 // Why a cut into `pieceCount` pieces cannot carry `recoverySlices` slices of
-// recovery data, in the page's words, or nothing when it can: never more
+// recovery data, in the page's words after the file's name and a colon, or
+// nothing when it can: never more
 // than the pieces, each piece one slice of the data, which holds
 // par2::kMostInputSlices at most.
 std::optional<std::string> RecoveryChoiceProblem(std::int64_t pieceCount, std::int32_t recoverySlices);

@@ -243,7 +243,10 @@ TEST_F(CutRecovery, MoreRecoveryThanPiecesIsRefusedAndNoneCutsAsBefore)
                            boxText = driver::StaticTexts(box);
                            PostMessageW(box, WM_COMMAND, IDOK, 0);
                        });
-    EXPECT_NE(boxText.find("\"datos.bin\": Con 1 pieza no pueden perderse 2"), std::string::npos) << boxText;
+    EXPECT_NE(boxText.find("\"datos.bin\": con 1 pieza no pueden perderse 2 (en \"Recuperación\", de \"Ninguna\" a \"1 "
+                           "pieza\")"),
+              std::string::npos)
+        << boxText;
     EXPECT_TRUE(testfiles::FolderSnapshot(p.pieceDir).empty());
     EXPECT_TRUE(Form1->SpeedButton3->Enabled());
     EXPECT_TRUE(Form1->ComboBox2->Enabled());
