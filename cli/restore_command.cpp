@@ -56,6 +56,10 @@ int RestoreCommand(const Invocation& invocation)
         // The pieces rebuilt from the recovery data, each named.
         for (const std::string& piece : verdict.rebuilt)
             Say(console::Text().Own("Reconstruida con los datos de recuperación: ").System(ExtractFileName(piece)));
+        // Recovery files beside a whole set that would not serve when a
+        // piece is lost, as 'reparar' names them.
+        for (const std::string& file : outcome.damagedRecoveryFiles)
+            Say(console::Text().Own("Datos de recuperación dañados (no se usan): ").System(ExtractFileName(file)));
         // A set that nothing could check is joined, but never "con éxito".
         if (verdict.IsUnproven())
             Say(console::Text()

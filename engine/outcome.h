@@ -62,6 +62,10 @@ struct Outcome {
     std::vector<std::string> rebuiltPieces;
     std::vector<std::string> lostPieces;
     std::int64_t recoverySlices = 0;
+    // A restore done without rebuilding: the recovery files beside the set
+    // that are damaged (DamagedRecoveryFilesBeside), which it did not need;
+    // full paths.
+    std::vector<std::string> damagedRecoveryFiles;
 
     bool Done() const { return ending == Ending::Done; }
     bool Stopped() const { return ending == Ending::Stopped; }

@@ -15,6 +15,7 @@
 #include "piece_set_scan.h"
 #include "platform.h"
 #include "publication.h"
+#include "recovery_beside.h"
 #include "restore_rebuild.h"
 #include "set_checks.h"
 #include "set_verdict.h"
@@ -271,8 +272,18 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
 Outcome Restore(const RestoreRequest& request, ProgressMonitor& monitor, SetVerdict* verdictOut)
 {
     SetVerdict verdict;
-    const Outcome outcome =
+    Outcome outcome =
         RestoreWithRecovery(request, monitor, verdict, [&] { return RestoreFromPieces(request, monitor, &verdict); });
+    // A whole set restored without its recovery data: damaged recovery
+    // files beside it would otherwise go unnoticed until they were needed.
+    // A quick look at their packets, not a reading of their slices.
+    if (outcome.Done() && outcome.rebuiltPieces.empty()) {
+        try {
+            outcome.damagedRecoveryFiles = par2::DamagedRecoveryFilesBeside(request.chosenPath);
+        } catch (const std::exception&) {
+            // The folder or the system's MD5 failed: nothing to note.
+        }
+    }
     if (verdictOut)
         *verdictOut = verdict;
     return outcome;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "piece_sizes.h"
+#include "recovery_choices.h"
 
 #include "errors.h"
 #include "pass_hashing.h"
@@ -75,6 +76,11 @@ void TForm1::SetInitialValues()
     for (const PieceSizePreset& preset : kPieceSizePresets)
         sizes.push_back(preset.text);
     ComboBox1->SetItems(sizes);
+    std::vector<std::string> recovery;
+    for (const RecoveryChoice& choice : kRecoveryChoices)
+        recovery.push_back(choice.text);
+    ComboBox2->SetItems(recovery);
+    ComboBox2->SetItemIndex(0);
     VrWebLabel1->SetAddress(kAuthorWebAddress);
     VrWebLabel2->SetAddress(kAuthorWebAddress);
     // The program's own hand; the system's where it cannot be loaded.

@@ -9,6 +9,7 @@
 #include "limits.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
+#include "toolkit/drop_down_list.h"
 #include "toolkit/flat_button.h"
 #include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
@@ -66,6 +67,9 @@ public:
     // Beyond the page's count: a cut by size, its size picked or typed.
     toolkit::Label* Label13 = nullptr;
     toolkit::ComboBox* ComboBox1 = nullptr;
+    // Beside it: recovery data with the pieces, how many may be lost.
+    toolkit::Label* Label14 = nullptr;
+    toolkit::DropDownList* ComboBox2 = nullptr;
 
     // The status panels, the progress bar and the pump, for the engine.
     ProgressMonitor& Monitor() { return *monitor_; }

@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "conversions.h"
+#include "cut_plan.h"
 #include "limits.h"
 #include "naming.h"
 #include "page_operations.h"
 #include "piece_sizes.h"
 #include "platform.h"
+#include "recovery_choices.h"
 #include "size_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/error_box.h"
@@ -28,6 +30,16 @@ void SetCutControlsEnabled(TForm1& form, bool enabled)
     form.SpinEdit1->SetEnabled(enabled);
     form.CheckBox1->SetEnabled(enabled);
     form.ComboBox1->SetEnabled(enabled);
+    form.ComboBox2->SetEnabled(enabled);
+}
+
+// The recovery slices that ComboBox2's pick asks for.
+std::int32_t RecoverySlicesChosen(const toolkit::DropDownList& list)
+{
+    const int index = list.ItemIndex();
+    return index >= 0 && static_cast<std::size_t>(index) < kRecoveryChoices.size()
+               ? kRecoveryChoices[static_cast<std::size_t>(index)].recoverySlices
+               : 0;
 }
 
 }  // namespace
@@ -116,6 +128,22 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
                                   "elige uno de la lista.");
         return;
     }
+    // More pieces of recovery data than pieces: refused before anything is
+    // written, as the console refuses it. A cut by size counts its pieces
+    // from the source's size; one that cannot be cut is the engine's to say.
+    const std::int32_t recovery = RecoverySlicesChosen(*ComboBox2);
+    if (recovery > 0) {
+        std::int64_t pieces = SpinEdit1->Value();
+        if (size.bytes) {
+            const CutPlan plan = PlanCutBySize(cutSourceBytes_, *size.bytes, TrackBar1->Position());
+            pieces = plan.Cuttable() ? plan.pieceCount : recovery;
+        }
+        if (const std::optional<std::string> problem = RecoveryChoiceProblem(pieces, recovery)) {
+            toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(),
+                                  "\"" + StaticText2->Caption() + "\": " + *problem);
+            return;
+        }
+    }
     StopRequested = false;
     Monitor().SetMessageText("Talvando: " + StaticText2->Caption());
     SetCutControlsEnabled(*this, false);
@@ -124,9 +152,9 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     {
         RunningOperation running(operationRunning_, *monitor_);
         cut = size.bytes ? CutFileBySize(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
-                                         *size.bytes, Monitor(), &outcome)
+                                         *size.bytes, Monitor(), &outcome, recovery)
                          : CutFile(StaticText2->Hint(), StaticText1->Caption(), TrackBar1->Position(),
-                                   SpinEdit1->Value(), Monitor(), &outcome);
+                                   SpinEdit1->Value(), Monitor(), &outcome, recovery);
         running.Ended(outcome.Failed());
     }
     if (cut) {

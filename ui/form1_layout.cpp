@@ -18,7 +18,7 @@ using Member =
                  toolkit::ProgressBar * TForm1::*, toolkit::Label * TForm1::*, toolkit::StaticText * TForm1::*,
                  toolkit::FlatButton * TForm1::*, toolkit::Panel * TForm1::*, toolkit::WebLabel * TForm1::*,
                  toolkit::SpinEdit * TForm1::*, toolkit::TrackBar * TForm1::*, toolkit::CheckBox * TForm1::*,
-                 toolkit::ComboBox * TForm1::*>;
+                 toolkit::ComboBox * TForm1::*, toolkit::DropDownList * TForm1::*>;
 
 enum Flags : unsigned {
     kShowHint = 1,       // the control shows its tooltip
@@ -79,7 +79,15 @@ const LayoutRow kCutPageLayout[] = {
      kShowHint | kDisabled, IDB_STOP},
     {"SpeedButton5", &TForm1::SpeedButton5, "Panel1", 0, 168, 97, 49, "&Cerrar", "Cerrar el programa", kShowHint,
      IDB_CLOSE},
-    // A cut by size, in the page's free room below the buffer's fields.
+    // In the page's free room, one row: the recovery data beside the pieces
+    // (how many may be lost) below the buttons, left of the link, and a cut
+    // by size below the buffer's fields. The list of recovery data comes
+    // first in the Tab order, as the row reads.
+    {"Label14", &TForm1::Label14, "TabSheet1", 8, 252, 76, 13, "Recuperación:", "", 0, 0},
+    {"ComboBox2", &TForm1::ComboBox2, "TabSheet1", 86, 248, 76, 21, "",
+     "Datos de recuperación (PAR2) junto a las piezas: el archivo se restaura aunque se pierdan o dañen tantas "
+     "piezas",
+     kShowHint, 0},
     {"Label13", &TForm1::Label13, "TabSheet1", 392, 233, 121, 13, "Tamaño de pieza:", "", 0, 0},
     {"ComboBox1", &TForm1::ComboBox1, "TabSheet1", 392, 248, 121, 21, "",
      "Corta en piezas de este tamaño (juego .001, .002...); vacío: en el número de cortes. Elige uno o "

@@ -43,17 +43,19 @@ bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
 }  // namespace
 
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome)
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome, std::int32_t recoverySlices)
 {
     CutRequest request(sourcePath, outputDirectory, requestedBlockSize, pieceCount);
+    request.recoverySlices = recoverySlices;
     return RunCut(request, monitor, outcome);
 }
 
 bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome)
+                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome, std::int32_t recoverySlices)
 {
     CutRequest request(sourcePath, outputDirectory, requestedBlockSize, kDefaultPieces);
     request.pieceSize = pieceSize;
+    request.recoverySlices = recoverySlices;
     return RunCut(request, monitor, outcome);
 }
 

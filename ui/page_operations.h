@@ -12,14 +12,17 @@
 // console's cut writes it): true when every piece was written, false after a
 // stop or a failure (the monitor shows which; `outcome`, when given, says
 // why). A source that cannot be opened or measured raises FileError before
-// any piece exists, as a file error of the page.
+// any piece exists, as a file error of the page. With `recoverySlices`
+// above 0, recovery data beside the pieces (CutRequest::recoverySlices).
 bool CutFile(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome = nullptr);
+             std::int32_t pieceCount, ProgressMonitor& monitor, Outcome* outcome = nullptr,
+             std::int32_t recoverySlices = 0);
 
 // The same cut by size: pieces of `pieceSize` bytes, the last the rest, in
 // the numbered set with its list and .crc file.
 bool CutFileBySize(const std::string& sourcePath, const std::string& outputDirectory, std::int32_t requestedBlockSize,
-                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome = nullptr);
+                   std::int64_t pieceSize, ProgressMonitor& monitor, Outcome* outcome = nullptr,
+                   std::int32_t recoverySlices = 0);
 
 // The restore of the restore page, from its fields: the output directory,
 // the chosen piece's name and full path, and the set size text ("N KB"),

@@ -125,6 +125,17 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
             rebuilt += (rebuilt.empty() ? "" : ", ") + ExtractFileName(piece);
         Monitor().SetStepText((result.rebuiltPieces.size() == 1 ? "Reconstruida: " : "Reconstruidas: ") + rebuilt);
     }
+    // Recovery files beside a whole set that would not serve if a piece
+    // were lost: named in the step panel and in the set's field's tooltip,
+    // as the console names them.
+    if (result.Done() && !result.damagedRecoveryFiles.empty()) {
+        std::string damaged;
+        for (const std::string& file : result.damagedRecoveryFiles)
+            damaged += (damaged.empty() ? "" : ", ") + ExtractFileName(file);
+        Monitor().SetStepText("Recuperación dañada: " + damaged);
+        const std::string note = "Datos de recuperación dañados (no se usan): " + damaged;
+        StaticText10->SetHint(StaticText10->Hint().empty() ? note : StaticText10->Hint() + ". " + note);
+    }
     // "Error en archivos" says that it failed; the box says which file and
     // why: the piece a set lacks, or the system's own words.
     if (result.Failed())

@@ -55,7 +55,7 @@ bool IsPlainName(const std::string& name)
 }
 
 // Reads one file's packets into the sets they belong to; true when every
-// byte of it was a packet read whole.
+// byte of it was a packet read whole, and it has some.
 bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets, SliceReading slices)
 {
     platform::ByteFile file = platform::ByteFile::OpenForReading(path);
@@ -127,7 +127,8 @@ bool ReadFile(const std::string& path, std::map<Md5Digest, Gathered>& sets, Slic
         }
     }
     file.Close();
-    return whole;
+    // An empty file holds no packet: a recovery file lost on the way.
+    return whole && size > 0;
 }
 
 }  // namespace

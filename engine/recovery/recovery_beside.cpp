@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "naming.h"
+#include "par2_packets.h"
 #include "par2_writer.h"
+#include "platform.h"
 #include "set_folder.h"
 
 namespace par2 {
-
-RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName,
-                                  SliceReading slices)
+std::vector<std::string> RecoveryFilesBeside(const std::string& directory, const std::string& stem)
 {
     const SetFolder folder = SetFolder::ListedOrEmpty(directory);
     std::vector<std::string> own;
@@ -23,12 +23,36 @@ RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::strin
         else if (name.size() > 5 && LowerAscii(name.substr(name.size() - 5)) == ".par2")
             any.push_back(JoinPath(directory, name));
     }
+    std::vector<std::string> files = own.empty() ? any : own;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::string& stem, const std::string& fileName,
+                                  SliceReading slices)
+{
     RecoveryBeside beside;
-    beside.files = own.empty() ? any : own;
-    std::sort(beside.files.begin(), beside.files.end());
+    beside.files = RecoveryFilesBeside(directory, stem);
     if (!beside.files.empty())
         beside.read = ReadRecoverySet(beside.files, fileName, slices);
     return beside;
+}
+
+std::vector<std::string> DamagedRecoveryFilesBeside(const std::string& chosenPath)
+{
+    const std::string chosenName = ExtractFileName(chosenPath);
+    if (!IsPieceName(chosenName))
+        return {};
+    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
+    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
+        return {};
+    const std::string stem = pattern.family == PieceFamily::Own ? OwnRecoveryStem(RestoredFileName(chosenName)) : "";
+    // Small packets are read whole and checked; of a recovery slice only its
+    // header, so that a restore of a whole set never reads the volumes' data.
+    const std::vector<std::string> files = RecoveryFilesBeside(ExtractFileDir(chosenPath), stem);
+    if (files.empty())
+        return {};
+    return ReadRecoverySet(files, "", SliceReading::AsStated).damaged;
 }
 
 }  // namespace par2

@@ -79,11 +79,32 @@ par2q repair "$name.cut.par2" || fail "par2 repair of two pieces: $(cat par2.out
 for n in 2 3; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "par2 did not rebuild piece $n of two"; done
 
 # A damaged index beside a whole set: noted, the volumes serve, and the
-# restore of the whole set goes on.
+# restore of the whole set goes on, noting it; examinar names it too. A
+# damaged slice inside a volume is left to the rebuild that needs it (the
+# restore of a whole set reads no slice), a volume cut short is noted.
 head -c 100 /dev/urandom >"$name.cut.par2"
 mkdir out
 run restaurar "$(piece 1)" -o out || fail "restaurar beside a damaged index: $(cat run.out)"
 cmp -s "out/$name" "$name" || fail "the restore beside a damaged index"
+grep -q "Datos de recuperación dañados (no se usan): $name.cut.par2" run.out ||
+    fail "the restore did not note the damaged index: $(cat run.out)"
+grep -q "Restaurado con éxito" run.out || fail "the restore beside a damaged index: $(cat run.out)"
+grep -q "vol1+1.par2" run.out && fail "the restore noted a whole volume: $(cat run.out)"
+run examinar "$(piece 1)" || fail "examinar beside a damaged index: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "examinar did not name the damaged index: $(cat run.out)"
+cp "$name.cut.vol1+1.par2" vol.keep
+truncate -s 300000 "$name.cut.vol1+1.par2"
+: >"$name.cut.par2"
+rm out/*
+run restaurar "$(piece 1)" -o out || fail "restaurar beside an empty index and a short volume: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "the empty index was not noted: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.vol1+1.par2" run.out || fail "the short volume was not noted: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.vol0+1.par2" run.out && fail "a whole volume was noted: $(cat run.out)"
+cmp -s "out/$name" "$name" || fail "the restore beside an empty index"
+run examinar "$(piece 1)" || fail "examinar beside an empty index: $(cat run.out)"
+grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "examinar did not name the empty index: $(cat run.out)"
+mv vol.keep "$name.cut.vol1+1.par2"
+head -c 100 /dev/urandom >"$name.cut.par2"
 rm -- "$(piece 2)"
 run reparar "$(piece 1)" || fail "reparar with a damaged index: $(cat run.out)"
 grep -q "dañados (no se usan): $name.cut.par2" run.out || fail "the damaged index was not noted: $(cat run.out)"

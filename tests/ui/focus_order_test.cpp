@@ -35,11 +35,12 @@ TEST(KeyboardFocus, TabMovesThroughTheCutPageControlsInOrder)
         {"cut page, spin edit enabled",
          0,
          true,
-         {f.SpinEdit1->Handle(), f.TrackBar1->Handle(), f.CheckBox1->Handle(), f.ComboBox1->EditHandle(), tabs}},
+         {f.SpinEdit1->Handle(), f.TrackBar1->Handle(), f.CheckBox1->Handle(), f.ComboBox2->Handle(),
+          f.ComboBox1->EditHandle(), tabs}},
         {"cut page, spin edit disabled",
          0,
          false,
-         {f.TrackBar1->Handle(), f.CheckBox1->Handle(), f.ComboBox1->EditHandle(), tabs}},
+         {f.TrackBar1->Handle(), f.CheckBox1->Handle(), f.ComboBox2->Handle(), f.ComboBox1->EditHandle(), tabs}},
         {"restore page", 1, true, {tabs}},
     };
     const bool spinWasEnabled = f.SpinEdit1->Enabled();

@@ -52,6 +52,7 @@ const ExpectedControl kControls[] = {
      "Incrementa la velocidad del proceso, pero necesita más memoria", true, true, true},
     {"Panel1", "TalvadorPanel", "TabSheet1", 8, 20, 97, 217, "", "", false, true, true},
     {"VrWebLabel1", "TalvadorWebLabel", "TabSheet1", 168, 248, 169, 25, "Vexmo Software", "", false, true, true},
+    {"Label14", "Static", "TabSheet1", 8, 252, 76, 13, "Recuperación:", "", false, true, true},
     {"SpeedButton1", "Button", "Panel1", 0, 0, 97, 41, "&Directorio...",
      "Selección del directorio donde se guardarán los trozos de archivo", true, true, true},
     {"SpeedButton2", "Button", "Panel1", 0, 40, 97, 41, "&Archivo...", "Selección del archivo que deseas cortar", true,

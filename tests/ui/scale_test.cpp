@@ -83,6 +83,7 @@ const Place kPlaces[] = {
     {"Panel1", 8, 20, 97, 217},         {"VrWebLabel1", 168, 248, 169, 25}, {"SpeedButton4", 0, 120, 97, 49},
     {"SpeedButton5", 0, 168, 97, 49},   {"Label11", 128, 176, 142, 13},     {"StaticText10", 128, 192, 361, 17},
     {"SpeedButton8", 0, 80, 97, 41},    {"Label13", 392, 233, 121, 13},     {"ComboBox1", 392, 248, 121, 21},
+    {"Label14", 8, 252, 76, 13},        {"ComboBox2", 86, 248, 76, 21},
 };
 
 RECT PlaceOf(HWND window)
@@ -140,7 +141,7 @@ const Text kTexts[] = {
     {"Label10", 0, false},       {"Label9", 0, false},       {"Label11", 0, false},      {"SpeedButton1", 20, true},
     {"SpeedButton2", 20, true},  {"SpeedButton3", 20, true}, {"SpeedButton4", 20, true}, {"SpeedButton5", 20, true},
     {"SpeedButton6", 20, true},  {"SpeedButton7", 20, true}, {"SpeedButton8", 20, true}, {"SpeedButton9", 20, true},
-    {"SpeedButton10", 20, true}, {"Label13", 0, false},
+    {"SpeedButton10", 20, true}, {"Label13", 0, false},      {"Label14", 0, false},
 };
 
 std::wstring WideText(HWND window)
@@ -197,6 +198,27 @@ void ExpectTextsFit(int dpi)
         const SIZE extent = Extent(edit, item);
         EXPECT_LE(extent.cx, editClient.right);
         EXPECT_LE(extent.cy, editClient.bottom);
+        EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
+    }
+    // The recovery choices, each within the field where the list without an
+    // edit shows its pick, beside the arrow.
+    const HWND list = Form1->ComboBox2->Handle();
+    ASSERT_EQ(Form1->ComboBox2->EditHandle(), list);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(list, &info));
+    EXPECT_LE(info.rcItem.right, info.rcButton.left);
+    const LRESULT choices = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    EXPECT_EQ(choices, 3);
+    for (LRESULT i = 0; i < choices; ++i) {
+        const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(length));
+        SCOPED_TRACE(i);
+        const SIZE extent = Extent(list, item);
+        EXPECT_LE(extent.cx, info.rcItem.right - info.rcItem.left);
+        EXPECT_LE(extent.cy, info.rcItem.bottom - info.rcItem.top);
         EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
     }
     // The web labels' words, each on its line, within their labels.

@@ -47,8 +47,8 @@ POINT CentreOf(const toolkit::Control& control)
     return centre;
 }
 
-// Rests the pointer on a button and waits for its tooltip.
-Hovered Hover(const toolkit::FlatButton& button, POINT offset = {0, 0})
+// Rests the pointer on a button (or another control) and waits for its tooltip.
+Hovered Hover(const toolkit::Control& button, POINT offset = {0, 0})
 {
     const POINT centre = CentreOf(button);
     pointer::MoveTo({centre.x + offset.x, centre.y + offset.y});
@@ -81,6 +81,21 @@ TEST(Tooltips, EveryButtonShowsItsHintEnabledOrNot)
         MovePointerAway(f.PageControl1->Page(page));
     }
     driver::ClickTab(f.PageControl1->Handle(), 0);
+}
+
+TEST(Tooltips, TheRecoveryListShowsItsHintEnabledOrNot)
+{
+    TForm1& f = *Form1;
+    driver::ClickTab(f.PageControl1->Handle(), 0);
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        f.ComboBox2->SetEnabled(enabled);
+        MovePointerAway(*f.TabSheet1);
+        const Hovered hovered = Hover(*f.ComboBox2);
+        EXPECT_TRUE(hovered.shown);
+        EXPECT_EQ(hovered.text, f.ComboBox2->Hint());
+    }
+    MovePointerAway(*f.TabSheet1);
 }
 
 TEST(Tooltips, ALongHintShowsOnOneLine)

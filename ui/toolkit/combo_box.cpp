@@ -10,8 +10,7 @@ HWND ComboBox::CreateHandle(HWND parent, const Bounds& bounds, const std::string
     // A combo box's height is that of its open list.
     const Bounds dropped{bounds.left, bounds.top, bounds.width, droppedHeight_};
     const HWND handle =
-        CreateStock(L"COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-                    parent, dropped, caption);
+        CreateStock(L"COMBOBOX", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind_, 0, parent, dropped, caption);
     RecordBounds(bounds);
     return handle;
 }
@@ -52,15 +51,24 @@ void ComboBox::FitHeight()
 
 bool ComboBox::CaptionFits() const
 {
+    // Within the edit, or, in a list without one, the field where the
+    // system draws the pick (beside the arrow, inside the frame).
+    RECT field{};
     const HWND edit = EditHandle();
-    if (edit == Handle())
-        return true;
-    RECT client;
-    GetClientRect(edit, &client);
+    if (edit != Handle()) {
+        GetClientRect(edit, &field);
+    } else {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetComboBoxInfo(Handle(), &info))
+            return true;
+        field = info.rcItem;
+        OffsetRect(&field, -field.left, -field.top);
+    }
     std::vector<std::string> texts = items_;
     texts.push_back(Text());
     for (const std::string& text : texts)
-        if (!TextFits(text, client.right, client.bottom))
+        if (!TextFits(text, field.right, field.bottom))
             return false;
     return true;
 }
@@ -96,7 +104,7 @@ HWND ComboBox::EditHandle() const
 {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
-    return GetComboBoxInfo(Handle(), &info) ? info.hwndItem : Handle();
+    return GetComboBoxInfo(Handle(), &info) && info.hwndItem ? info.hwndItem : Handle();
 }
 
 bool ComboBox::OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)

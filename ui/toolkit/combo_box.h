@@ -1,5 +1,6 @@
 // A combo box whose text is typed or picked from its list (CBS_DROPDOWN):
-// the list offers texts, the edit takes any.
+// the list offers texts, the edit takes any. DropDownList is the kind
+// without an edit.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@ namespace toolkit {
 
 class ComboBox : public Control {
 public:
+    ComboBox() = default;
+
     // Runs when the text changes: typed, picked from the list, or set by
     // SetText.
     Event onChange;
@@ -32,6 +35,9 @@ public:
     bool CaptionFits() const override;
 
 protected:
+    // CBS_DROPDOWNLIST for a list without an edit; set before the handle is made.
+    explicit ComboBox(DWORD kind) : kind_(kind) {}
+
     HWND CreateHandle(HWND parent, const Bounds& bounds, const std::string& caption) override;
     // CBN_EDITCHANGE and CBN_SELCHANGE.
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -40,6 +46,7 @@ private:
     // The box's height on the screen made its bounds' height at the scale.
     void FitHeight();
 
+    DWORD kind_ = CBS_DROPDOWN | CBS_AUTOHSCROLL;
     int droppedHeight_ = 120;
     std::vector<std::string> items_;
     // A pick from the list, until the edit shows it.
