@@ -284,10 +284,10 @@ private:
     struct File {
         PieceOfSet piece;
         Md5Digest id{};
-        std::size_t slot = 0;     // its slice's place among the slices
-        std::string path;         // where it is read; under the lock when beside
+        std::size_t slot = 0;       // its slice's place among the slices
+        std::string path;           // where it is read; under the lock when beside
         std::uint64_t written = 0;  // its bytes there; under the lock when beside
-        std::uint64_t told = 0;   // the copy's own: the bytes it told of last
+        std::uint64_t told = 0;     // the copy's own: the bytes it told of last
         // What its hasher computes.
         Md5Digest whole{};
         Md5Digest slice{};
@@ -371,9 +371,7 @@ private:
             return file.written;
         }
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
-            return cancelled_ || file.written >= std::min(bytes, file.piece.length);
-        });
+        changed_.wait(lock, [&] { return cancelled_ || file.written >= std::min(bytes, file.piece.length); });
         if (cancelled_)
             throw Cancelled();
         path = file.path;
@@ -500,10 +498,12 @@ private:
             Volume* volume = volumes_[e].get();
             volume->in.SeekTo(static_cast<std::int64_t>(kDataAt + volume->hashed));
             while (volume->hashed < sliceSize_) {
-                const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, sliceSize_ - volume->hashed));
+                const std::size_t size =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, sliceSize_ - volume->hashed));
                 const std::size_t got = ReadUpTo(volume->in, sum.data(), size);
                 if (got < size) {
-                    std::fill(sum.begin() + static_cast<std::ptrdiff_t>(got), sum.begin() + static_cast<std::ptrdiff_t>(size), 0);
+                    std::fill(sum.begin() + static_cast<std::ptrdiff_t>(got),
+                              sum.begin() + static_cast<std::ptrdiff_t>(size), 0);
                     volume->out.SeekTo(static_cast<std::int64_t>(kDataAt + volume->hashed + got));
                     volume->out.Write(sum.data() + got, size - got);
                 }
@@ -518,8 +518,8 @@ private:
     const bool beside_;
     std::vector<File> files_;
     std::uint64_t sliceSize_ = 0;
-    std::vector<std::size_t> order_;  // the files with a slice, in the slices' order
-    std::size_t lastSlice_ = 0;       // the last file with a slice, as they are written
+    std::vector<std::size_t> order_;                // the files with a slice, in the slices' order
+    std::size_t lastSlice_ = 0;                     // the last file with a slice, as they are written
     std::vector<std::vector<gf16::Word>> factors_;  // [volume][slot]
     Md5Digest setId_{};
     std::string mainBody_;
