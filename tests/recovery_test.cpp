@@ -10,6 +10,9 @@
 #include <tlhelp32.h>
 #else
 #include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include "restore.h"
 #include "set_checks.h"
 #include "set_verdict.h"
+#include "sparse_files.h"
 #include "test_files.h"
 
 namespace {
@@ -753,6 +757,52 @@ TEST(RecoveryAtTheCut, BesideTheCopyAsAfterIt)
 #endif
     }
 }
+
+#ifndef _WIN32
+// The most memory that `work` takes in a child process beside what the
+// process held before: its peak resident size less an idle child's, in MiB.
+long PeakMibOfChild(const std::function<bool()>& work)
+{
+    const auto peakOf = [](const std::function<bool()>& job) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(job() ? 0 : 1);
+        int status = 0;
+        rusage usage{};
+        EXPECT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return usage.ru_maxrss / 1024;  // KiB
+    };
+    return peakOf(work) - peakOf([] { return true; });
+}
+
+// The recovery data of a cut by size into many pieces takes a few MiB
+// whatever their count (once, each piece took a MiB of its own while the
+// data was computed): 160 pieces of a MiB with -r 1, on threads and on the
+// calling thread, in well under the pieces' 160 MiB.
+TEST(RecoveryAtTheCut, MemoryFlatInThePiecesCount)
+{
+    const TempDir dir;
+    const std::string source = dir / "datos.bin";
+    testfiles::MakeSparse(source, std::int64_t{160} << 20, {{0, "a"}, {std::int64_t{90} << 20, "b"}});
+    for (const Hashing how : {Hashing::Beside, Hashing::InLine}) {
+        SCOPED_TRACE(how == Hashing::Beside ? "beside" : "in line");
+        const long mib = PeakMibOfChild([&] {
+            CutRequest request(source, dir.Dir(), kDefaultBlockSize, kDefaultPieces);
+            request.pieceSize = 1 << 20;
+            request.writeChecksumList = true;
+            request.recoverySlices = 1;
+            request.hashing = how;
+            RecordingMonitor monitor;
+            monitor.recordCalls = false;
+            return Cut(request, monitor).Done();
+        });
+        EXPECT_LT(mib, 64) << mib << " MiB";
+        EXPECT_TRUE(testfiles::Exists(dir / "datos.bin.cut.vol0+1.par2"));
+        EXPECT_TRUE(testfiles::Exists(dir / "datos.bin.160"));
+    }
+}
+#endif
 
 // The threads of this process, as the system lists them.
 int ThreadCount()

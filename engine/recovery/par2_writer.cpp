@@ -242,8 +242,9 @@ public:
             threads_.clear();
         } else {
             poll_ = &report;
+            std::vector<std::uint8_t> buffer(kChunk);
             for (std::size_t i = 0; i < files_.size(); ++i)
-                HashFile(i);
+                HashFile(i, buffer);
             AddFiles(0);
             poll_ = nullptr;
         }
@@ -402,6 +403,7 @@ private:
     // The hashers: the files in turn, each taken by one of them.
     void HashFiles()
     {
+        std::vector<std::uint8_t> buffer(kChunk);
         for (;;) {
             std::size_t index = 0;
             {
@@ -410,14 +412,14 @@ private:
                     return;
                 index = nextToHash_++;
             }
-            HashFile(index);
+            HashFile(index, buffer);
         }
     }
 
-    void HashFile(std::size_t index)
+    // Hashes file `index`, read into `buffer` (of kChunk bytes).
+    void HashFile(std::size_t index, std::vector<std::uint8_t>& buffer)
     {
         File& file = files_[index];
-        std::vector<std::uint8_t> buffer(kChunk);
         Md5 whole;
         Md5 first;
         std::uint32_t crc = 0;
