@@ -107,5 +107,9 @@ echo "| cut -r 1 / checked cut | $(ratio "${med[cut_r1]}" "${med[cut]}")x | at m
 echo "| cut -r 2 / checked cut | $(ratio "${med[cut_r2]}" "${med[cut]}")x | at most 1.6x |"
 echo "| par2 create -c1 / cut -r 1 (the cut included) | $(ratio "${med[par2_c1]}" "${med[cut_r1]}")x faster | at least 5x |"
 echo "| par2 create -c2 / cut -r 2 (the cut included) | $(ratio "${med[par2_c2]}" "${med[cut_r2]}")x faster | at least 5x |"
+# The goal of 5x counts the cut's own copy, which takes longer than 1/5 of
+# par2's time by itself; beside it, what the recovery data adds to the cut.
+added() { awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN {d = a - b; if (d <= 0.01) d = 0.01; printf "%.1f", p / d}'; }
+echo "| par2 create -c1 / what -r 1 adds to the cut | $(added "${med[cut_r1]}" "${med[cut]}" "${med[par2_c1]}")x faster | (beside the goal) |"
 echo "| cut -t 1M -r 1 / cut -t 1M | $(ratio "${med[cut_t_r1]}" "${med[cut_t]}")x | memory flat in the pieces' count |"
 echo "| restore with a piece lost / checked restore | $(ratio "${med[restore_lost]}" "${med[restore]}")x | at most 1.3x |"
