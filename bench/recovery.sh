@@ -52,9 +52,13 @@ commands[cut_r2]="'$cli' cortar '$src' -n $pieces -r 2 -o '$work/out' -q"
 commands[par2_c1]="cd '$work/set' && par2 create -q -q -B '$work/set' -s$slice -c1 -n1 '$work/out/p.par2' ${piece_names[*]}"
 commands[par2_c2]="cd '$work/set' && par2 create -q -q -B '$work/set' -s$slice -c2 -n2 '$work/out/p.par2' ${piece_names[*]}"
 commands[par2_c1_t1]="cd '$work/set' && par2 create -q -q -t1 -B '$work/set' -s$slice -c1 -n1 '$work/out/p.par2' ${piece_names[*]}"
+# A cut by size into many pieces (-t 1M: 1024 of them over 1 GiB), without
+# and with -r 1: the recovery data's memory stays flat in the pieces' count.
+commands[cut_t]="'$cli' cortar '$src' -t 1M -o '$work/out' -q"
+commands[cut_t_r1]="'$cli' cortar '$src' -t 1M -r 1 -o '$work/out' -q"
 commands[restore]="'$cli' restaurar '$work/set/1video.bin.cut' -o '$work/out' -q"
 commands[restore_lost]="'$cli' restaurar '$work/lost/1video.bin.cut' -o '$work/out' -q"
-order=(cut cut_r1 cut_r2 par2_c1 par2_c2 par2_c1_t1 restore restore_lost)
+order=(cut cut_r1 cut_r2 par2_c1 par2_c2 par2_c1_t1 cut_t cut_t_r1 restore restore_lost)
 declare -A times memory
 
 # Warm the page cache.
@@ -92,6 +96,8 @@ row "checked cut with -r 2" cut_r2
 row "par2 create -s<largest piece> -c1, all threads" par2_c1
 row "par2 create -s<largest piece> -c2, all threads" par2_c2
 row "par2 create -s<largest piece> -c1 -t1 (one thread)" par2_c1_t1
+row "checked cut by size, -t 1M" cut_t
+row "checked cut by size, -t 1M -r 1" cut_t_r1
 row "checked restore of the whole set" restore
 row "restore with one piece lost, rebuilt from -r 1" restore_lost
 echo
@@ -101,4 +107,9 @@ echo "| cut -r 1 / checked cut | $(ratio "${med[cut_r1]}" "${med[cut]}")x | at m
 echo "| cut -r 2 / checked cut | $(ratio "${med[cut_r2]}" "${med[cut]}")x | at most 1.6x |"
 echo "| par2 create -c1 / cut -r 1 (the cut included) | $(ratio "${med[par2_c1]}" "${med[cut_r1]}")x faster | at least 5x |"
 echo "| par2 create -c2 / cut -r 2 (the cut included) | $(ratio "${med[par2_c2]}" "${med[cut_r2]}")x faster | at least 5x |"
+# The goal of 5x counts the cut's own copy, which takes longer than 1/5 of
+# par2's time by itself; beside it, what the recovery data adds to the cut.
+added() { awk -v a="$1" -v b="$2" -v p="$3" 'BEGIN {d = a - b; if (d <= 0.01) d = 0.01; printf "%.1f", p / d}'; }
+echo "| par2 create -c1 / what -r 1 adds to the cut | $(added "${med[cut_r1]}" "${med[cut]}" "${med[par2_c1]}")x faster | (beside the goal) |"
+echo "| cut -t 1M -r 1 / cut -t 1M | $(ratio "${med[cut_t_r1]}" "${med[cut_t]}")x | memory flat in the pieces' count |"
 echo "| restore with a piece lost / checked restore | $(ratio "${med[restore_lost]}" "${med[restore]}")x | at most 1.3x |"

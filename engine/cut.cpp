@@ -164,22 +164,28 @@ public:
     // A piece written whole: stored on the disk and closed.
     void Seal(platform::ByteFile& piece) { publication_.Seal(piece); }
 
-    // Writes the recovery data over the pieces written, beside the calling
-    // thread or on it; a stop request raises Stopped between stripes.
-    void WriteRecovery(bool beside, ProgressMonitor& monitor)
+    // The recovery data of the pieces `pieces` describes, computed as they
+    // are written (beside the calling thread), or after the copy on it.
+    std::unique_ptr<par2::RecoveryWriter> StartRecovery(std::vector<par2::PieceOfSet> pieces, bool beside)
     {
-        std::vector<par2::Source> sources;
-        for (std::int64_t n = 1; n <= pieceCount_; ++n)
-            sources.push_back({publication_.TemporaryOf(PiecePath(n)), PieceName(n)});
         const std::vector<std::string> paths = RecoveryPaths();
-        par2::WriteRecoveryFiles(
-            sources, recoverySlices_, beside, [&](std::size_t i) { return CreateFor(paths[i]); },
-            [&](platform::ByteFile& file) { publication_.Seal(file); },
-            [&](std::uint64_t, std::uint64_t) {
-                monitor.PumpEvents();
-                if (StopRequested)
-                    throw Stopped();
-            });
+        return std::make_unique<par2::RecoveryWriter>(std::move(pieces), recoverySlices_, beside,
+                                                      [&](std::size_t i) { return CreateFor(paths[i]); });
+    }
+
+    // Piece n's temporary file, once CreatePiece made it.
+    std::string TemporaryPiecePath(std::int64_t n) const { return publication_.TemporaryOf(PiecePath(n)); }
+
+    // The recovery data written whole, once every piece is; a stop request
+    // raises Stopped while it is computed or waited for.
+    void FinishRecovery(par2::RecoveryWriter& recovery, ProgressMonitor& monitor)
+    {
+        recovery.Finish([&](platform::ByteFile& file) { publication_.Seal(file); },
+                        [&](std::uint64_t, std::uint64_t) {
+                            monitor.PumpEvents();
+                            if (StopRequested)
+                                throw Stopped();
+                        });
     }
 
     // Gives the new set its names, one naming at a time in the folder
@@ -321,6 +327,22 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
     const std::int64_t Q = plan.pieceCount;
     const std::size_t B = static_cast<std::size_t>(plan.blockSize);
     const std::int64_t leading = plan.leadingPieceSize;
+    // The recovery data follows the pieces as they are written; what it
+    // knows of them before (their sizes and first 16 KiB) is read first.
+    std::unique_ptr<par2::RecoveryWriter> recovery;
+    if (request.recoverySlices > 0) {
+        std::vector<par2::PieceOfSet> pieces;
+        for (std::int64_t n = 1; n <= Q; ++n) {
+            const std::int64_t length = n < Q ? leading : S - leading * (Q - 1);
+            source.SeekTo((n - 1) * leading);
+            const std::optional<Md5Digest> firstPart = par2::FirstPartOf(source, static_cast<std::uint64_t>(length));
+            if (!firstPart)
+                RaiseSourceChanged(request.sourcePath, S, (n - 1) * leading);
+            pieces.push_back({set.PieceName(n), static_cast<std::uint64_t>(length), *firstPart});
+        }
+        source.SeekTo(0);
+        recovery = set.StartRecovery(std::move(pieces), request.hashing == Hashing::Beside);
+    }
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
     for (std::int64_t n = 1; n <= Q; ++n) {
@@ -328,6 +350,8 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         std::int64_t j = 0;
         monitor.SetStepText("Corte " + IntToStr(n));
         platform::ByteFile piece = set.CreatePiece(n);
+        const std::string piecePath = recovery ? set.TemporaryPiecePath(n) : std::string();
+        std::uint64_t pieceBytes = 0;
         // Where a leading piece ends in the source.
         const std::int64_t pieceEnd = n * leading;
         piece.Reserve(n < Q ? leading : S - copied);
@@ -345,6 +369,9 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             hashing->Add(r);
             piece.Write(block, r);
             copied += static_cast<std::int64_t>(r);
+            pieceBytes += r;
+            if (recovery)
+                recovery->Written(static_cast<std::size_t>(n - 1), piecePath, pieceBytes);
             if (StopRequested)
                 throw Stopped();
             monitor.ShowFreeMemory(sample);
@@ -381,8 +408,8 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
         sizeOnly.size = S;
         set.WriteExtras(sizeOnly);
     }
-    if (request.recoverySlices > 0)
-        set.WriteRecovery(request.hashing == Hashing::Beside, monitor);
+    if (recovery)
+        set.FinishRecovery(*recovery, monitor);
 }
 
 }  // namespace

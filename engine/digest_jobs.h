@@ -27,3 +27,17 @@ std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what);
 // its own (MakePassHashing's two ways).
 std::unique_ptr<PassHashing> MakeInLineHashing(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock);
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock);
+
+// Other work on threads beside a copy (the recovery data a cut computes as
+// it copies), whose threads EndEveryHashingPass ends too: enlisted while
+// they run, dismissed before they are joined.
+class ThreadsBesideCopy {
+public:
+    // Ends and joins the threads; the copy's next call raises.
+    virtual void EndFromOutside() = 0;
+
+protected:
+    ~ThreadsBesideCopy() = default;
+};
+void EnlistBesideCopy(ThreadsBesideCopy& work);
+void DismissBesideCopy(ThreadsBesideCopy& work);

@@ -26,6 +26,7 @@ class HashingBeside;
 // The passes whose threads run, for EndEveryHashingPass.
 std::mutex g_passesMutex;
 std::set<HashingBeside*> g_passes;
+std::set<ThreadsBesideCopy*> g_others;
 
 class HashingBeside : public PassHashing {
 public:
@@ -242,6 +243,21 @@ void EndEveryHashingPass()
     for (HashingBeside* pass : g_passes)
         pass->EndFromOutside();
     g_passes.clear();
+    for (ThreadsBesideCopy* work : g_others)
+        work->EndFromOutside();
+    g_others.clear();
+}
+
+void EnlistBesideCopy(ThreadsBesideCopy& work)
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    g_others.insert(&work);
+}
+
+void DismissBesideCopy(ThreadsBesideCopy& work)
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    g_others.erase(&work);
 }
 
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)

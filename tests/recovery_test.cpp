@@ -4,9 +4,21 @@
 // and sets that `par2 create` wrote).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
+#else
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -19,6 +31,7 @@
 #include "par2_set.h"
 #include "par2_writer.h"
 #include "naming.h"
+#include "pass_hashing.h"
 #include "piece_set_scan.h"
 #include "platform.h"
 #include "publication.h"
@@ -26,6 +39,7 @@
 #include "restore.h"
 #include "set_checks.h"
 #include "set_verdict.h"
+#include "sparse_files.h"
 #include "test_files.h"
 
 namespace {
@@ -657,6 +671,232 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     EXPECT_EQ(verdict.refusal->message, outcome.message);
     EXPECT_TRUE(verdict.rebuilt.empty());
     EXPECT_TRUE(testfiles::FolderSnapshot(out.Dir()).empty());
+}
+
+// The files a cut writes in `dir` with recovery data, `how` its hashing.
+std::map<std::string, std::string> CutWithRecovery(const TempDir& dir, const std::string& source,
+                                                   const CutRequest& like, Hashing how)
+{
+    CutRequest request = like;
+    request.sourcePath = source;
+    request.outputDirectory = dir.Dir();
+    request.hashing = how;
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    const Outcome outcome = Cut(request, monitor);
+    EXPECT_TRUE(outcome.Done()) << outcome.message;
+    return testfiles::FolderSnapshot(dir.Dir());
+}
+
+// The recovery data computed beside the copy, as the pieces are written,
+// is byte for byte the data computed after it on the calling thread:
+// pieces of one size and a longer last one, a numbered set whose last
+// piece is the shorter (the volumes' end then final before it), odd
+// blocks that split the 16-bit words between buffers, pieces of less than
+// 16 KiB and of more than a MiB, one to three recovery slices; and natively
+// Debian's par2 verifies them and rebuilds the pieces lost from them.
+TEST(RecoveryAtTheCut, BesideTheCopyAsAfterIt)
+{
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::int64_t block;
+        std::int32_t pieces;
+        std::int64_t pieceSize;
+        std::int32_t recovery;
+    };
+    const Case cases[] = {
+        {"3 pieces, -r 1", 3 * (1 << 20) + 12345, kDefaultBlockSize, 3, 0, 1},
+        {"9 pieces, odd blocks, -r 3", 2500001, 4999, 9, 0, 3},
+        {"by size, the last shorter, -r 2", 5 * (1 << 20) + 777, kDefaultBlockSize, 0, 1300001, 2},
+        {"by size, small pieces, -r 1", 200001, 333, 0, 10001, 1},
+        {"by size, 3 pieces of 2 MiB, -r 3", 6 * (1 << 20) - 3, 65537, 0, 2 << 20, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir sourceDir;
+        const std::string source = sourceDir / "datos í.bin";
+        testfiles::Write(source, testfiles::Pattern(c.size, 31));
+        CutRequest request(source, "", c.block, c.pieces > 0 ? c.pieces : kDefaultPieces);
+        request.pieceSize = c.pieceSize;
+        request.writeChecksumList = true;
+        request.recoverySlices = c.recovery;
+        const TempDir inLine;
+        const TempDir beside;
+        const auto afterIt = CutWithRecovery(inLine, source, request, Hashing::InLine);
+        const auto besideIt = CutWithRecovery(beside, source, request, Hashing::Beside);
+        std::vector<std::string> recoveryFiles;
+        for (const auto& [name, bytes] : afterIt)
+            if (name.size() > 5 && name.substr(name.size() - 5) == ".par2")
+                recoveryFiles.push_back(name);
+        ASSERT_EQ(recoveryFiles.size(), static_cast<std::size_t>(c.recovery) + 1);
+        EXPECT_EQ(afterIt.size(), besideIt.size());
+        for (const auto& [name, bytes] : afterIt) {
+            const auto other = besideIt.find(name);
+            ASSERT_TRUE(other != besideIt.end()) << name;
+            EXPECT_TRUE(other->second == bytes) << name;
+        }
+#ifndef _WIN32
+        const std::string index = "'datos í.bin.cut.par2'";
+        const auto run = [&](const std::string& command) {
+            const std::string line = "cd '" + beside.Dir() + "' && " + command + " >/dev/null 2>&1";
+            const int status = std::system(line.c_str());
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        ASSERT_EQ(run("par2 verify -q -t1 " + index), 0);
+        // The first pieces lost, as many as the slices.
+        std::vector<std::string> pieces;
+        for (const auto& [name, bytes] : besideIt)
+            if (name.find(".par2") == std::string::npos && name.find(".sha256") == std::string::npos &&
+                name.find(".crc") == std::string::npos)
+                pieces.push_back(name);
+        for (std::int32_t lost = 0; lost < c.recovery; ++lost)
+            platform::DeleteFileAt(beside / pieces[static_cast<std::size_t>(lost) * 2 % pieces.size()]);
+        ASSERT_EQ(run("par2 repair -q -t1 " + index), 0);
+        for (const std::string& piece : pieces)
+            EXPECT_TRUE(testfiles::Read(beside / piece) == afterIt.at(piece)) << piece;
+#endif
+    }
+}
+
+#ifndef _WIN32
+// The most memory that `work` takes in a child process beside what the
+// process held before: its peak resident size less an idle child's, in MiB.
+long PeakMibOfChild(const std::function<bool()>& work)
+{
+    const auto peakOf = [](const std::function<bool()>& job) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(job() ? 0 : 1);
+        int status = 0;
+        rusage usage{};
+        EXPECT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return usage.ru_maxrss / 1024;  // KiB
+    };
+    return peakOf(work) - peakOf([] { return true; });
+}
+
+// The recovery data of a cut by size into many pieces takes a few MiB
+// whatever their count (once, each piece took a MiB of its own while the
+// data was computed): 160 pieces of a MiB with -r 1, on threads and on the
+// calling thread, in well under the pieces' 160 MiB.
+TEST(RecoveryAtTheCut, MemoryFlatInThePiecesCount)
+{
+    const TempDir dir;
+    const std::string source = dir / "datos.bin";
+    testfiles::MakeSparse(source, std::int64_t{160} << 20, {{0, "a"}, {std::int64_t{90} << 20, "b"}});
+    for (const Hashing how : {Hashing::Beside, Hashing::InLine}) {
+        SCOPED_TRACE(how == Hashing::Beside ? "beside" : "in line");
+        const long mib = PeakMibOfChild([&] {
+            CutRequest request(source, dir.Dir(), kDefaultBlockSize, kDefaultPieces);
+            request.pieceSize = 1 << 20;
+            request.writeChecksumList = true;
+            request.recoverySlices = 1;
+            request.hashing = how;
+            RecordingMonitor monitor;
+            monitor.recordCalls = false;
+            return Cut(request, monitor).Done();
+        });
+        EXPECT_LT(mib, 64) << mib << " MiB";
+        EXPECT_TRUE(testfiles::Exists(dir / "datos.bin.cut.vol0+1.par2"));
+        EXPECT_TRUE(testfiles::Exists(dir / "datos.bin.160"));
+    }
+}
+#endif
+
+// The threads of this process, as the system lists them.
+int ThreadCount()
+{
+    int count = 0;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+#else
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks))
+            count += task->d_name[0] != '.';
+        closedir(tasks);
+    }
+#endif
+    return count;
+}
+
+// The recovery data's threads beside the copy end and are joined on every
+// way out: the end, a stop, a failure of the copy, the end of the session
+// (EndEveryHashingPass, the program ending inside the copy); a stop or a
+// failure leaves the earlier set, its recovery files included, as it was.
+TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
+{
+    const TempDir dir;
+    const std::string source = dir / "datos.bin";
+    const std::string bytes = testfiles::Pattern(4 << 20, 12);
+    testfiles::Write(source, bytes);
+    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 4);
+    request.writeChecksumList = true;
+    request.recoverySlices = 2;
+    request.hashing = Hashing::Beside;
+    {
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        ASSERT_TRUE(Cut(request, monitor).Done());
+    }
+    const int before = ThreadCount();
+    struct Case {
+        const char* name;
+        std::function<void()> act;  // at the pump of the second piece's copy
+        bool done;
+    };
+    const Case cases[] = {
+        {"to its end", [] {}, true},
+        {"stopped", [] { StopRequested = true; }, false},
+        {"the source shrinks", [&] { testfiles::Write(source, "short"); }, false},
+        {"the session's end",
+         [] {
+             EndEveryHashingPass();
+             StopRequested = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopRequested = false;
+        testfiles::Write(source, bytes);
+        const auto earlier = testfiles::FolderSnapshot(dir.Dir());
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        int during = 0;
+        int afterAct = -1;
+        // A pump a block: 5000-byte blocks, about 210 a piece.
+        monitor.onPump = [&](int pump) {
+            if (pump != 300)
+                return;
+            during = ThreadCount();
+            c.act();
+            if (std::string(c.name).find("session") != std::string::npos)
+                afterAct = ThreadCount();
+        };
+        const Outcome outcome = Cut(request, monitor);
+        StopRequested = false;
+        EXPECT_EQ(outcome.Done(), c.done) << outcome.message;
+        EXPECT_GE(during, before + 3);  // the hashers and the adders
+        if (afterAct >= 0) {
+            EXPECT_EQ(afterAct, before);
+        }
+        EXPECT_EQ(ThreadCount(), before);
+        if (!c.done) {
+            auto after = testfiles::FolderSnapshot(dir.Dir());
+            after.erase("datos.bin");
+            auto expected = earlier;
+            expected.erase("datos.bin");
+            EXPECT_EQ(after, expected);
+        }
+        EXPECT_TRUE(testfiles::TemporaryFiles(dir.Dir()).empty());
+    }
 }
 
 // The cut's recovery files are files of the set published with it: named

@@ -1,44 +1,39 @@
-// The writer of recovery data: stripes of every source read side by side,
-// hashed and combined into the recovery slices' stripes, which go straight
-// to their volumes.
+// The writer of recovery data: each file read 1 MiB at a time as it is
+// written, hashed, and added into the volumes' files at the same offset;
+// each volume's packet hashed as its data becomes final.
 #include "par2_writer.h"
 
 #include <algorithm>
-#include <memory>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
+#include "digest_jobs.h"
 #include "errors.h"
 #include "gf16.h"
 #include "hashes.h"
-#include "md5.h"
 #include "par2_packets.h"
-#include "task_crew.h"
 
 namespace par2 {
 namespace {
 
-// The stripe of each slice that a pass holds at once.
-constexpr std::size_t kStripe = 1 << 20;
-// The part of a recovery stripe that one task computes.
-constexpr std::size_t kPart = 1 << 18;
+// What is read, added and hashed at a time.
+constexpr std::size_t kChunk = 1 << 20;
+// The threads that hash the files, a file each at a time, and those that
+// add them into the volumes, a few volumes each.
+constexpr std::size_t kMostHashers = 4;
+constexpr std::size_t kMostAdders = 4;
+// A volume's recovery data follows its packet's header and exponent.
+constexpr std::uint64_t kDataAt = 64 + 4;
 
 const char kCreator[] = "Created by Talvador";
 
-// What the pass learns of one source.
-struct Input {
-    platform::ByteFile file;
-    std::uint64_t length = 0;
-    std::vector<std::uint8_t> stripe;  // the current stripe, zero-padded
-    Md5 whole;                         // of its data; the slice's digest goes on from it with the padding
-    std::uint32_t crc = 0;
-    Md5Digest firstPart{};
-    FileDescription description;
-};
-
-struct Output {
-    platform::ByteFile file;
-    std::vector<std::uint8_t> stripe;
-    Md5 packet;
-};
+// The work was ended from outside: the thread leaves quietly.
+struct Cancelled {};
 
 std::string DigitsOf(std::uint64_t value, std::size_t width)
 {
@@ -51,6 +46,19 @@ std::string DigitsOf(std::uint64_t value, std::size_t width)
 void WriteText(platform::ByteFile& file, const std::string& text)
 {
     file.Write(text.data(), text.size());
+}
+
+// Up to `count` bytes, fewer only at the end of the file.
+std::size_t ReadUpTo(platform::ByteFile& file, std::uint8_t* buffer, std::size_t count)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const std::size_t r = file.Read(buffer + got, count - got);
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
 }
 
 }  // namespace
@@ -89,161 +97,487 @@ bool IsRecoveryFileName(const std::string& name, const std::string& stem)
     return plus != std::string::npos && digits(numbers.substr(0, plus)) && digits(numbers.substr(plus + 1));
 }
 
+std::optional<Md5Digest> FirstPartOf(platform::ByteFile& file, std::uint64_t length)
+{
+    std::vector<std::uint8_t> part(static_cast<std::size_t>(std::min<std::uint64_t>(length, kFirstPartSize)));
+    if (ReadUpTo(file, part.data(), part.size()) != part.size())
+        return std::nullopt;
+    return Md5Of(part.data(), part.size());
+}
+
+class RecoveryWriter::Work : public ThreadsBesideCopy {
+public:
+    Work(std::vector<PieceOfSet> given, std::int32_t recoveryCount, bool beside,
+         const std::function<platform::ByteFile(std::size_t)>& create)
+        : beside_(beside)
+    {
+        std::uint64_t longest = 0;
+        std::vector<Md5Digest> ids;
+        for (PieceOfSet& piece : given) {
+            longest = std::max(longest, piece.length);
+            File file;
+            file.id = FileIdOf(piece.firstPart, piece.length, piece.name);
+            file.piece = std::move(piece);
+            ids.push_back(file.id);
+            files_.push_back(std::move(file));
+        }
+        sliceSize_ = std::max<std::uint64_t>(4, (longest + 3) / 4 * 4);
+        // The main packet names the files in the order of their ids; the
+        // slices, and with them the constants, follow that order.
+        std::vector<std::size_t> sorted(files_.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return IdBefore(ids[a], ids[b]); });
+        std::vector<Md5Digest> sortedIds;
+        for (const std::size_t i : sorted) {
+            sortedIds.push_back(ids[i]);
+            if (files_[i].piece.length > 0) {
+                files_[i].slot = order_.size();
+                order_.push_back(i);
+            }
+        }
+        mainBody_ = MainBody(sliceSize_, sortedIds);
+        setId_ = Md5Of(mainBody_.data(), mainBody_.size());
+        const std::vector<gf16::Word> constants = gf16::SliceConstants(order_.size());
+        for (std::int32_t e = 0; e < recoveryCount; ++e) {
+            std::vector<gf16::Word> row;
+            for (const gf16::Word c : constants)
+                row.push_back(gf16::Power(c, static_cast<std::uint64_t>(e)));
+            factors_.push_back(row);
+        }
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (files_[i].piece.length > 0)
+                lastSlice_ = i;
+        std::uint64_t chunks = 0;
+        for (const File& file : files_)
+            chunks += (file.piece.length + kChunk - 1) / kChunk;
+        all_ = chunks * 2 + (sliceSize_ + kChunk - 1) / kChunk;
+
+        index_ = create(0);
+        for (std::int32_t e = 0; e < recoveryCount; ++e) {
+            auto volume = std::make_unique<Volume>();
+            volume->out = create(static_cast<std::size_t>(e) + 1);
+            // The packet's header, its digest still unknown, and what that
+            // digest covers before the data.
+            std::string exponent;
+            PutU32(exponent, static_cast<std::uint32_t>(e));
+            WriteText(volume->out, Header(setId_, kRecoverySliceType, 4 + sliceSize_, Md5Digest{}) + exponent);
+            volume->packet.Update(setId_.data(), setId_.size());
+            volume->packet.Update(kRecoverySliceType.data(), kRecoverySliceType.size());
+            volume->packet.Update(exponent.data(), exponent.size());
+            volumes_.push_back(std::move(volume));
+        }
+        adders_ = beside_ ? std::min<std::size_t>(kMostAdders, volumes_.size()) : 1;
+        if (!beside_)
+            return;
+        EnlistBesideCopy(*this);
+        const std::size_t hashers = std::min(kMostHashers, files_.size());
+        try {
+            for (std::size_t h = 0; h < hashers; ++h)
+                Start([this] { HashFiles(); });
+            for (std::size_t a = 0; a < adders_; ++a)
+                Start([this, a] { AddFiles(a); });
+        } catch (...) {
+            EndThreads();
+            DismissBesideCopy(*this);
+            throw;
+        }
+    }
+
+    ~Work()
+    {
+        DismissBesideCopy(*this);
+        EndThreads();
+    }
+
+    void EndFromOutside() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = std::make_exception_ptr(std::runtime_error("recovery data ended before its cut"));
+        }
+        EndThreads();
+    }
+
+    void Written(std::size_t index, const std::string& path, std::uint64_t bytes)
+    {
+        File& file = files_[index];
+        // The threads are told once a MiB more is there, and at the end.
+        if (bytes < file.piece.length && bytes - file.told < kChunk)
+            return;
+        file.told = bytes;
+        if (!beside_) {
+            file.path = path;
+            file.written = bytes;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (failure_)
+                std::rethrow_exception(failure_);
+            file.path = path;
+            file.written = bytes;
+        }
+        changed_.notify_all();
+    }
+
+    void Finish(const std::function<void(platform::ByteFile&)>& seal,
+                const std::function<void(std::uint64_t, std::uint64_t)>& poll)
+    {
+        const std::function<void()> report = [&] { poll(std::min(done_.load(), all_), all_); };
+        if (beside_) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            while (running_ > 0 && !failure_) {
+                changed_.wait_for(lock, std::chrono::milliseconds(100));
+                lock.unlock();
+                report();
+                lock.lock();
+            }
+            if (failure_)
+                std::rethrow_exception(failure_);
+            lock.unlock();
+            for (std::thread& thread : threads_)
+                thread.join();
+            threads_.clear();
+        } else {
+            poll_ = &report;
+            std::vector<std::uint8_t> buffer(kChunk);
+            for (std::size_t i = 0; i < files_.size(); ++i)
+                HashFile(i, buffer);
+            AddFiles(0);
+            poll_ = nullptr;
+        }
+
+        // The packets every file holds.
+        std::string critical = Packet(setId_, kMainType, mainBody_);
+        std::vector<std::size_t> sorted = order_;
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (files_[i].piece.length == 0)
+                sorted.push_back(i);
+        for (const std::size_t i : sorted) {
+            const File& file = files_[i];
+            FileDescription description;
+            description.id = file.id;
+            description.whole = file.whole;
+            description.firstPart = file.piece.firstPart;
+            description.length = file.piece.length;
+            description.name = file.piece.name;
+            critical += Packet(setId_, kFileDescriptionType, FileDescriptionBody(description));
+            std::vector<SliceChecksum> slices;
+            if (file.piece.length > 0)
+                slices.push_back({file.slice, file.crc});
+            critical += Packet(setId_, kSliceChecksumsType, SliceChecksumsBody(file.id, slices));
+        }
+        critical += Packet(setId_, kCreatorType, CreatorBody(kCreator));
+        WriteText(index_, critical);
+        seal(index_);
+        for (auto& volume : volumes_) {
+            volume->out.SeekTo(static_cast<std::int64_t>(kDataAt + sliceSize_));
+            WriteText(volume->out, critical);
+            volume->out.SeekTo(0);
+            WriteText(volume->out, Header(setId_, kRecoverySliceType, 4 + sliceSize_, volume->packet.Finish()));
+            seal(volume->out);
+        }
+    }
+
+private:
+    struct File {
+        PieceOfSet piece;
+        Md5Digest id{};
+        std::size_t slot = 0;       // its slice's place among the slices
+        std::string path;           // where it is read; under the lock when beside
+        std::uint64_t written = 0;  // its bytes there; under the lock when beside
+        std::uint64_t told = 0;     // the copy's own: the bytes it told of last
+        // What its hasher computes.
+        Md5Digest whole{};
+        Md5Digest slice{};
+        std::uint32_t crc = 0;
+    };
+
+    struct Volume {
+        platform::ByteFile out;
+        platform::ByteFile in;  // the same file, read back
+        Md5 packet;
+        std::uint64_t hashed = 0;  // the bytes of its data that the packet's digest has taken
+    };
+
+    void Start(std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++running_;
+        }
+        try {
+            threads_.emplace_back([this, job = std::move(job)] { Run(job); });
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            throw;
+        }
+    }
+
+    // A thread's work; its failure fails the writer and ends the others.
+    void Run(const std::function<void()>& job)
+    {
+        try {
+            job();
+        } catch (const Cancelled&) {
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            cancelled_ = true;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+        }
+        changed_.notify_all();
+    }
+
+    void EndThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+    // After each MiB: a report on the calling thread, a look for the end
+    // beside it.
+    void Tick()
+    {
+        ++done_;
+        if (poll_)
+            (*poll_)();
+        else if (beside_) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (cancelled_)
+                throw Cancelled();
+        }
+    }
+
+    // Waits until file `index` holds `bytes` bytes, or all of it; the bytes
+    // it holds, and where.
+    std::uint64_t WaitFor(std::size_t index, std::uint64_t bytes, std::string& path)
+    {
+        File& file = files_[index];
+        if (!beside_) {
+            path = file.path;
+            return file.written;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || file.written >= std::min(bytes, file.piece.length); });
+        if (cancelled_)
+            throw Cancelled();
+        path = file.path;
+        return file.written;
+    }
+
+    // Goes through file `index` as it is written, a MiB at a time; `take`
+    // is given each part and its offset.
+    void Follow(std::size_t index, const std::function<void(const std::uint8_t*, std::size_t, std::uint64_t)>& take,
+                std::vector<std::uint8_t>& buffer)
+    {
+        const std::uint64_t length = files_[index].piece.length;
+        platform::ByteFile file;
+        for (std::uint64_t at = 0; at < length;) {
+            std::string path;
+            const std::uint64_t there = WaitFor(index, at + kChunk, path);
+            if (!file.IsOpen())
+                file = platform::ByteFile::OpenForReading(path);
+            const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, there - at));
+            if (ReadUpTo(file, buffer.data(), size) != size)
+                throw FileError("El archivo " + Quoted(file.Path()) + " ha cambiado de tamaño", file.Path());
+            take(buffer.data(), size, at);
+            at += size;
+            Tick();
+        }
+    }
+
+    // The hashers: the files in turn, each taken by one of them.
+    void HashFiles()
+    {
+        std::vector<std::uint8_t> buffer(kChunk);
+        for (;;) {
+            std::size_t index = 0;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (nextToHash_ == files_.size())
+                    return;
+                index = nextToHash_++;
+            }
+            HashFile(index, buffer);
+        }
+    }
+
+    // Hashes file `index`, read into `buffer` (of kChunk bytes).
+    void HashFile(std::size_t index, std::vector<std::uint8_t>& buffer)
+    {
+        File& file = files_[index];
+        Md5 whole;
+        Md5 first;
+        std::uint32_t crc = 0;
+        Follow(
+            index,
+            [&](const std::uint8_t* data, std::size_t size, std::uint64_t at) {
+                whole.Update(data, size);
+                if (at < kFirstPartSize)
+                    first.Update(data, static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstPartSize - at)));
+                crc = Crc32(crc, data, size);
+            },
+            buffer);
+        // The file's data is what was known of it before.
+        if (first.Finish() != file.piece.firstPart)
+            throw FileError("El archivo " + Quoted(file.path) + " ha cambiado mientras se leía", file.path);
+        if (file.piece.length > 0) {
+            // The slice: its data padded with zeros to the slice size.
+            Md5 slice = whole.Clone();
+            std::uint64_t padding = sliceSize_ - file.piece.length;
+            slice.UpdateZeros(padding);
+            std::fill(buffer.begin(), buffer.end(), 0);
+            while (padding > 0) {
+                const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(padding, buffer.size()));
+                crc = Crc32(crc, buffer.data(), size);
+                padding -= size;
+            }
+            file.slice = slice.Finish();
+        }
+        file.whole = whole.Finish();
+        file.crc = crc;
+    }
+
+    // Adder `adder`'s volumes (every adders_-th): each file in turn added
+    // into them as it is written; once the last file with a slice is added
+    // at an offset, nothing more is added there, and the packet's digest
+    // takes those bytes as they are written.
+    void AddFiles(std::size_t adder)
+    {
+        std::vector<std::size_t> mine;
+        for (std::size_t e = adder; e < volumes_.size(); e += adders_) {
+            volumes_[e]->in = platform::ByteFile::OpenForReading(volumes_[e]->out.Path());
+            mine.push_back(e);
+        }
+        if (mine.empty())
+            return;
+        std::vector<std::uint8_t> data(kChunk);
+        std::vector<std::uint8_t> sum(kChunk);
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (files_[i].piece.length == 0)
+                continue;
+            Follow(
+                i,
+                [&](const std::uint8_t* part, std::size_t size, std::uint64_t at) {
+                    // Whole 16-bit words: the slice's zeros after an odd end.
+                    const std::size_t even = size + (size & 1);
+                    if (even > size)
+                        data[size] = 0;
+                    for (const std::size_t e : mine) {
+                        Volume& volume = *volumes_[e];
+                        volume.in.SeekTo(static_cast<std::int64_t>(kDataAt + at));
+                        const std::size_t got = ReadUpTo(volume.in, sum.data(), even);
+                        std::fill(sum.begin() + static_cast<std::ptrdiff_t>(got),
+                                  sum.begin() + static_cast<std::ptrdiff_t>(even), 0);
+                        gf16::MultiplyAdd(factors_[e][files_[i].slot], part, sum.data(), even);
+                        volume.out.SeekTo(static_cast<std::int64_t>(kDataAt + at));
+                        volume.out.Write(sum.data(), even);
+                        if (i == lastSlice_) {
+                            volume.packet.Update(sum.data(), even);
+                            volume.hashed = at + even;
+                        }
+                    }
+                },
+                data);
+        }
+        // What the last file does not reach: the earlier files' data, and
+        // the slice's last zeros.
+        for (const std::size_t e : mine) {
+            Volume* volume = volumes_[e].get();
+            volume->in.SeekTo(static_cast<std::int64_t>(kDataAt + volume->hashed));
+            while (volume->hashed < sliceSize_) {
+                const std::size_t size =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, sliceSize_ - volume->hashed));
+                const std::size_t got = ReadUpTo(volume->in, sum.data(), size);
+                if (got < size) {
+                    std::fill(sum.begin() + static_cast<std::ptrdiff_t>(got),
+                              sum.begin() + static_cast<std::ptrdiff_t>(size), 0);
+                    volume->out.SeekTo(static_cast<std::int64_t>(kDataAt + volume->hashed + got));
+                    volume->out.Write(sum.data() + got, size - got);
+                }
+                volume->packet.Update(sum.data(), size);
+                volume->hashed += size;
+                Tick();
+            }
+            volume->in.Close();
+        }
+    }
+
+    const bool beside_;
+    std::vector<File> files_;
+    std::uint64_t sliceSize_ = 0;
+    std::vector<std::size_t> order_;                // the files with a slice, in the slices' order
+    std::size_t lastSlice_ = 0;                     // the last file with a slice, as they are written
+    std::vector<std::vector<gf16::Word>> factors_;  // [volume][slot]
+    Md5Digest setId_{};
+    std::string mainBody_;
+    platform::ByteFile index_;
+    std::vector<std::unique_ptr<Volume>> volumes_;
+    std::size_t adders_ = 1;
+    std::uint64_t all_ = 0;
+    std::atomic<std::uint64_t> done_{0};
+    const std::function<void()>* poll_ = nullptr;  // on the calling thread only
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;  // a file written further, a thread ended, or the end
+    std::size_t running_ = 0;
+    std::size_t nextToHash_ = 0;
+    bool cancelled_ = false;
+    std::exception_ptr failure_;
+};
+
+RecoveryWriter::RecoveryWriter(std::vector<PieceOfSet> pieces, std::int32_t recoveryCount, bool beside,
+                               const std::function<platform::ByteFile(std::size_t)>& create)
+    : work_(std::make_unique<Work>(std::move(pieces), recoveryCount, beside, create))
+{
+}
+
+RecoveryWriter::~RecoveryWriter() = default;
+
+void RecoveryWriter::Written(std::size_t index, const std::string& path, std::uint64_t bytes)
+{
+    work_->Written(index, path, bytes);
+}
+
+void RecoveryWriter::Finish(const std::function<void(platform::ByteFile&)>& seal,
+                            const std::function<void(std::uint64_t, std::uint64_t)>& poll)
+{
+    work_->Finish(seal, poll);
+}
+
 void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
                         const std::function<platform::ByteFile(std::size_t)>& create,
                         const std::function<void(platform::ByteFile&)>& seal,
                         const std::function<void(std::uint64_t done, std::uint64_t all)>& poll)
 {
-    std::vector<std::unique_ptr<Input>> inputs;
-    std::uint64_t longest = 0;
+    std::vector<PieceOfSet> pieces;
     for (const Source& source : sources) {
-        auto input = std::make_unique<Input>();
-        input->file = platform::ByteFile::OpenForReading(source.path);
-        input->length = static_cast<std::uint64_t>(input->file.Size());
-        input->description.name = source.name;
-        input->description.length = input->length;
-        longest = std::max(longest, input->length);
-        inputs.push_back(std::move(input));
+        platform::ByteFile file = platform::ByteFile::OpenForReading(source.path);
+        const std::uint64_t length = static_cast<std::uint64_t>(file.Size());
+        const std::optional<Md5Digest> firstPart = FirstPartOf(file, length);
+        if (!firstPart)
+            throw FileError("El archivo " + Quoted(file.Path()) + " ha cambiado de tamaño", file.Path());
+        pieces.push_back({source.name, length, *firstPart});
     }
-    const std::uint64_t sliceSize = std::max<std::uint64_t>(4, (longest + 3) / 4 * 4);
-    const std::size_t width = static_cast<std::size_t>(std::min<std::uint64_t>(kStripe, sliceSize));
-    for (auto& input : inputs)
-        input->stripe.resize(width);
-
-    std::vector<std::unique_ptr<Output>> outputs;
-    platform::ByteFile index = create(0);
-    for (std::int32_t e = 0; e < recoveryCount; ++e) {
-        auto output = std::make_unique<Output>();
-        output->file = create(static_cast<std::size_t>(e) + 1);
-        output->stripe.resize(width);
-        outputs.push_back(std::move(output));
-    }
-
-    TaskCrew crew(beside ? TaskCrew::Worthwhile(inputs.size() + outputs.size()) : 1);
-    std::vector<std::size_t> order;                // the inputs in the main packet's order, slices only
-    std::vector<std::vector<gf16::Word>> factors;  // [e][slice]
-    Md5Digest setId{};
-    std::string mainBody;
-    const std::size_t parts = (width + kPart - 1) / kPart;
-    const std::uint64_t stripes = (sliceSize + width - 1) / width;
-    std::size_t written = 0;  // the bytes of the stripe before, to write
-
-    // The volumes' writing of the stripe before, beside the reading of this one.
-    const auto writeOutput = [&](Output& output) {
-        output.packet.Update(output.stripe.data(), written);
-        output.file.Write(output.stripe.data(), written);
-    };
-    for (std::uint64_t s = 0; s < stripes; ++s) {
-        const std::uint64_t at = s * width;
-        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(width, sliceSize - at));
-        crew.Run(inputs.size() + (s > 0 ? outputs.size() : 0), [&](std::size_t task) {
-            if (task >= inputs.size()) {
-                writeOutput(*outputs[task - inputs.size()]);
-                return;
-            }
-            Input& input = *inputs[task];
-            if (input.length == 0)
-                return;
-            const std::size_t want =
-                at < input.length ? static_cast<std::size_t>(std::min<std::uint64_t>(size, input.length - at)) : 0;
-            std::size_t got = 0;
-            while (got < want) {
-                const std::size_t r = input.file.Read(input.stripe.data() + got, want - got);
-                if (r == 0)
-                    throw FileError("El archivo " + Quoted(input.file.Path()) + " ha cambiado de tamaño",
-                                    input.file.Path());
-                got += r;
-            }
-            std::fill(input.stripe.begin() + static_cast<std::ptrdiff_t>(want), input.stripe.end(), 0);
-            input.whole.Update(input.stripe.data(), want);
-            input.crc = Crc32(input.crc, input.stripe.data(), size);
-            if (s == 0)
-                input.firstPart = Md5Of(input.stripe.data(), std::min<std::size_t>(want, kFirstPartSize));
-        });
-        if (s == 0) {
-            // The ids, and with them the set's id and the slices' order, are
-            // known from the first stripe.
-            std::vector<Md5Digest> ids;
-            for (auto& input : inputs) {
-                input->description.firstPart = input->firstPart;
-                input->description.id = FileIdOf(input->firstPart, input->length, input->description.name);
-                ids.push_back(input->description.id);
-            }
-            std::vector<std::size_t> sorted(inputs.size());
-            for (std::size_t i = 0; i < sorted.size(); ++i)
-                sorted[i] = i;
-            std::sort(sorted.begin(), sorted.end(),
-                      [&](std::size_t a, std::size_t b) { return IdBefore(ids[a], ids[b]); });
-            std::vector<Md5Digest> sortedIds;
-            for (const std::size_t i : sorted) {
-                sortedIds.push_back(ids[i]);
-                if (inputs[i]->length > 0)
-                    order.push_back(i);
-            }
-            mainBody = MainBody(sliceSize, sortedIds);
-            setId = Md5Of(mainBody.data(), mainBody.size());
-            const std::vector<gf16::Word> constants = gf16::SliceConstants(order.size());
-            for (std::int32_t e = 0; e < recoveryCount; ++e) {
-                std::vector<gf16::Word> row;
-                for (const gf16::Word c : constants)
-                    row.push_back(gf16::Power(c, static_cast<std::uint64_t>(e)));
-                factors.push_back(row);
-                Output& output = *outputs[static_cast<std::size_t>(e)];
-                // The packet's header, its digest still unknown, and what
-                // that digest covers before the data.
-                std::string exponent;
-                PutU32(exponent, static_cast<std::uint32_t>(e));
-                WriteText(output.file, Header(setId, kRecoverySliceType, 4 + sliceSize, Md5Digest{}) + exponent);
-                output.packet.Update(setId.data(), setId.size());
-                output.packet.Update(kRecoverySliceType.data(), kRecoverySliceType.size());
-                output.packet.Update(exponent.data(), exponent.size());
-            }
-        }
-        crew.Run(outputs.size() * parts, [&](std::size_t task) {
-            const std::size_t e = task / parts;
-            const std::size_t from = (task % parts) * kPart;
-            if (from >= size)
-                return;
-            const std::size_t length = std::min(kPart, size - from);
-            std::uint8_t* out = outputs[e]->stripe.data() + from;
-            std::fill(out, out + length, 0);
-            for (std::size_t k = 0; k < order.size(); ++k)
-                gf16::MultiplyAdd(factors[e][k], inputs[order[k]]->stripe.data() + from, out, length);
-        });
-        written = size;
-        poll(s + 1, stripes);
-    }
-    crew.Run(outputs.size(), [&](std::size_t task) { writeOutput(*outputs[task]); });
-
-    // The packets every file holds.
-    std::string critical = Packet(setId, kMainType, mainBody);
-    std::vector<std::size_t> sorted = order;
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-        if (inputs[i]->length == 0)
-            sorted.push_back(i);
-    for (const std::size_t i : sorted) {
-        Input& input = *inputs[i];
-        Md5 slice = input.whole.Clone();
-        slice.UpdateZeros(sliceSize - input.length);
-        input.description.whole = input.whole.Finish();
-        critical += Packet(setId, kFileDescriptionType, FileDescriptionBody(input.description));
-        std::vector<SliceChecksum> slices;
-        if (input.length > 0)
-            slices.push_back({slice.Finish(), input.crc});
-        critical += Packet(setId, kSliceChecksumsType, SliceChecksumsBody(input.description.id, slices));
-    }
-    critical += Packet(setId, kCreatorType, CreatorBody(kCreator));
-    for (auto& input : inputs)
-        input->file.Close();
-    WriteText(index, critical);
-    seal(index);
-    for (std::int32_t e = 0; e < recoveryCount; ++e) {
-        Output& output = *outputs[static_cast<std::size_t>(e)];
-        WriteText(output.file, critical);
-        output.file.SeekTo(0);
-        WriteText(output.file, Header(setId, kRecoverySliceType, 4 + sliceSize, output.packet.Finish()));
-        seal(output.file);
-    }
+    RecoveryWriter writer(pieces, recoveryCount, beside, create);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        writer.Written(i, sources[i].path, pieces[i].length);
+    writer.Finish(seal, poll);
 }
 
 }  // namespace par2
