@@ -27,11 +27,11 @@
 #include <unistd.h>
 #endif
 
-#include "cut.h"
-#include "hashes.h"
-#include "naming.h"
-#include "platform.h"
-#include "restore.h"
+#include "operations/cut.h"
+#include "hashing/hashes.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
+#include "operations/restore.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Unit1.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "restore_fields.h"
 #include "toolkit/application.h"
 

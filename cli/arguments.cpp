@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "conversions.h"
+#include "platform/conversions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console.h"
-#include "limits.h"
+#include "operations/limits.h"
 
 enum class Verb { Cut, Restore, Examine, Repair, Help, Version };
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor.h"
+#include "operations/monitor.h"
 #include "progress_line.h"
 
 class ConsoleMonitor : public ProgressMonitor {

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "errors.h"
-#include "monitor.h"
-#include "platform.h"
+#include "platform/errors.h"
+#include "operations/monitor.h"
+#include "platform/platform.h"
 
 namespace console {
 

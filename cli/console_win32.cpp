@@ -5,10 +5,10 @@
 
 #include <atomic>
 
-#include "errors.h"
-#include "monitor.h"
-#include "platform.h"
-#include "wide_names.h"
+#include "platform/errors.h"
+#include "operations/monitor.h"
+#include "platform/platform.h"
+#include "platform/wide_names.h"
 
 namespace console {
 

@@ -16,16 +16,16 @@
 
 #include "commands.h"
 #include "console.h"
-#include "conversions.h"
-#include "errors.h"
-#include "naming.h"
+#include "platform/conversions.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
 #include "piece_set.h"
 #include "recovery_report.h"
 #include "report.h"
-#include "set_checks.h"
-#include "set_verdict.h"
+#include "sets/set_checks.h"
+#include "sets/set_verdict.h"
 #include "verdict_words.h"
-#include "size_texts.h"
+#include "operations/size_texts.h"
 
 namespace {
 

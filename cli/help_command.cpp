@@ -2,8 +2,8 @@
 #include <string>
 
 #include "commands.h"
-#include "conversions.h"
-#include "limits.h"
+#include "platform/conversions.h"
+#include "operations/limits.h"
 #include "console.h"
 #include "report.h"
 #include "version.h"

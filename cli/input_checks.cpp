@@ -2,7 +2,7 @@
 #include "input_checks.h"
 
 #include "console.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "report.h"
 
 bool CheckInputFile(const std::string& path)

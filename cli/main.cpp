@@ -6,7 +6,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "console.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "report.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // a folder, as the console's checks ask them: the platform layer's answers,
 // the same on both systems.
 #include "console.h"
-#include "errors.h"
-#include "platform.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
 
 namespace console {
 

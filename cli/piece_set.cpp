@@ -2,9 +2,9 @@
 #include "piece_set.h"
 
 #include "console.h"
-#include "errors.h"
+#include "platform/errors.h"
 #include "input_checks.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "report.h"
 
 NamedSet FindNamedSet(const std::string& piece)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "piece_set_scan.h"
+#include "sets/piece_set_scan.h"
 
 struct NamedSet {
     bool ok = false;           // false: the reason has been said

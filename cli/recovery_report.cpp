@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "conversions.h"
-#include "naming.h"
-#include "par2_writer.h"
+#include "platform/conversions.h"
+#include "naming/naming.h"
+#include "recovery/par2_writer.h"
 #include "report.h"
 
 namespace {

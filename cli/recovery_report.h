@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console.h"
-#include "recovery_beside.h"
-#include "par2_repair.h"
+#include "recovery/recovery_beside.h"
+#include "recovery/par2_repair.h"
 
 struct RecoveryFindings {
     par2::RecoveryBeside beside;

@@ -3,11 +3,11 @@
 #include "console.h"
 #include "console_run.h"
 #include "input_checks.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "piece_set.h"
 #include "report.h"
-#include "restore.h"
-#include "set_verdict.h"
+#include "operations/restore.h"
+#include "sets/set_verdict.h"
 #include "verdict_words.h"
 
 namespace {

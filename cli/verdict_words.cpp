@@ -1,7 +1,7 @@
 // The console's words for a verdict.
 #include "verdict_words.h"
 
-#include "naming.h"
+#include "naming/naming.h"
 #include "report.h"
 
 console::Text UnprovenReason(const SetVerdict& verdict)

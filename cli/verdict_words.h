@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console.h"
-#include "set_verdict.h"
+#include "sets/set_verdict.h"
 
 // "falta "X", la lista de sumas que lo probaría" and the like: what the
 // set lacks that would have proved it whole, naming the file.

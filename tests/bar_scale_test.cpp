@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bar_scale.h"
-#include "monitor.h"
+#include "operations/monitor.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "checksum_list.h"
-#include "crc_file.h"
-#include "hashes.h"
+#include "sets/checksum_list.h"
+#include "sets/crc_file.h"
+#include "hashing/hashes.h"
 
 namespace {
 

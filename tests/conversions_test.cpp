@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversions.h"
+#include "platform/conversions.h"
 #include "decimal_separator.h"
-#include "errors.h"
+#include "platform/errors.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cut.h"
-#include "cut_plan.h"
-#include "naming.h"
+#include "operations/cut.h"
+#include "operations/cut_plan.h"
+#include "naming/naming.h"
 #include "recording_monitor.h"
 #include "test_files.h"
 

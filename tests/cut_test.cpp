@@ -11,12 +11,12 @@
 #include <optional>
 #include <thread>
 
-#include "cut.h"
-#include "errors.h"
-#include "checksum_list.h"
-#include "hashes.h"
-#include "naming.h"
-#include "platform.h"
+#include "operations/cut.h"
+#include "platform/errors.h"
+#include "sets/checksum_list.h"
+#include "hashing/hashes.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
 #include "sparse_files.h"
 #include "test_files.h"

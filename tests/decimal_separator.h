@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "conversions.h"
+#include "platform/conversions.h"
 
 class WithDecimalSeparator : public testing::TestWithParam<char> {
 protected:

@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "restore.h"
-#include "piece_set_scan.h"
+#include "operations/restore.h"
+#include "sets/piece_set_scan.h"
 #include "test_files.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "naming.h"
-#include "platform.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <dirent.h>
 #endif
 
-#include "errors.h"
-#include "naming.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
 #include "page_operations.h"
-#include "pass_hashing.h"
+#include "hashing/pass_hashing.h"
 #include "recording_monitor.h"
 #include "test_files.h"
 

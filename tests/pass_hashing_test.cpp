@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "digest_jobs.h"
-#include "pass_hashing.h"
+#include "hashing/digest_jobs.h"
+#include "hashing/pass_hashing.h"
 #include "test_files.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "naming.h"
-#include "piece_set_scan.h"
-#include "platform.h"
+#include "naming/naming.h"
+#include "sets/piece_set_scan.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "restore.h"
+#include "operations/restore.h"
 #include "test_files.h"
 
 namespace {

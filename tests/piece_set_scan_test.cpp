@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "errors.h"
-#include "piece_set_scan.h"
+#include "platform/errors.h"
+#include "sets/piece_set_scan.h"
 #include "test_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // run natively and, for the Windows build, under Wine, and every rule gives
 // the same answer on both (links followed, names that end in a dot or a
 // space, read-only files, the folder lock, loops of links, long paths).
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "errors.h"
-#include "naming.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
 #include "test_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "wide_names.h"
+#include "platform/wide_names.h"
 #else
 #include <fcntl.h>
 #include <linux/limits.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor.h"
+#include "operations/monitor.h"
 
 class RecordingMonitor : public ProgressMonitor {
 public:

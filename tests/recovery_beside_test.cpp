@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "cut.h"
-#include "naming.h"
-#include "par2_set.h"
-#include "platform.h"
+#include "operations/cut.h"
+#include "naming/naming.h"
+#include "recovery/par2_set.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "recovery_beside.h"
+#include "recovery/recovery_beside.h"
 #include "recovery_choices.h"
-#include "restore.h"
+#include "operations/restore.h"
 #include "test_files.h"
 
 namespace {

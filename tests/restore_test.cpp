@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "checksum_list.h"
-#include "cut.h"
-#include "naming.h"
-#include "platform.h"
+#include "sets/checksum_list.h"
+#include "operations/cut.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "restore.h"
-#include "set_verdict.h"
+#include "operations/restore.h"
+#include "sets/set_verdict.h"
 #include "test_files.h"
 
 #ifndef _WIN32

@@ -1,14 +1,14 @@
 // The folder reader: names found by the system's own rule for case, and the
 // files of an own set.
-#include "set_folder.h"
+#include "sets/set_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "errors.h"
-#include "naming.h"
-#include "platform.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "test_files.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // when the count changes) and the restore page's set size.
 #include <gtest/gtest.h>
 
-#include "conversions.h"
+#include "platform/conversions.h"
 #include "decimal_separator.h"
-#include "errors.h"
-#include "size_texts.h"
+#include "platform/errors.h"
+#include "operations/size_texts.h"
 
 namespace {
 

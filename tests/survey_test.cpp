@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "conversions.h"
-#include "cut.h"
-#include "errors.h"
-#include "naming.h"
-#include "platform.h"
+#include "platform/conversions.h"
+#include "operations/cut.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
 #include "restore_fields.h"
 #include "test_files.h"

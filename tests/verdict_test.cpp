@@ -10,15 +10,15 @@
 #include <functional>
 #include <set>
 
-#include "cut.h"
-#include "naming.h"
+#include "operations/cut.h"
+#include "naming/naming.h"
 #include "page_operations.h"
-#include "piece_set_scan.h"
-#include "platform.h"
+#include "sets/piece_set_scan.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "restore.h"
+#include "operations/restore.h"
 #include "restore_fields.h"
-#include "set_verdict.h"
+#include "sets/set_verdict.h"
 #include "test_files.h"
 
 namespace {

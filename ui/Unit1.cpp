@@ -7,9 +7,9 @@
 #include "piece_sizes.h"
 #include "recovery_choices.h"
 
-#include "errors.h"
-#include "pass_hashing.h"
-#include "platform.h"
+#include "platform/errors.h"
+#include "hashing/pass_hashing.h"
+#include "platform/platform.h"
 #include "resource_ids.h"
 #include "toolkit/application.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "limits.h"
+#include "operations/limits.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/drop_down_list.h"

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversions.h"
-#include "cut_plan.h"
-#include "limits.h"
-#include "naming.h"
+#include "platform/conversions.h"
+#include "operations/cut_plan.h"
+#include "operations/limits.h"
+#include "naming/naming.h"
 #include "page_operations.h"
 #include "piece_sizes.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "recovery_choices.h"
-#include "size_texts.h"
+#include "operations/size_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/error_box.h"
 

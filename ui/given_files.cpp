@@ -2,9 +2,9 @@
 // on the command line. Each is chosen as the page's own dialogs choose.
 #include "Unit1.h"
 
-#include "naming.h"
-#include "piece_set_scan.h"
-#include "platform.h"
+#include "naming/naming.h"
+#include "sets/piece_set_scan.h"
+#include "platform/platform.h"
 #include "toolkit/application.h"
 
 void TForm1::ChooseGiven(const std::string& path, int page)

@@ -6,7 +6,7 @@
 
 #include "Unit1.h"
 #include "toolkit/application.h"
-#include "wide_names.h"
+#include "platform/wide_names.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

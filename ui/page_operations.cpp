@@ -3,12 +3,12 @@
 
 #include <limits>
 
-#include "conversions.h"
-#include "cut.h"
-#include "errors.h"
-#include "naming.h"
-#include "restore.h"
-#include "set_verdict.h"
+#include "platform/conversions.h"
+#include "operations/cut.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
+#include "operations/restore.h"
+#include "sets/set_verdict.h"
 #include "verdict_texts.h"
 
 namespace {

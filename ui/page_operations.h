@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor.h"
-#include "outcome.h"
+#include "operations/monitor.h"
+#include "operations/outcome.h"
 
 // The cut of the cut page, with the checksum list beside the pieces (as the
 // console's cut writes it): true when every piece was written, false after a

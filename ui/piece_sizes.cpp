@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "conversions.h"
-#include "cut_plan.h"
-#include "limits.h"
+#include "platform/conversions.h"
+#include "operations/cut_plan.h"
+#include "operations/limits.h"
 
 const std::vector<PieceSizePreset> kPieceSizePresets = {
     {"Correo: 25 MB", std::int64_t{25} << 20},

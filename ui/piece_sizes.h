@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "size_texts.h"
+#include "operations/size_texts.h"
 
 struct PieceSizePreset {
     const char* text;  // as the list shows it

@@ -1,8 +1,8 @@
 // The cut page's recovery choices.
 #include "recovery_choices.h"
 
-#include "conversions.h"
-#include "par2_packets.h"
+#include "platform/conversions.h"
+#include "recovery/par2_packets.h"
 
 const std::vector<RecoveryChoice> kRecoveryChoices = {
     {"Ninguna", 0},

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversions.h"
-#include "naming.h"
-#include "piece_set_scan.h"
-#include "set_verdict.h"
-#include "size_texts.h"
+#include "platform/conversions.h"
+#include "naming/naming.h"
+#include "sets/piece_set_scan.h"
+#include "sets/set_verdict.h"
+#include "operations/size_texts.h"
 #include "verdict_texts.h"
 
 void SurveyPieces(const std::string& chosenPath, RestoreFields& fields)

@@ -1,7 +1,7 @@
 // The handlers of the restore page.
 #include "Unit1.h"
 
-#include "naming.h"
+#include "naming/naming.h"
 #include "page_operations.h"
 #include "restore_fields.h"
 #include "toolkit/application.h"

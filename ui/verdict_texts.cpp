@@ -1,8 +1,8 @@
 // The window's words for a verdict.
 #include "verdict_texts.h"
 
-#include "errors.h"
-#include "naming.h"
+#include "platform/errors.h"
+#include "naming/naming.h"
 
 std::string UnprovenReasonText(const SetVerdict& verdict)
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "set_verdict.h"
+#include "sets/set_verdict.h"
 
 // What an unproven set lacks that would have proved it whole, naming the
 // file: "falta "video.avi.cut.sha256", la lista de sumas que lo probaría".

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform.h"
+#include "platform/platform.h"
 #include "toolkit/application.h"
 
 std::uint64_t WindowMonitor::SampleFreeMemory()

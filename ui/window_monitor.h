@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bar_scale.h"
-#include "monitor.h"
+#include "operations/monitor.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/status_bar.h"
 #include "toolkit/taskbar_button.h"

@@ -1,6 +1,6 @@
 // GF(2^16) by logarithm tables for single products and split tables for
 // regions.
-#include "gf16.h"
+#include "recovery/gf16.h"
 
 #include <array>
 #include <cstring>

@@ -1,14 +1,14 @@
 // Lost files rebuilt stripe by stripe as they are read.
-#include "lost_files.h"
+#include "recovery/lost_files.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "gf16.h"
-#include "par2_repair.h"
-#include "platform.h"
-#include "task_crew.h"
+#include "recovery/gf16.h"
+#include "recovery/par2_repair.h"
+#include "platform/platform.h"
+#include "recovery/task_crew.h"
 
 namespace par2 {
 namespace {

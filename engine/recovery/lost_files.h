@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "par2_set.h"
+#include "recovery/par2_set.h"
 
 namespace par2 {
 

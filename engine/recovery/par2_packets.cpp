@@ -1,5 +1,5 @@
 // PAR 2.0 packets: bodies and headers.
-#include "par2_packets.h"
+#include "recovery/par2_packets.h"
 
 #include <cstring>
 

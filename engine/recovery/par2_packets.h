@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "md5.h"
+#include "hashing/md5.h"
 
 namespace par2 {
 

@@ -1,18 +1,18 @@
 // Checking and rebuilding a recovery set's files.
-#include "par2_repair.h"
+#include "recovery/par2_repair.h"
 
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
 
-#include "errors.h"
-#include "gf16.h"
-#include "hashes.h"
-#include "md5.h"
-#include "monitor.h"
-#include "naming.h"
-#include "task_crew.h"
+#include "platform/errors.h"
+#include "recovery/gf16.h"
+#include "hashing/hashes.h"
+#include "hashing/md5.h"
+#include "operations/monitor.h"
+#include "naming/naming.h"
+#include "recovery/task_crew.h"
 
 namespace par2 {
 namespace {

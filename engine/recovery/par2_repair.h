@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "par2_set.h"
-#include "platform.h"
+#include "recovery/par2_set.h"
+#include "platform/platform.h"
 
 namespace par2 {
 

@@ -1,13 +1,13 @@
 // The reader of PAR 2.0 files: packet by packet, resynchronising on the
 // next magic after damage.
-#include "par2_set.h"
+#include "recovery/par2_set.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 
-#include "errors.h"
-#include "platform.h"
+#include "platform/errors.h"
+#include "platform/platform.h"
 
 namespace par2 {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "par2_packets.h"
+#include "recovery/par2_packets.h"
 
 namespace par2 {
 

@@ -1,7 +1,7 @@
 // The writer of recovery data: each file read 1 MiB at a time as it is
 // written, hashed, and added into the volumes' files at the same offset;
 // each volume's packet hashed as its data becomes final.
-#include "par2_writer.h"
+#include "recovery/par2_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "digest_jobs.h"
-#include "errors.h"
-#include "gf16.h"
-#include "hashes.h"
-#include "par2_packets.h"
+#include "hashing/digest_jobs.h"
+#include "platform/errors.h"
+#include "recovery/gf16.h"
+#include "hashing/hashes.h"
+#include "recovery/par2_packets.h"
 
 namespace par2 {
 namespace {

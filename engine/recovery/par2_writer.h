@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "md5.h"
-#include "platform.h"
+#include "hashing/md5.h"
+#include "platform/platform.h"
 
 namespace par2 {
 

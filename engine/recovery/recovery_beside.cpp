@@ -1,13 +1,13 @@
 // Finding a set's recovery files by their names.
-#include "recovery_beside.h"
+#include "recovery/recovery_beside.h"
 
 #include <algorithm>
 
-#include "naming.h"
-#include "par2_packets.h"
-#include "par2_writer.h"
-#include "platform.h"
-#include "set_folder.h"
+#include "naming/naming.h"
+#include "recovery/par2_packets.h"
+#include "recovery/par2_writer.h"
+#include "platform/platform.h"
+#include "sets/set_folder.h"
 
 namespace par2 {
 std::vector<std::string> RecoveryFilesBeside(const std::string& directory, const std::string& stem)

@@ -1,25 +1,25 @@
 // The restore from recovery data.
-#include "restore_rebuild.h"
+#include "recovery/restore_rebuild.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
-#include "conversions.h"
-#include "errors.h"
-#include "hashes.h"
-#include "lost_files.h"
-#include "naming.h"
-#include "par2_repair.h"
-#include "pass_hashing.h"
-#include "par2_writer.h"
-#include "piece_set_scan.h"
-#include "platform.h"
-#include "publication.h"
-#include "recovery_beside.h"
-#include "set_checks.h"
-#include "set_verdict.h"
-#include "task_crew.h"
+#include "platform/conversions.h"
+#include "platform/errors.h"
+#include "hashing/hashes.h"
+#include "recovery/lost_files.h"
+#include "naming/naming.h"
+#include "recovery/par2_repair.h"
+#include "hashing/pass_hashing.h"
+#include "recovery/par2_writer.h"
+#include "sets/piece_set_scan.h"
+#include "platform/platform.h"
+#include "publishing/publication.h"
+#include "recovery/recovery_beside.h"
+#include "sets/set_checks.h"
+#include "sets/set_verdict.h"
+#include "recovery/task_crew.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <functional>
 
-#include "monitor.h"
-#include "outcome.h"
-#include "restore.h"
-#include "set_verdict.h"
+#include "operations/monitor.h"
+#include "operations/outcome.h"
+#include "operations/restore.h"
+#include "sets/set_verdict.h"
 
 // The restore of the chosen piece's set, with the recovery data beside it
 // when there is any that protects the set's pieces (own sets and numbered

@@ -1,5 +1,5 @@
 // The crew: a step's tasks handed out one by one under a lock.
-#include "task_crew.h"
+#include "recovery/task_crew.h"
 
 #include <algorithm>
 #include <chrono>

@@ -17,7 +17,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "wide_names.h"
+#include "platform/wide_names.h"
 #else
 #include <fcntl.h>
 #include <signal.h>

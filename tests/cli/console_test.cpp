@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "test_files.h"
-#include "wide_names.h"
+#include "platform/wide_names.h"
 
 namespace {
 

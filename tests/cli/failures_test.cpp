@@ -16,7 +16,7 @@
 
 #include "cli_process.h"
 #include "faults/fault_checks.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "test_files.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "naming.h"
+#include "naming/naming.h"
 #include "test_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "test_files.h"
 
 namespace {

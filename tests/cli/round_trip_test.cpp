@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "cut.h"
-#include "naming.h"
-#include "platform.h"
+#include "operations/cut.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
 #include "test_files.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "naming.h"
-#include "platform.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "test_files.h"
 
 #ifndef _WIN32

@@ -8,7 +8,7 @@
 
 #include "cli_process.h"
 #include "test_files.h"
-#include "wide_names.h"
+#include "platform/wide_names.h"
 
 namespace {
 

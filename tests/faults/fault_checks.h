@@ -13,10 +13,10 @@
 #include <string>
 #include <system_error>
 
-#include "cut.h"
-#include "naming.h"
+#include "operations/cut.h"
+#include "naming/naming.h"
 #include "recording_monitor.h"
-#include "restore.h"
+#include "operations/restore.h"
 #include "test_files.h"
 
 #ifndef _WIN32

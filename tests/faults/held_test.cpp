@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "errors.h"
+#include "platform/errors.h"
 #include "fault_checks.h"
 #include "restore_fields.h"
 

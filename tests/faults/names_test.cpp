@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fault_checks.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "restore_fields.h"
 
 namespace {

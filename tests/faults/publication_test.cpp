@@ -22,7 +22,7 @@
 #endif
 
 #include "fault_checks.h"
-#include "publication.h"
+#include "publishing/publication.h"
 
 namespace {
 

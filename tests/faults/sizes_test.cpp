@@ -9,12 +9,12 @@
 #include <map>
 #include <vector>
 
-#include "conversions.h"
-#include "errors.h"
+#include "platform/conversions.h"
+#include "platform/errors.h"
 #include "fault_checks.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "restore_fields.h"
-#include "set_verdict.h"
+#include "sets/set_verdict.h"
 #include "sparse_files.h"
 
 namespace {

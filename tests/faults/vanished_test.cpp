@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
-#include "errors.h"
+#include "platform/errors.h"
 #include "fault_checks.h"
-#include "platform.h"
-#include "set_verdict.h"
+#include "platform/platform.h"
+#include "sets/set_verdict.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <system_error>
 #include <vector>
 
-#include "monitor.h"
-#include "naming.h"
-#include "platform.h"
+#include "operations/monitor.h"
+#include "naming/naming.h"
+#include "platform/platform.h"
 #include "recording_monitor.h"
-#include "restore.h"
+#include "operations/restore.h"
 #include "restore_fields.h"
 #include "test_files.h"
 

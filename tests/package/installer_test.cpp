@@ -27,7 +27,7 @@
 
 #include "remote_window.h"
 #include "test_files.h"
-#include "wide_names.h"
+#include "platform/wide_names.h"
 
 std::string remote::gProgram;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "form1_driver.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "page_helpers.h"
 #include "test_files.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "cut.h"
+#include "operations/cut.h"
 #include "form1_driver.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "page_helpers.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "real_pointer.h"
 #include "recording_monitor.h"
 #include "test_files.h"

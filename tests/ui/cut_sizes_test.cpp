@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "conversions.h"
+#include "platform/conversions.h"
 #include "form1_driver.h"
 #include "page_helpers.h"
 

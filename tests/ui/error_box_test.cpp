@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "conversions.h"
-#include "errors.h"
+#include "platform/conversions.h"
+#include "platform/errors.h"
 #include "form1_driver.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "toolkit/application.h"
 #include "toolkit/os_error.h"
 

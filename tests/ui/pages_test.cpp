@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cut.h"
+#include "operations/cut.h"
 #include "form1_driver.h"
-#include "monitor.h"
-#include "naming.h"
+#include "operations/monitor.h"
+#include "naming/naming.h"
 #include "page_helpers.h"
 #include "recording_monitor.h"
 #include "sparse_files.h"

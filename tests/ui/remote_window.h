@@ -16,7 +16,7 @@
 
 #include "posted_input.h"
 #include "real_pointer.h"
-#include "wide_names.h"
+#include "platform/wide_names.h"
 
 namespace remote {
 

@@ -10,7 +10,7 @@
 
 #include "form1_driver.h"
 #include "page_helpers.h"
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

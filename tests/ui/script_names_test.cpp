@@ -8,9 +8,9 @@
 #include <string>
 
 #include "form1_driver.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "page_helpers.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "test_files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "naming.h"
+#include "naming/naming.h"
 #include "remote_window.h"
 #include "test_files.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cut.h"
+#include "operations/cut.h"
 #include "fault_checks.h"
 #include "form1_driver.h"
-#include "naming.h"
+#include "naming/naming.h"
 #include "page_helpers.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "test_files.h"
 
 namespace {

@@ -1,0 +1,266 @@
+// A pass hashed beside the copy: each job on a thread of its own, fed a
+// ring of a few large buffers. The copy reads into the buffer it holds,
+// hands it on when full or at a piece's end, and waits only when every
+// buffer is still being hashed; the jobs each go through the buffers in
+// order, and a buffer returns to the copy when every job is done with it.
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "hashing/digest_jobs.h"
+
+namespace {
+
+// The ring: a few MiB in all, whatever the file's size, and buffers large
+// enough that handing them on costs nothing beside their hashing.
+constexpr std::size_t kBuffers = 4;
+constexpr std::size_t kBufferSize = 1 << 20;
+
+class HashingBeside;
+
+// The passes whose threads run, for EndEveryHashingPass.
+std::mutex g_passesMutex;
+std::set<HashingBeside*> g_passes;
+std::set<ThreadsBesideCopy*> g_others;
+
+class HashingBeside : public PassHashing {
+public:
+    HashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
+        : jobs_(std::move(jobs)), done_(jobs_.size(), 0)
+    {
+        for (Slot& slot : slots_)
+            slot.data.resize(std::max(largestBlock, kBufferSize));
+        // A thread the system cannot start fails the pass; those started end.
+        try {
+            for (std::size_t j = 0; j < jobs_.size(); ++j)
+                threads_.emplace_back([this, j] { Work(j); });
+        } catch (...) {
+            EndThreads();
+            throw;
+        }
+        const std::lock_guard<std::mutex> lock(g_passesMutex);
+        g_passes.insert(this);
+    }
+
+    ~HashingBeside() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(g_passesMutex);
+            g_passes.erase(this);
+        }
+        EndThreads();
+    }
+
+    // Ends the threads from outside the copy; its next call raises.
+    void EndFromOutside()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!failure_)
+                failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
+        }
+        returned_.notify_all();
+        EndThreads();
+    }
+
+    char* Room(std::size_t size) override
+    {
+        if (filling_ && Filling().size + size > Filling().data.size())
+            HandOn();
+        if (!filling_)
+            Take();
+        return Filling().data.data() + Filling().size;
+    }
+
+    void Add(std::size_t size) override
+    {
+        Filling().size += size;
+        size_ += static_cast<std::int64_t>(size);
+    }
+
+    void EndPiece() override
+    {
+        if (!filling_)
+            Take();
+        Filling().endsPiece = true;
+        HandOn();
+    }
+
+    std::optional<Sha256Digest> PieceDigest(std::size_t index) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (index < pieces_.size())
+            return pieces_[index];
+        return std::nullopt;
+    }
+
+    PassDigests Finish() override
+    {
+        if (!filling_)
+            Take();
+        Filling().last = true;
+        HandOn();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            returned_.wait(lock, [this] { return failure_ || Oldest() == handedOnCount_; });
+            if (failure_)
+                std::rethrow_exception(failure_);
+        }
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+        PassDigests digests;
+        digests.pieces = pieces_;
+        digests.size = size_;
+        for (const auto& job : jobs_)
+            job->Finish(digests);
+        return digests;
+    }
+
+private:
+    struct Slot {
+        std::vector<char> data;
+        std::size_t size = 0;
+        bool endsPiece = false;
+        bool last = false;
+    };
+
+    Slot& Filling() { return slots_[handedOnCount_ % kBuffers]; }
+
+    // The count of buffers that every job is done with. Under the lock.
+    std::uint64_t Oldest() const
+    {
+        return done_.empty() ? handedOnCount_ : *std::min_element(done_.begin(), done_.end());
+    }
+
+    // The next buffer of the ring, once every job is done with it; raises a
+    // job's failure.
+    void Take()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        returned_.wait(lock, [this] { return failure_ || handedOnCount_ - Oldest() < kBuffers; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        Slot& slot = Filling();
+        slot.size = 0;
+        slot.endsPiece = false;
+        slot.last = false;
+        filling_ = true;
+    }
+
+    // Every thread ends once done with the buffer it is hashing.
+    void EndThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cancelled_ = true;
+        }
+        handedOn_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+    void HandOn()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++handedOnCount_;
+            filling_ = false;
+        }
+        handedOn_.notify_all();
+    }
+
+    // Job j's thread: every buffer in turn, to the last one or a stop.
+    void Work(std::size_t j)
+    {
+        DigestJob& job = *jobs_[j];
+        for (std::uint64_t next = 0;; ++next) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                handedOn_.wait(lock, [&] { return cancelled_ || handedOnCount_ > next; });
+                if (cancelled_)
+                    return;
+            }
+            // The copy leaves a buffer alone until every job is done with it.
+            const Slot& slot = slots_[next % kBuffers];
+            std::optional<Sha256Digest> piece;
+            try {
+                job.Take(slot.data.data(), slot.size);
+                if (slot.endsPiece)
+                    piece = job.EndPiece();
+            } catch (...) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    failure_ = std::current_exception();
+                    cancelled_ = true;
+                }
+                handedOn_.notify_all();
+                returned_.notify_all();
+                return;
+            }
+            const bool last = slot.last;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (piece)
+                    pieces_.push_back(*piece);
+                done_[j] = next + 1;
+            }
+            returned_.notify_all();
+            if (last)
+                return;
+        }
+    }
+
+    std::vector<std::unique_ptr<DigestJob>> jobs_;
+    Slot slots_[kBuffers];
+    std::vector<std::thread> threads_;
+    // The copy's own: whether it holds the buffer after those handed on,
+    // and the bytes given.
+    bool filling_ = false;
+    std::int64_t size_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable handedOn_;  // to the jobs: a buffer more, or a stop
+    std::condition_variable returned_;  // to the copy: a buffer done with, or a failure
+    std::uint64_t handedOnCount_ = 0;
+    std::vector<std::uint64_t> done_;  // for each job, the buffers it is done with
+    std::vector<Sha256Digest> pieces_;
+    std::exception_ptr failure_;
+    bool cancelled_ = false;
+};
+
+}  // namespace
+
+void EndEveryHashingPass()
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    for (HashingBeside* pass : g_passes)
+        pass->EndFromOutside();
+    g_passes.clear();
+    for (ThreadsBesideCopy* work : g_others)
+        work->EndFromOutside();
+    g_others.clear();
+}
+
+void EnlistBesideCopy(ThreadsBesideCopy& work)
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    g_others.insert(&work);
+}
+
+void DismissBesideCopy(ThreadsBesideCopy& work)
+{
+    const std::lock_guard<std::mutex> lock(g_passesMutex);
+    g_others.erase(&work);
+}
+
+std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
+{
+    return std::make_unique<HashingBeside>(std::move(jobs), largestBlock);
+}

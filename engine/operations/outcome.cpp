@@ -1,0 +1,37 @@
+// Outcomes from what the engine raised.
+#include "operations/outcome.h"
+
+#include "platform/errors.h"
+
+Outcome DoneOutcome()
+{
+    return {};
+}
+
+Outcome StoppedOutcome()
+{
+    Outcome outcome;
+    outcome.ending = Ending::Stopped;
+    return outcome;
+}
+
+Outcome FailedOutcome(Failure kind, const std::exception& error)
+{
+    Outcome outcome = FailedOutcome(kind, error.what());
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error)) {
+        outcome.file = fileError->Path();
+        outcome.systemCode = fileError->Code();
+        outcome.systemText = fileError->SystemText();
+    }
+    return outcome;
+}
+
+Outcome FailedOutcome(Failure kind, const std::string& message, const std::string& file)
+{
+    Outcome outcome;
+    outcome.ending = Ending::Failed;
+    outcome.failure = kind;
+    outcome.message = message;
+    outcome.file = file;
+    return outcome;
+}

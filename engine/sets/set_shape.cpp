@@ -1,0 +1,43 @@
+// The shape of a set.
+#include "sets/set_shape.h"
+
+#include "platform/errors.h"
+
+namespace {
+
+const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
+
+ShapeBreak Break(const FoundPiece& piece, const std::string& why)
+{
+    return {piece.path, Quoted(ExtractFileName(piece.path)) + why};
+}
+
+}  // namespace
+
+std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
+{
+    if (pieces.empty())
+        return std::nullopt;
+    const bool own = family == PieceFamily::Own;
+    const FoundPiece& first = pieces.front();
+    if (own && pieces.size() == 1)
+        return Break(first, " es la única parte: el juego está incompleto (un corte hace al menos dos partes)");
+    if (first.size == 0)
+        return Break(first, std::string(" está vacía") + kMixedOrIncomplete);
+    const std::string measure = " que " + Quoted(ExtractFileName(first.path)) + kMixedOrIncomplete;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const FoundPiece& piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        if (last && !own && piece.size == 0)
+            return Break(piece, std::string(" está vacía") + kMixedOrIncomplete);
+        if (last ? own && piece.size < first.size : piece.size < first.size)
+            return Break(piece, " es más corta" + measure);
+        // split -n K (chunks) gives the last slice the remainder of the
+        // size's division by K: fewer bytes more than the others than there
+        // are slices.
+        const std::int64_t slices = static_cast<std::int64_t>(pieces.size());
+        if (last ? !own && piece.size - first.size >= slices : piece.size > first.size)
+            return Break(piece, " es más larga" + measure);
+    }
+    return std::nullopt;
+}
