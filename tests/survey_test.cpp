@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/conversions.h"
 #include "operations/cut.h"
 #include "platform/errors.h"
 #include "naming/naming.h"
 #include "platform/platform.h"
+#include "recovery/par2_writer.h"
 #include "recording_monitor.h"
+#include "operations/restore.h"
 #include "restore_fields.h"
 #include "test_files.h"
 
@@ -89,6 +92,105 @@ TEST_F(Survey, SaysWhatRecoveryDataWillRebuild)
               "No se puede restaurar: Faltan o están dañadas \"" + (dir / "2datos.bin.cut") + "\", \"" +
                   (dir / "3datos.bin.cut") + "\": los datos de recuperación reconstruyen 1 de los 2 bloques perdidos");
 }
+
+// The survey takes the recovery slices as their headers state them (it
+// reads no slice's data); a slice damaged is found by the restore, which
+// proves what it rebuilds: rebuilt from another volume, or refused naming
+// the lost piece.
+TEST_F(Survey, RecoverySlicesDamagedAreTheRestoresToFind)
+{
+    struct Case {
+        const char* what;
+        std::int32_t recovery;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"its only recovery slice damaged: refused naming the lost piece", 1, false},
+        {"one of two slices damaged: rebuilt from the other volume", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir set;
+        const std::string source = set / "datos.bin";
+        std::string original(900000, 'd');
+        for (std::size_t i = 0; i < original.size(); ++i)
+            original[i] = static_cast<char>((i * 7919) >> 3);
+        testfiles::Write(source, original);
+        CutRequest request(source, set.Dir(), kDefaultBlockSize, 4);
+        request.writeChecksumList = true;
+        request.recoverySlices = c.recovery;
+        RecordingMonitor cutting;
+        cutting.recordCalls = false;
+        ASSERT_TRUE(Cut(request, cutting).Done());
+        platform::DeleteFileAt(source);
+        platform::DeleteFileAt(set / "3datos.bin.cut");
+        // A byte of the first volume's slice data, past its header.
+        const std::string volume = set / par2::RecoveryFileNames(par2::OwnRecoveryStem("datos.bin"), c.recovery)[1];
+        std::string bytes = testfiles::Read(volume);
+        ASSERT_GT(bytes.size(), 200000u);
+        bytes[bytes.size() / 2] ^= 0x01;
+        testfiles::Write(volume, bytes);
+
+        SurveyPieces(set / "1datos.bin.cut", fields);
+        EXPECT_EQ(fields.StaticText10.caption,
+                  "\"datos.bin\" dividido en 4 partes, se reconstruirán \"3datos.bin.cut\"");
+
+        TempDir out;
+        RestoreRequest restore(set / "1datos.bin.cut", out.Dir());
+        RecordingMonitor monitor;
+        monitor.recordCalls = false;
+        const Outcome outcome = Restore(restore, monitor);
+        if (c.rebuilt) {
+            ASSERT_TRUE(outcome.Done()) << outcome.message;
+            EXPECT_EQ(outcome.rebuiltPieces, std::vector<std::string>{set / "3datos.bin.cut"});
+            EXPECT_TRUE(testfiles::Read(out / "datos.bin") == original);
+        } else {
+            EXPECT_EQ(outcome.failure, Failure::Damaged) << outcome.message;
+            EXPECT_EQ(outcome.lostPieces, std::vector<std::string>{set / "3datos.bin.cut"});
+            EXPECT_NE(outcome.message.find("3datos.bin.cut"), std::string::npos) << outcome.message;
+            EXPECT_FALSE(testfiles::Exists(out / "datos.bin"));
+        }
+    }
+}
+
+#ifdef __linux__
+// The bytes this process has read through the system so far.
+std::uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// A set with a piece lost and 8 MB of recovery data beside it: the survey
+// says what it will rebuild after reading the packets' headers and small
+// packets, not the slices' data.
+TEST_F(Survey, ReadsNoRecoverySliceData)
+{
+    const std::string source = dir / "datos.bin";
+    testfiles::Write(source, std::string(16000000, 'd'));
+    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 2);
+    request.writeChecksumList = true;
+    request.recoverySlices = 1;
+    RecordingMonitor monitor;
+    monitor.recordCalls = false;
+    ASSERT_TRUE(Cut(request, monitor).Done());
+    platform::DeleteFileAt(source);
+    platform::DeleteFileAt(dir / "2datos.bin.cut");
+    ASSERT_GT(std::filesystem::file_size(dir / "datos.bin.cut.vol0+1.par2"), 8000000u);
+
+    const std::uint64_t before = BytesRead();
+    SurveyPieces(dir / "1datos.bin.cut", fields);
+    const std::uint64_t read = BytesRead() - before;
+    EXPECT_EQ(fields.StaticText10.caption, "\"datos.bin\" dividido en 2 partes, se reconstruirán \"2datos.bin.cut\"");
+    EXPECT_LT(read, 1000000u);
+}
+#endif
 
 TEST_F(Survey, CountsAndSizesOfTheFamilies)
 {

@@ -626,7 +626,10 @@ void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPiece
         SetChecks checks = verdict.checks;
         if (lossRefused)
             checks = FindSetChecks(scan);
-        const par2::RecoveryBeside beside = par2::FindRecoveryBeside(folder, stem, chosenName);
+        // The survey takes the recovery slices as their headers state them
+        // (the restore proves what it rebuilds); examinar checks them.
+        const par2::RecoveryBeside beside = par2::FindRecoveryBeside(
+            folder, stem, chosenName, readPieces ? par2::SliceReading::Checked : par2::SliceReading::AsStated);
         if (!beside.read.set)
             return;
         const par2::RecoverySet& set = *beside.read.set;

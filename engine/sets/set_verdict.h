@@ -120,6 +120,8 @@ void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingRe
 //   `recoverySlices`).
 // With `readPieces`, each piece is read for its MD5 (as the restore and
 // examinar find damage); without, only the pieces missing or of another
-// length than the recovery data states count as lost (the survey, before a
-// byte is read). Damaged or unreadable recovery files are passed over.
+// length than the recovery data states count as lost, and the recovery
+// slices are taken as their headers state them, their data not read (the
+// survey, before a byte of data is read: the restore proves what it
+// rebuilds). Damaged or unreadable recovery files are passed over.
 void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPieces);

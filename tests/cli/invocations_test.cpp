@@ -287,6 +287,7 @@ TEST_F(Invocations, Help)
         const Result result = RunCli(arguments, dir.Dir());
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out.find("desde la primera pieza"), std::string::npos) << result.out;
         const std::string usage =
             "Uso: talvador-cli cortar ARCHIVO [-n PIEZAS | -t TAMAÑO [--guion]] [-b BLOQUE] [-o DIRECTORIO]\n";
         EXPECT_EQ(result.out.rfind(usage, 0), 0u) << result.out;
@@ -296,7 +297,10 @@ TEST_F(Invocations, Help)
               "que el juego esté entero), 130 detenido.\n",
               "  -t, --tamaño=TAMAÑO      piezas de TAMAÑO bytes, tantas como haga falta (la última\n",
               "4G es un byte\n                           más de lo que cabe en un archivo: fat32 da 4 GiB - 1.\n",
-              "Antes -t elegía de 2 a 9 piezas .cut: ahora es el tamaño\n"})
+              "Antes -t elegía de 2 a 9 piezas .cut: ahora es el tamaño\n",
+              // Every family restores from any of its pieces.
+              "juego, de un juego \".001\", \".002\"... o de un juego \".0\", \".kk0\" o \".0001\" (saltando\n"
+              "la cabecera de su primera pieza)."})
             EXPECT_NE(result.out.find(line), std::string::npos) << line;
     }
 }
