@@ -77,6 +77,13 @@ for n in 1 5; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "reparar did no
 rm -- "$(piece 2)" "$(piece 3)"
 par2q repair "$name.cut.par2" || fail "par2 repair of two pieces: $(cat par2.out)"
 for n in 2 3; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "par2 did not rebuild piece $n of two"; done
+# Flipped bytes in one piece and another truncated: par2 repair mends both
+# from our two volumes.
+printf 'XY' | dd of="$(piece 2)" bs=1 seek=54321 conv=notrunc status=none
+truncate -s 123456 "$(piece 4)"
+par2q repair "$name.cut.par2" || fail "par2 repair of a flipped and a truncated piece: $(cat par2.out)"
+for n in 2 4; do cmp -s "$(piece $n)" "orig/$(piece $n)" || fail "par2 did not mend piece $n"; done
+rm -f -- *.1  # par2 repair's copies of damaged files
 
 # A damaged index beside a whole set: noted, the volumes serve, and the
 # restore of the whole set goes on, noting it; examinar names it too. A
