@@ -54,7 +54,7 @@ public:
     ByteFile() = default;
     ByteFile(ByteFile&& other) noexcept
         : handle_(other.handle_), path_(std::move(other.path_)), shownPath_(std::move(other.shownPath_)),
-          reserved_(other.reserved_)
+          reserved_(other.reserved_), unsentBytes_(other.unsentBytes_)
     {
         other.handle_ = kNoHandle;
     }
@@ -66,6 +66,7 @@ public:
             path_ = std::move(other.path_);
             shownPath_ = std::move(other.shownPath_);
             reserved_ = other.reserved_;
+            unsentBytes_ = other.unsentBytes_;
             other.handle_ = kNoHandle;
         }
         return *this;
@@ -130,6 +131,9 @@ private:
     std::string path_;
     std::string shownPath_;
     bool reserved_ = false;
+    // Bytes written since the system was last asked to start storing the
+    // file's data on the disk (natively).
+    std::size_t unsentBytes_ = 0;
 };
 
 // A file of that name exists and is not a directory.

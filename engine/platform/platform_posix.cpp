@@ -229,6 +229,9 @@ std::size_t ByteFile::Read(void* buffer, std::size_t count)
     return total;
 }
 
+// How much is written between two requests to start storing a file.
+constexpr std::size_t kWritebackStep = 8 << 20;
+
 void ByteFile::Write(const void* buffer, std::size_t count)
 {
     const char* bytes = static_cast<const char*>(buffer);
@@ -240,6 +243,15 @@ void ByteFile::Write(const void* buffer, std::size_t count)
             RaiseErrno("Error al escribir", ShownPath(), ENOSPC);
         bytes += put;
         count -= static_cast<std::size_t>(put);
+        unsentBytes_ += static_cast<std::size_t>(put);
+    }
+    // The system is asked every few MiB to start storing what was written,
+    // without waiting for it: the flush at the file's end then finds most
+    // of it on the disk already, instead of writing it all while the copy
+    // waits.
+    if (unsentBytes_ >= kWritebackStep) {
+        ::sync_file_range(AsFd(handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsentBytes_ = 0;
     }
 }
 
