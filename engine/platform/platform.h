@@ -54,7 +54,8 @@ public:
     ByteFile() = default;
     ByteFile(ByteFile&& other) noexcept
         : handle_(other.handle_), path_(std::move(other.path_)), shownPath_(std::move(other.shownPath_)),
-          reserved_(other.reserved_), unsentBytes_(other.unsentBytes_)
+          reserved_(other.reserved_), unsentBytes_(other.unsentBytes_),
+          writtenInPlaces_(other.writtenInPlaces_)
     {
         other.handle_ = kNoHandle;
     }
@@ -67,6 +68,7 @@ public:
             shownPath_ = std::move(other.shownPath_);
             reserved_ = other.reserved_;
             unsentBytes_ = other.unsentBytes_;
+            writtenInPlaces_ = other.writtenInPlaces_;
             other.handle_ = kNoHandle;
         }
         return *this;
@@ -134,6 +136,10 @@ private:
     // Bytes written since the system was last asked to start storing the
     // file's data on the disk (natively).
     std::size_t unsentBytes_ = 0;
+    // A file written at places it seeks to, some of them again and again
+    // (the recovery volumes), is left to the flush at its end: data on its
+    // way to the disk would hold up the writes that follow at its place.
+    bool writtenInPlaces_ = false;
 };
 
 // A file of that name exists and is not a directory.

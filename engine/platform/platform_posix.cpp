@@ -249,7 +249,7 @@ void ByteFile::Write(const void* buffer, std::size_t count)
     // without waiting for it: the flush at the file's end then finds most
     // of it on the disk already, instead of writing it all while the copy
     // waits.
-    if (unsentBytes_ >= kWritebackStep) {
+    if (unsentBytes_ >= kWritebackStep && !writtenInPlaces_) {
         ::sync_file_range(AsFd(handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
         unsentBytes_ = 0;
     }
@@ -257,6 +257,7 @@ void ByteFile::Write(const void* buffer, std::size_t count)
 
 void ByteFile::SeekTo(std::int64_t offset)
 {
+    writtenInPlaces_ = true;
     if (::lseek(AsFd(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
         RaiseErrno("Error al leer", ShownPath());
 }
