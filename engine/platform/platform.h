@@ -54,8 +54,7 @@ public:
     ByteFile() = default;
     ByteFile(ByteFile&& other) noexcept
         : handle_(other.handle_), path_(std::move(other.path_)), shownPath_(std::move(other.shownPath_)),
-          reserved_(other.reserved_), unsentBytes_(other.unsentBytes_),
-          writtenInPlaces_(other.writtenInPlaces_)
+          reserved_(other.reserved_), unsentBytes_(other.unsentBytes_), writtenInPlaces_(other.writtenInPlaces_)
     {
         other.handle_ = kNoHandle;
     }
