@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/conversions.h"
@@ -92,6 +93,15 @@ std::string OptionAsWritten(char* argv[], int optionIndex, int shortOption)
     return written.substr(0, written.find('='));
 }
 
+// A number of digits only from `lowest` to `highest`, or nothing.
+std::optional<std::int32_t> DigitsWithin(const std::string& value, std::int64_t lowest, std::int64_t highest)
+{
+    const std::int64_t number = ParseDigits(value.data(), value.data() + value.size());
+    if (number < lowest || number > highest)
+        return std::nullopt;
+    return static_cast<std::int32_t>(number);
+}
+
 console::Text Quoted(const char* before, const std::string& value, const std::string& after)
 {
     console::Text text;
@@ -158,12 +168,12 @@ ParsedArguments ParseArguments(int argc, char* argv[])
         const std::string value = optarg != nullptr ? optarg : "";
         switch (c) {
         case 'n': {
-            const std::int64_t pieces = ParseDigits(value.data(), value.data() + value.size());
-            if (pieces < kFewestPieces || pieces > kMostPieces)
+            const std::optional<std::int32_t> pieces = DigitsWithin(value, kFewestPieces, kMostPieces);
+            if (!pieces)
                 return Failure(
                     Quoted("número de piezas no válido ", value,
                            " (de " + std::to_string(kFewestPieces) + " a " + std::to_string(kMostPieces) + ")"));
-            invocation.pieces = static_cast<std::int32_t>(pieces);
+            invocation.pieces = *pieces;
             piecesGiven = true;
             break;
         }
@@ -175,20 +185,20 @@ ParsedArguments ParseArguments(int argc, char* argv[])
             break;
         }
         case 'b': {
-            const std::int64_t block = ParseDigits(value.data(), value.data() + value.size());
-            if (block < 1 || block > kLargestBlockSize)
+            const std::optional<std::int32_t> block = DigitsWithin(value, 1, kLargestBlockSize);
+            if (!block)
                 return Failure(Quoted("tamaño de bloque no válido ", value,
                                       " (de 1 a " + std::to_string(kLargestBlockSize) + " bytes)"));
-            invocation.block = static_cast<std::int32_t>(block);
+            invocation.block = *block;
             invocation.blockGiven = true;
             break;
         }
         case 'r': {
-            const std::int64_t recovery = ParseDigits(value.data(), value.data() + value.size());
-            if (recovery < 0 || recovery > kMostPieces)
+            const std::optional<std::int32_t> recovery = DigitsWithin(value, 0, kMostPieces);
+            if (!recovery)
                 return Failure(Quoted("recuperación no válida ", value,
                                       " (las piezas que pueden perderse, de 0 a " + std::to_string(kMostPieces) + ")"));
-            invocation.recovery = static_cast<std::int32_t>(recovery);
+            invocation.recovery = *recovery;
             break;
         }
         case 'o':

@@ -5,7 +5,6 @@
 #include <langinfo.h>
 #include <linux/limits.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 

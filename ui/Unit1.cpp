@@ -124,6 +124,15 @@ void TForm1::BindEvents()
     AcceptFiles(true);
 }
 
+void TForm1::ShowOutputDirectory(toolkit::StaticText& field, const toolkit::StaticText& fileField,
+                                 toolkit::Control& start, const std::string& directory)
+{
+    field.SetCaption(directory);
+    field.SetColor(kFilledFieldColour);
+    if (!fileField.Caption().empty())
+        start.SetEnabled(true);
+}
+
 void TForm1::FormActivate(toolkit::Control&)
 {
     Monitor().SetStepText("Para + Info:");

@@ -144,6 +144,10 @@ private:
     void ChooseCutSource(const std::string& path);
     void ChooseRestoreDirectory(const std::string& directory);
     void ChooseRestorePiece(const std::string& path);
+    // A page's output directory shown in its field, white; the page's start
+    // button is enabled when the page's file is chosen too.
+    static void ShowOutputDirectory(toolkit::StaticText& field, const toolkit::StaticText& fileField,
+                                    toolkit::Control& start, const std::string& directory);
     // A folder becomes the page's output directory, a file its choice.
     void ChooseGiven(const std::string& path, int page);
     // The pieces' size field for the size in ComboBox1, once a file is

@@ -64,10 +64,7 @@ void TForm1::SpeedButton1Click(toolkit::Control&)
 void TForm1::ChooseCutDirectory(const std::string& directory)
 {
     Panel1->SetFocus();
-    StaticText1->SetCaption(directory);
-    StaticText1->SetColor(kFilledFieldColour);
-    if (!StaticText2->Caption().empty())
-        SpeedButton3->SetEnabled(true);
+    ShowOutputDirectory(*StaticText1, *StaticText2, *SpeedButton3, directory);
 }
 
 void TForm1::SpeedButton2Click(toolkit::Control&)

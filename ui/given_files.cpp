@@ -14,22 +14,17 @@ void TForm1::ChooseGiven(const std::string& path, int page)
     // folder, chosen as the page's dialog chooses one: one click then cuts
     // or restores beside it.
     const std::string fileFolder = ExtractFileDir(path);
-    if (page == 0) {
-        if (folder) {
-            ChooseCutDirectory(path);
-        } else {
-            ChooseCutSource(path);
-            if (StaticText1->Caption().empty() && !fileFolder.empty())
-                ChooseCutDirectory(fileFolder);
-        }
+    const bool cut = page == 0;
+    void (TForm1::*const chooseDirectory)(const std::string&) =
+        cut ? &TForm1::ChooseCutDirectory : &TForm1::ChooseRestoreDirectory;
+    void (TForm1::*const chooseFile)(const std::string&) = cut ? &TForm1::ChooseCutSource : &TForm1::ChooseRestorePiece;
+    const toolkit::StaticText& outputField = cut ? *StaticText1 : *StaticText6;
+    if (folder) {
+        (this->*chooseDirectory)(path);
     } else {
-        if (folder) {
-            ChooseRestoreDirectory(path);
-        } else {
-            ChooseRestorePiece(path);
-            if (StaticText6->Caption().empty() && !fileFolder.empty())
-                ChooseRestoreDirectory(fileFolder);
-        }
+        (this->*chooseFile)(path);
+        if (outputField.Caption().empty() && !fileFolder.empty())
+            (this->*chooseDirectory)(fileFolder);
     }
 }
 

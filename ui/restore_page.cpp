@@ -56,10 +56,7 @@ void TForm1::SpeedButton6Click(toolkit::Control&)
 
 void TForm1::ChooseRestoreDirectory(const std::string& directory)
 {
-    StaticText6->SetCaption(directory);
-    StaticText6->SetColor(kFilledFieldColour);
-    if (!StaticText7->Caption().empty())
-        SpeedButton8->SetEnabled(true);
+    ShowOutputDirectory(*StaticText6, *StaticText7, *SpeedButton8, directory);
 }
 
 void TForm1::SpeedButton7Click(toolkit::Control&)

@@ -33,21 +33,11 @@ std::size_t TaskCrew::Worthwhile(std::size_t most)
 
 void TaskCrew::Run(std::size_t count, const std::function<void(std::size_t)>& task)
 {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        task_ = &task;
-        count_ = count;
-        next_ = 0;
-        failure_ = nullptr;
-        ++step_;
-    }
-    started_.notify_all();
+    StartStep(count, task);
     TakeTasks();
     std::unique_lock<std::mutex> lock(mutex_);
-    ended_.wait(lock, [this] { return next_ == count_ && running_ == 0; });
-    task_ = nullptr;
-    if (failure_)
-        std::rethrow_exception(failure_);
+    ended_.wait(lock, [this] { return StepDone(); });
+    EndStep();
 }
 
 void TaskCrew::RunWatching(std::size_t count, const std::function<void(std::size_t)>& task,
@@ -58,6 +48,20 @@ void TaskCrew::RunWatching(std::size_t count, const std::function<void(std::size
         meanwhile();
         return;
     }
+    StartStep(count, task);
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!ended_.wait_for(lock, std::chrono::milliseconds(100), [this] { return StepDone(); })) {
+        lock.unlock();
+        meanwhile();
+        lock.lock();
+    }
+    EndStep();
+    lock.unlock();
+    meanwhile();
+}
+
+void TaskCrew::StartStep(std::size_t count, const std::function<void(std::size_t)>& task)
+{
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         task_ = &task;
@@ -67,18 +71,18 @@ void TaskCrew::RunWatching(std::size_t count, const std::function<void(std::size
         ++step_;
     }
     started_.notify_all();
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (
-        !ended_.wait_for(lock, std::chrono::milliseconds(100), [this] { return next_ == count_ && running_ == 0; })) {
-        lock.unlock();
-        meanwhile();
-        lock.lock();
-    }
+}
+
+bool TaskCrew::StepDone() const
+{
+    return next_ == count_ && running_ == 0;
+}
+
+void TaskCrew::EndStep()
+{
     task_ = nullptr;
     if (failure_)
         std::rethrow_exception(failure_);
-    lock.unlock();
-    meanwhile();
 }
 
 void TaskCrew::TakeTasks()

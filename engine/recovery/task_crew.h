@@ -33,6 +33,12 @@ public:
 
 private:
     void Work();
+    // Hands the threads a new step of `count` tasks and wakes them.
+    void StartStep(std::size_t count, const std::function<void(std::size_t)>& task);
+    // Whether every task of the step has been taken and has ended. Under the lock.
+    bool StepDone() const;
+    // Forgets the step's task and raises its first failure, if any. Under the lock.
+    void EndStep();
     // Takes and runs the tasks of the current step until none is left. Under no lock.
     void TakeTasks();
 

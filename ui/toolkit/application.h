@@ -44,7 +44,6 @@ public:
     void Queue(std::function<void()> work);
     // A running operation that pumps events goes on to its end first.
     void Terminate() override;
-    bool Terminated() const { return terminated_; }
 
     // The end of the session (a logoff, a shutdown), which the main form and
     // the owner window both hear. Asked first: `onQueryEndSession` runs, and

@@ -20,8 +20,6 @@ public:
 
     // The texts of the list, in order; the text shown is left as it is.
     void SetItems(const std::vector<std::string>& items);
-    // The height of the open list, the edit's included.
-    void SetDroppedHeight(int height) { droppedHeight_ = height; }
     // The text shown, as the user left it or the list's pick.
     std::string Text() const;
     void SetText(const std::string& text);
@@ -47,6 +45,7 @@ private:
     void FitHeight();
 
     DWORD kind_ = CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    // The height of the open list, the edit's included.
     int droppedHeight_ = 120;
     std::vector<std::string> items_;
     // A pick from the list, until the edit shows it.

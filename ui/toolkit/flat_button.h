@@ -20,7 +20,6 @@ public:
     // A 32 x 16 bitmap resource: the normal picture, then the disabled one;
     // its bottom-left pixel's colour is drawn transparent.
     void SetPicture(UINT bitmapId);
-    bool Hot() const { return hot_; }
     // The picture's size and the gap after it, at 96 dots per inch; drawn
     // at the host's scale.
     static constexpr int kPictureSize = 16;

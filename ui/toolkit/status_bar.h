@@ -12,7 +12,6 @@ class StatusBar : public Control {
 public:
     // The panels' widths from the left; the last panel reaches the bar's end.
     void SetPanelWidths(const std::vector<int>& widths);
-    int PanelCount() const { return static_cast<int>(texts_.size()); }
     const std::string& Text(int panel) const { return texts_[panel]; }
     void SetText(int panel, const std::string& text);
     void ApplyScale() override;

@@ -13,7 +13,6 @@ public:
     // because a new range moved it.
     Event onChange;
 
-    int Min() const { return min_; }
     int Max() const { return max_; }
     int Position() const { return position_; }
     void SetRange(int minimum, int maximum);

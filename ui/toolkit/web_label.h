@@ -15,7 +15,6 @@ public:
     void SetAddress(const std::string& address) { address_ = address; }
     // The pointer shown over the label; the system's hand until one is set.
     void SetPointer(HCURSOR pointer) { pointer_ = pointer; }
-    bool Hot() const { return hot_; }
     void ApplyScale() override;
     // The colour of the letters as now drawn.
     COLORREF TextColor() const { return hot_ ? hotColor : color; }
