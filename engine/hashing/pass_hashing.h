@@ -5,8 +5,13 @@
 // The data is read straight into the room the hashing gives, so that it is
 // never copied for the hashing's sake. Two ways to hash it: on the calling
 // thread as each block comes, or on threads of their own, one a digest, fed
-// through a few buffers in turn (the console and the window),
-// so that the copy goes on while they hash what it read before.
+// through a few buffers in turn (the console and the window), so that the
+// copy goes on while they hash what it read before.
+//
+// This header is all a caller needs: what a pass computes (PassHashes),
+// what it gets back (PassDigests), the pass itself (PassHashing) and how it
+// runs (Hashing). The digests' jobs and the threads are private to
+// pass_hashing.cpp and pass_hashing_beside.cpp.
 #pragma once
 
 #include <cstddef>
@@ -69,3 +74,17 @@ std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t
 // destroyed. Called on the thread that runs the copies, between their
 // calls; such a pass raises at its copy's next call instead of waiting.
 void EndEveryHashingPass();
+
+// Other work on threads beside a copy (the recovery data a cut computes as
+// it copies), whose threads EndEveryHashingPass ends too: enlisted while
+// they run, dismissed before they are joined.
+class ThreadsBesideCopy {
+public:
+    // Ends and joins the threads; the copy's next call raises.
+    virtual void EndFromOutside() = 0;
+
+protected:
+    ~ThreadsBesideCopy() = default;
+};
+void EnlistBesideCopy(ThreadsBesideCopy& work);
+void DismissBesideCopy(ThreadsBesideCopy& work);

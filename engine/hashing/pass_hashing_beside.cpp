@@ -3,6 +3,8 @@
 // hands it on when full or at a piece's end, and waits only when every
 // buffer is still being hashed; the jobs each go through the buffers in
 // order, and a buffer returns to the copy when every job is done with it.
+// Also the list of every work on threads beside a copy, which
+// EndEveryHashingPass ends.
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -12,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "hashing/digest_jobs.h"
+#include "hashing/pass_hashing_parts.h"
 
 namespace {
 
@@ -21,14 +23,12 @@ namespace {
 constexpr std::size_t kBuffers = 4;
 constexpr std::size_t kBufferSize = 1 << 20;
 
-class HashingBeside;
+// The passes and other work whose threads run beside a copy, for
+// EndEveryHashingPass.
+std::mutex g_besideMutex;
+std::set<ThreadsBesideCopy*> g_beside;
 
-// The passes whose threads run, for EndEveryHashingPass.
-std::mutex g_passesMutex;
-std::set<HashingBeside*> g_passes;
-std::set<ThreadsBesideCopy*> g_others;
-
-class HashingBeside : public PassHashing {
+class HashingBeside : public PassHashing, public ThreadsBesideCopy {
 public:
     HashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
         : jobs_(std::move(jobs)), done_(jobs_.size(), 0)
@@ -43,28 +43,12 @@ public:
             EndThreads();
             throw;
         }
-        const std::lock_guard<std::mutex> lock(g_passesMutex);
-        g_passes.insert(this);
+        EnlistBesideCopy(*this);
     }
 
     ~HashingBeside() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(g_passesMutex);
-            g_passes.erase(this);
-        }
-        EndThreads();
-    }
-
-    // Ends the threads from outside the copy; its next call raises.
-    void EndFromOutside()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (!failure_)
-                failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
-        }
-        returned_.notify_all();
+        DismissBesideCopy(*this);
         EndThreads();
     }
 
@@ -111,15 +95,24 @@ public:
             if (failure_)
                 std::rethrow_exception(failure_);
         }
-        for (std::thread& thread : threads_)
-            thread.join();
-        threads_.clear();
+        JoinThreads();
         PassDigests digests;
         digests.pieces = pieces_;
         digests.size = size_;
         for (const auto& job : jobs_)
             job->Finish(digests);
         return digests;
+    }
+
+    // Ends the threads from outside the copy; the copy's next call raises.
+    void EndFromOutside() override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!failure_)
+            failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
+        lock.unlock();
+        returned_.notify_all();
+        EndThreads();
     }
 
 private:
@@ -161,6 +154,11 @@ private:
             cancelled_ = true;
         }
         handedOn_.notify_all();
+        JoinThreads();
+    }
+
+    void JoinThreads()
+    {
         for (std::thread& thread : threads_)
             thread.join();
         threads_.clear();
@@ -239,25 +237,22 @@ private:
 
 void EndEveryHashingPass()
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    for (HashingBeside* pass : g_passes)
-        pass->EndFromOutside();
-    g_passes.clear();
-    for (ThreadsBesideCopy* work : g_others)
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    for (ThreadsBesideCopy* work : g_beside)
         work->EndFromOutside();
-    g_others.clear();
+    g_beside.clear();
 }
 
 void EnlistBesideCopy(ThreadsBesideCopy& work)
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    g_others.insert(&work);
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    g_beside.insert(&work);
 }
 
 void DismissBesideCopy(ThreadsBesideCopy& work)
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    g_others.erase(&work);
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    g_beside.erase(&work);
 }
 
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
