@@ -1,6 +1,5 @@
-// The checksums the engine computes as it copies: SHA-256 through the
-// system's implementation on Windows (CNG) and OpenSSL's natively, CRC-32
-// through zlib. None is written here.
+// The checksums that the engine computes while it copies: SHA-256, which
+// the system computes (system_hash.h), and CRC-32, which zlib computes.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +16,5 @@ using Sha256Digest = Sha256::Digest;
 std::string HexOf(const Sha256Digest& digest);
 
 // The CRC-32 of zlib (the one in Total Commander's .crc files), continued
-// from `crc` (0 to begin) over the data.
+// from `crc` over the data. Start with 0.
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size);

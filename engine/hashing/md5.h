@@ -1,5 +1,5 @@
-// MD5, the digest PAR 2.0 names files, slices and packets by: OpenSSL's
-// natively, the system's (CNG) on Windows. None is written here.
+// MD5, the digest by which PAR 2.0 names files, slices and packets. The
+// system computes it (system_hash.h).
 #pragma once
 
 #include <cstddef>

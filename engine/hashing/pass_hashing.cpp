@@ -1,5 +1,5 @@
-// The three digests of a pass, the pass hashed on the calling thread, and
-// the choice of a way to run them.
+// The three checksums a pass can compute (one job each), the InLine pass,
+// and MakePassHashing, which chooses between InLine and Beside.
 #include <utility>
 
 #include "hashing/pass_hashing_parts.h"
@@ -36,8 +36,8 @@ private:
     std::uint32_t crc_ = 0;
 };
 
-// A pass hashed on the calling thread, block after block, through one
-// buffer.
+// The InLine pass: it hashes each block on the calling thread as soon as
+// it is added, through one buffer.
 class InLineHashing : public PassHashing {
 public:
     InLineHashing(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
@@ -97,7 +97,7 @@ std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what)
 
 std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t largestBlock, Hashing how)
 {
-    // Threads for nothing to hash would only hand the buffers round.
+    // With nothing to compute, threads would only pass buffers around.
     if (how == Hashing::Beside && what.Any())
         return MakeHashingBeside(MakeDigestJobs(what), largestBlock);
     return std::make_unique<InLineHashing>(MakeDigestJobs(what), largestBlock);

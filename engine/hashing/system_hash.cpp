@@ -1,4 +1,5 @@
-// What both sides of SystemHash share: the error each algorithm throws.
+// The part of SystemHash that both platforms share: the error that each
+// algorithm throws.
 #include "hashing/system_hash.h"
 
 void SystemHash::Fail() const

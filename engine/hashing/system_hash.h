@@ -1,8 +1,9 @@
-// The hashes the engine takes from the system's implementation: OpenSSL's
-// libcrypto natively (system_hash_posix.cpp), CNG (bcrypt.dll) on Windows
-// (system_hash_win32.cpp). None is written here. SystemHash is the one
-// adapter over either; StreamHash gives it a digest of its own length, and
-// Sha256 (hashes.h) and Md5 (md5.h) are two StreamHashes.
+// The hashes that the engine takes from the system: OpenSSL's libcrypto
+// natively (system_hash_posix.cpp) and CNG (bcrypt.dll) on Windows
+// (system_hash_win32.cpp). The engine implements no hash algorithm itself.
+// SystemHash is the one adapter over both. StreamHash gives it a digest of
+// the algorithm's length; Sha256 (hashes.h) and Md5 (md5.h) are the two
+// StreamHashes.
 #pragma once
 
 #include <algorithm>
@@ -26,9 +27,9 @@ public:
     Md5Error() : std::runtime_error("no se puede calcular la suma MD5") {}
 };
 
-// One hash of the system's, fed data in parts. Every call of the system
-// that fails throws the algorithm's error: Md5Error for MD5, HashError for
-// SHA-256.
+// One hash computed by the system over data given in parts. When a call to
+// the system fails, it throws the algorithm's error: Md5Error for MD5,
+// HashError for SHA-256.
 class SystemHash {
 public:
     explicit SystemHash(HashAlgorithm algorithm);
@@ -77,8 +78,9 @@ public:
         }
     }
 
-    // A hash that has been given what this one has, to go on apart (the
-    // digest of a slice padded with zeros continues the digest of its data).
+    // A copy of this hash, given everything this one has been given, that
+    // goes on separately. (The recovery data continues the MD5 of a slice's
+    // data over the zeros that pad the slice.)
     StreamHash Clone() const
     {
         StreamHash copy;

@@ -1,5 +1,5 @@
-// SystemHash natively: OpenSSL's libcrypto through its EVP calls, which use
-// the processor's SHA instructions where it has them.
+// SystemHash natively: OpenSSL's libcrypto through its EVP calls. OpenSSL
+// uses the processor's SHA instructions where it has them.
 #include <openssl/evp.h>
 
 #include "hashing/system_hash.h"

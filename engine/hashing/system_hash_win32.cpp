@@ -1,5 +1,5 @@
-// SystemHash on Windows: the system's own, through CNG (bcrypt.dll), one
-// algorithm handle and one hash object.
+// SystemHash on Windows: the system's own hashes through CNG (bcrypt.dll).
+// Each SystemHash holds one algorithm handle and one hash object.
 #include <windows.h>
 
 #include <bcrypt.h>
@@ -21,7 +21,8 @@ struct SystemHash::State {
 
 namespace {
 
-// A new, empty hash object of the algorithm's; false if the system fails.
+// Creates a new, empty hash object of the algorithm; false if the system
+// fails.
 bool Begin(BCRYPT_ALG_HANDLE algorithm, BCRYPT_HASH_HANDLE& hash)
 {
     return BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) >= 0;
@@ -29,8 +30,8 @@ bool Begin(BCRYPT_ALG_HANDLE algorithm, BCRYPT_HASH_HANDLE& hash)
 
 }  // namespace
 
-// The state is whole before the first call that can fail: a failure below
-// leaves it to close what is open.
+// The state exists before the first call that can fail, so when a call
+// fails, the state's destructor closes whatever is open.
 SystemHash::SystemHash(HashAlgorithm algorithm) : algorithm_(algorithm), state_(std::make_unique<State>())
 {
     const LPCWSTR name = algorithm == HashAlgorithm::Md5 ? BCRYPT_MD5_ALGORITHM : BCRYPT_SHA256_ALGORITHM;
