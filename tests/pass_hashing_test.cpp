@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hashing/digest_jobs.h"
 #include "hashing/pass_hashing.h"
+#include "hashing/pass_hashing_parts.h"
 #include "test_files.h"
 
 namespace {

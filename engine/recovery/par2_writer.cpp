@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "hashing/digest_jobs.h"
+#include "hashing/pass_hashing.h"
 #include "platform/errors.h"
 #include "recovery/gf16.h"
 #include "hashing/hashes.h"

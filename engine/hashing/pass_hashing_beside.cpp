@@ -1,8 +1,12 @@
-// A pass hashed beside the copy: each job on a thread of its own, fed a
-// ring of a few large buffers. The copy reads into the buffer it holds,
-// hands it on when full or at a piece's end, and waits only when every
-// buffer is still being hashed; the jobs each go through the buffers in
-// order, and a buffer returns to the copy when every job is done with it.
+// The Beside pass: each job runs on a thread of its own, and the data
+// reaches the threads through a ring of a few large buffers. The copy reads
+// into the buffer it holds and hands that buffer on when it is full or when
+// a piece ends. The copy waits only when every buffer is still being hashed.
+// Each job goes through the buffers in order, and a buffer goes back to the
+// copy once every job is done with it.
+//
+// This file also keeps the list of all work running on threads beside a
+// copy, which EndEveryHashingPass ends.
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -12,30 +16,29 @@
 #include <thread>
 #include <utility>
 
-#include "hashing/digest_jobs.h"
+#include "hashing/pass_hashing_parts.h"
 
 namespace {
 
-// The ring: a few MiB in all, whatever the file's size, and buffers large
-// enough that handing them on costs nothing beside their hashing.
+// The ring holds a few MiB in all, whatever the size of the file. Each
+// buffer is large enough that handing it on costs little next to hashing it.
 constexpr std::size_t kBuffers = 4;
 constexpr std::size_t kBufferSize = 1 << 20;
 
-class HashingBeside;
+// The passes and the other work whose threads run beside a copy, for
+// EndEveryHashingPass.
+std::mutex g_besideMutex;
+std::set<ThreadsBesideCopy*> g_beside;
 
-// The passes whose threads run, for EndEveryHashingPass.
-std::mutex g_passesMutex;
-std::set<HashingBeside*> g_passes;
-std::set<ThreadsBesideCopy*> g_others;
-
-class HashingBeside : public PassHashing {
+class HashingBeside : public PassHashing, public ThreadsBesideCopy {
 public:
     HashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
         : jobs_(std::move(jobs)), done_(jobs_.size(), 0)
     {
         for (Slot& slot : slots_)
             slot.data.resize(std::max(largestBlock, kBufferSize));
-        // A thread the system cannot start fails the pass; those started end.
+        // If the system cannot start a thread, the pass fails and the threads
+        // already started are ended.
         try {
             for (std::size_t j = 0; j < jobs_.size(); ++j)
                 threads_.emplace_back([this, j] { Work(j); });
@@ -43,28 +46,12 @@ public:
             EndThreads();
             throw;
         }
-        const std::lock_guard<std::mutex> lock(g_passesMutex);
-        g_passes.insert(this);
+        EnlistBesideCopy(*this);
     }
 
     ~HashingBeside() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(g_passesMutex);
-            g_passes.erase(this);
-        }
-        EndThreads();
-    }
-
-    // Ends the threads from outside the copy; its next call raises.
-    void EndFromOutside()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (!failure_)
-                failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
-        }
-        returned_.notify_all();
+        DismissBesideCopy(*this);
         EndThreads();
     }
 
@@ -111,15 +98,24 @@ public:
             if (failure_)
                 std::rethrow_exception(failure_);
         }
-        for (std::thread& thread : threads_)
-            thread.join();
-        threads_.clear();
+        JoinThreads();
         PassDigests digests;
         digests.pieces = pieces_;
         digests.size = size_;
         for (const auto& job : jobs_)
             job->Finish(digests);
         return digests;
+    }
+
+    // Ends the threads from outside the copy; the copy's next call raises.
+    void EndFromOutside() override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!failure_)
+            failure_ = std::make_exception_ptr(std::runtime_error("hashing ended before its pass"));
+        lock.unlock();
+        returned_.notify_all();
+        EndThreads();
     }
 
 private:
@@ -132,14 +128,15 @@ private:
 
     Slot& Filling() { return slots_[handedOnCount_ % kBuffers]; }
 
-    // The count of buffers that every job is done with. Under the lock.
+    // The number of buffers that every job is done with. Called with the
+    // lock held.
     std::uint64_t Oldest() const
     {
         return done_.empty() ? handedOnCount_ : *std::min_element(done_.begin(), done_.end());
     }
 
-    // The next buffer of the ring, once every job is done with it; raises a
-    // job's failure.
+    // Waits until every job is done with the next buffer of the ring and
+    // gives it to the copy. Throws the error of a job that failed.
     void Take()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -153,7 +150,8 @@ private:
         filling_ = true;
     }
 
-    // Every thread ends once done with the buffer it is hashing.
+    // Tells every thread to end once it is done with the buffer it is
+    // hashing, and joins them.
     void EndThreads()
     {
         {
@@ -161,6 +159,11 @@ private:
             cancelled_ = true;
         }
         handedOn_.notify_all();
+        JoinThreads();
+    }
+
+    void JoinThreads()
+    {
         for (std::thread& thread : threads_)
             thread.join();
         threads_.clear();
@@ -176,7 +179,8 @@ private:
         handedOn_.notify_all();
     }
 
-    // Job j's thread: every buffer in turn, to the last one or a stop.
+    // The thread of job j: it hashes every buffer in turn, until the last
+    // buffer or until the threads are told to end.
     void Work(std::size_t j)
     {
         DigestJob& job = *jobs_[j];
@@ -220,16 +224,16 @@ private:
     std::vector<std::unique_ptr<DigestJob>> jobs_;
     Slot slots_[kBuffers];
     std::vector<std::thread> threads_;
-    // The copy's own: whether it holds the buffer after those handed on,
-    // and the bytes given.
+    // Used by the copy's thread only: whether the copy holds the buffer
+    // after those handed on, and the number of bytes given.
     bool filling_ = false;
     std::int64_t size_ = 0;
 
     std::mutex mutex_;
-    std::condition_variable handedOn_;  // to the jobs: a buffer more, or a stop
-    std::condition_variable returned_;  // to the copy: a buffer done with, or a failure
+    std::condition_variable handedOn_;  // tells the jobs of a new buffer, or that they must end
+    std::condition_variable returned_;  // tells the copy of a buffer done with, or of a failure
     std::uint64_t handedOnCount_ = 0;
-    std::vector<std::uint64_t> done_;  // for each job, the buffers it is done with
+    std::vector<std::uint64_t> done_;  // for each job, the number of buffers it is done with
     std::vector<Sha256Digest> pieces_;
     std::exception_ptr failure_;
     bool cancelled_ = false;
@@ -239,25 +243,22 @@ private:
 
 void EndEveryHashingPass()
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    for (HashingBeside* pass : g_passes)
-        pass->EndFromOutside();
-    g_passes.clear();
-    for (ThreadsBesideCopy* work : g_others)
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    for (ThreadsBesideCopy* work : g_beside)
         work->EndFromOutside();
-    g_others.clear();
+    g_beside.clear();
 }
 
 void EnlistBesideCopy(ThreadsBesideCopy& work)
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    g_others.insert(&work);
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    g_beside.insert(&work);
 }
 
 void DismissBesideCopy(ThreadsBesideCopy& work)
 {
-    const std::lock_guard<std::mutex> lock(g_passesMutex);
-    g_others.erase(&work);
+    const std::lock_guard<std::mutex> lock(g_besideMutex);
+    g_beside.erase(&work);
 }
 
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)

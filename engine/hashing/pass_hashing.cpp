@@ -1,7 +1,8 @@
-// The three digests of a pass, and the choice of a way to run them.
-#include "hashing/digest_jobs.h"
-
+// The three checksums a pass can compute (one job each), the InLine pass,
+// and MakePassHashing, which chooses between InLine and Beside.
 #include <utility>
+
+#include "hashing/pass_hashing_parts.h"
 
 namespace {
 
@@ -35,6 +36,51 @@ private:
     std::uint32_t crc_ = 0;
 };
 
+// The InLine pass: it hashes each block on the calling thread as soon as
+// it is added, through one buffer.
+class InLineHashing : public PassHashing {
+public:
+    InLineHashing(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
+        : jobs_(std::move(jobs)), buffer_(largestBlock)
+    {
+    }
+
+    char* Room(std::size_t) override { return buffer_.data(); }
+
+    void Add(std::size_t size) override
+    {
+        for (const auto& job : jobs_)
+            job->Take(buffer_.data(), size);
+        digests_.size += static_cast<std::int64_t>(size);
+    }
+
+    void EndPiece() override
+    {
+        for (const auto& job : jobs_)
+            if (const std::optional<Sha256Digest> digest = job->EndPiece())
+                digests_.pieces.push_back(*digest);
+    }
+
+    std::optional<Sha256Digest> PieceDigest(std::size_t index) override
+    {
+        if (index < digests_.pieces.size())
+            return digests_.pieces[index];
+        return std::nullopt;
+    }
+
+    PassDigests Finish() override
+    {
+        for (const auto& job : jobs_)
+            job->Finish(digests_);
+        return digests_;
+    }
+
+private:
+    std::vector<std::unique_ptr<DigestJob>> jobs_;
+    std::vector<char> buffer_;
+    PassDigests digests_;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what)
@@ -51,8 +97,8 @@ std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what)
 
 std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t largestBlock, Hashing how)
 {
-    // Threads for nothing to hash would only hand the buffers round.
+    // With nothing to compute, threads would only pass buffers around.
     if (how == Hashing::Beside && what.Any())
         return MakeHashingBeside(MakeDigestJobs(what), largestBlock);
-    return MakeInLineHashing(MakeDigestJobs(what), largestBlock);
+    return std::make_unique<InLineHashing>(MakeDigestJobs(what), largestBlock);
 }
