@@ -77,14 +77,6 @@ OpenedPiece StateOf(const platform::ByteFile& piece);
 // open piece changed since `before`, or its name leads to another file now.
 void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& before);
 
-// The checksum list's name for a source or restored file of this name.
-std::string ChecksumListName(const std::string& fileName);
-// The names beside a numbered set of a file of this name ("video.avi.001",
-// ...) that a cut by size writes: its checksum list "video.avi.sha256",
-// found from any of its pieces, and its .crc file "video.avi.crc".
-std::string NumberedListName(const std::string& fileName);
-std::string CrcFileName(const std::string& fileName);
-
 // The kinds of small files beside a set that check it.
 enum class CheckFile { List, Crc };
 

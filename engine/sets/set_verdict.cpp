@@ -191,7 +191,7 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
             verdict.proofFile = JoinPath(directory, ChecksumListName(scan.piecesRestoredName));
         } else if (family == PieceFamily::Numbered) {
             verdict.proof = Proof::CrcFile;
-            verdict.proofFile = JoinPath(directory, scan.piecesRestoredName + ".crc");
+            verdict.proofFile = JoinPath(directory, CrcFileName(scan.piecesRestoredName));
         } else {
             verdict.proof = Proof::StatedSize;
             verdict.proofFile = scan.pieces.front().path;
