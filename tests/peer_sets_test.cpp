@@ -15,6 +15,7 @@
 #include "sets/piece_set_scan.h"
 #include "platform/platform.h"
 #include "recording_monitor.h"
+#include "set_words.h"
 #include "operations/restore.h"
 #include "test_files.h"
 
@@ -133,7 +134,7 @@ TEST_F(PeerSets, ACrcNameOfTheProgramsTemporaryFilesIsNotTaken)
         testfiles::Write(set / "fotos.crc", std::string("filename=") + name + "\r\n" + crc.substr(crc.find("size=")));
         const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
         EXPECT_EQ(scan.restoredName, "fotos");
-        EXPECT_EQ(scan.restoredNameNote, std::string("\"fotos.crc\" da el nombre \"") + name +
+        EXPECT_EQ(CrcNameNote(scan), std::string("\"fotos.crc\" da el nombre \"") + name +
                                              "\", que es el de un archivo temporal del programa: se restaura como "
                                              "\"fotos\"");
         const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());

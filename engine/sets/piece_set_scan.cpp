@@ -142,30 +142,21 @@ ZeroPiece DecideZero(const FoundPiece& zero, const std::vector<FoundPiece>& from
     return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
 }
 
-// The name that a .crc file gives the restored file, when it can be taken;
-// otherwise the note of why not.
+// Takes the name that the .crc file gives the restored file, when it can be
+// taken; otherwise records why not.
 void TakeCrcName(PieceSetScan& scan)
 {
     const std::string& name = scan.crc->fileName;
     if (name.empty() || name == scan.restoredName)
         return;
-    const std::string crcName = ExtractFileName(*scan.crcPath);
-    if (!IsValidUtf8(name)) {
-        scan.restoredNameNote =
-            Quoted(crcName) + " da un nombre que no está en UTF-8: se restaura como " + Quoted(scan.restoredName);
-    } else if (!IsPlainFileName(name)) {
-        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
-                                ", que no es un nombre de archivo válido: se restaura como " +
-                                Quoted(scan.restoredName);
-    } else if (platform::TemporaryNameProcess(name)) {
-        // The next cut or restore in the folder would remove such a file
-        // as one the program left behind.
-        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
-                                ", que es el de un archivo temporal del programa: se restaura como " +
-                                Quoted(scan.restoredName);
-    } else {
+    if (!IsValidUtf8(name))
+        scan.crcNameRefusal = CrcNameRefusal::NotUtf8;
+    else if (!IsPlainFileName(name))
+        scan.crcNameRefusal = CrcNameRefusal::NotAFileName;
+    else if (platform::TemporaryNameProcess(name))
+        scan.crcNameRefusal = CrcNameRefusal::TemporaryName;
+    else
         scan.restoredName = name;
-    }
 }
 
 }  // namespace

@@ -143,7 +143,6 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
 {
     SetVerdict verdict;
     verdict.restoredName = scan.restoredName;
-    verdict.restoredNameNote = scan.restoredNameNote;
     SetReview review = ReviewSet(scan);
     // As far as they were read: an examination reads the pieces against
     // them even when the set is refused.
