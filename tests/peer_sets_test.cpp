@@ -135,8 +135,8 @@ TEST_F(PeerSets, ACrcNameOfTheProgramsTemporaryFilesIsNotTaken)
         const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
         EXPECT_EQ(scan.restoredName, "fotos");
         EXPECT_EQ(CrcNameNote(scan), std::string("\"fotos.crc\" da el nombre \"") + name +
-                                             "\", que es el de un archivo temporal del programa: se restaura como "
-                                             "\"fotos\"");
+                                         "\", que es el de un archivo temporal del programa: se restaura como "
+                                         "\"fotos\"");
         const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());
         ASSERT_TRUE(outcome.Done()) << outcome.message;
         EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"fotos"});
