@@ -124,14 +124,16 @@ struct ReadingResult;
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each
 // listed piece, the whole file's SHA-256 and CRC-32, each only when the set
-// carries it, computed in line or beside the reading (PassHashing).
+// carries it, computed on the reading thread or on threads of their own
+// (PassHashing).
 class SetReading {
 public:
     SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how);
     SetReading(const SetReading&) = delete;
     SetReading& operator=(const SetReading&) = delete;
 
-    // The room for the next block of data, and its size once read.
+    // Room() is the buffer of `size` bytes that the next block of data is
+    // read into; Add() then says how many bytes were read into it.
     char* Room(std::size_t size) { return hashing_->Room(size); }
     void Add(std::size_t size) { hashing_->Add(size); }
     // After a piece's last byte.
@@ -157,8 +159,8 @@ private:
     const SetChecks& checks_;
     PassHashes what_;
     std::unique_ptr<PassHashing> hashing_;
-    std::size_t ended_ = 0;    // pieces ended
-    std::size_t matched_ = 0;  // leading pieces found to match (or not listed)
+    std::size_t ended_ = 0;    // how many pieces have been read to their end
+    std::size_t matched_ = 0;  // how many leading pieces match their digests (or have none listed)
     PassDigests digests_;
 };
 
