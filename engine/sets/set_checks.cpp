@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "sets/checksum_list.h"
 #include "platform/conversions.h"
 #include "sets/crc_file.h"
 #include "platform/errors.h"
-#include "operations/limits.h"
 #include "naming/naming.h"
 #include "platform/platform.h"
 #include "sets/set_shape.h"
@@ -209,8 +209,10 @@ SetReview ReviewSet(const PieceSetScan& scan)
     }
     const PieceFamily family = scan.pattern.family;
     if (family == PieceFamily::Own || family == PieceFamily::Numbered)
-        if (const std::optional<ShapeBreak> broken = SetShapeBreak(scan.pieces, family))
-            return refuse(Failure::IncompleteSet, broken->message, broken->piece);
+        if (std::optional<SetRefusal> broken = SetShapeBreak(scan.pieces, family)) {
+            review.refusal = std::move(broken);
+            return review;
+        }
     return review;
 }
 

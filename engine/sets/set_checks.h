@@ -18,6 +18,7 @@
 #include "operations/outcome.h"
 #include "hashing/pass_hashing.h"
 #include "sets/piece_set_scan.h"
+#include "sets/set_refusal.h"
 #include "platform/platform.h"
 
 // The largest checksum list or .crc file read: more than the list of the
@@ -95,14 +96,6 @@ SetChecks FindSetChecks(const PieceSetScan& scan);
 // Raises SetCheckError (IncompleteSet) when the list names a piece that is
 // missing or the set has a piece the list does not name.
 void RefuseAnotherSet(const SetChecks& checks);
-
-// Why a set cannot restore its file, as far as it can be known before its
-// data is read.
-struct SetRefusal {
-    Failure kind;
-    std::string message;  // a sentence that names the file
-    std::string file;
-};
 
 // Everything known of a set before its data is read: what it carries to
 // check it, and the first reason, if any, why it restores nothing. In this

@@ -7,14 +7,14 @@ namespace {
 
 const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
 
-ShapeBreak Break(const FoundPiece& piece, const std::string& why)
+SetRefusal Break(const FoundPiece& piece, const std::string& why)
 {
-    return {piece.path, Quoted(ExtractFileName(piece.path)) + why};
+    return {Failure::IncompleteSet, Quoted(ExtractFileName(piece.path)) + why, piece.path};
 }
 
 }  // namespace
 
-std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
+std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
 {
     if (pieces.empty())
         return std::nullopt;

@@ -9,12 +9,7 @@
 
 #include "naming/naming.h"
 #include "sets/piece_set_scan.h"
-
-// Where a set breaks the shape, and why.
-struct ShapeBreak {
-    std::string piece;    // the full path of the piece that breaks it
-    std::string message;  // names it and the piece it is measured against, quoted
-};
+#include "sets/set_refusal.h"
 
 // Every piece but the last holds the same number of bytes, at least one. A
 // cut writes at least two pieces, and its last holds the rest, never less
@@ -22,6 +17,8 @@ struct ShapeBreak {
 // HJSplit, Total Commander) write one slice or more, the last not empty
 // and no larger than the others, or, as split -n K writes it, larger by
 // less than the count of slices (the remainder of the size's division by
-// K). Returns where `pieces` (in order, from the set's first)
-// break the shape of `family` (own or numbered), or nothing.
-std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family);
+// K). Returns the refusal (IncompleteSet) of the first piece of `pieces`
+// (in order, from the set's first) that breaks the shape of `family` (own
+// or numbered): its message names that piece and the piece it is measured
+// against. Nothing when the pieces keep the shape.
+std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family);
