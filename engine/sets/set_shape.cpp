@@ -41,3 +41,26 @@ std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, P
     }
     return std::nullopt;
 }
+
+ZeroPiece DecideZeroPiece(const FoundPiece& zero, const std::vector<FoundPiece>& fromOne,
+                          std::optional<std::int64_t> crcSize)
+{
+    const std::int64_t withoutZero = TotalBytes(fromOne);
+    if (crcSize && *crcSize == withoutZero + zero.size)
+        return ZeroPiece::Slice;
+    if (crcSize && *crcSize == withoutZero && !fromOne.empty())
+        return ZeroPiece::Other;
+    std::vector<FoundPiece> withZero{zero};
+    withZero.insert(withZero.end(), fromOne.begin(), fromOne.end());
+    const bool zeroFits = !SetShapeBreak(withZero, PieceFamily::Numbered);
+    const bool oneFits = !fromOne.empty() && !SetShapeBreak(fromOne, PieceFamily::Numbered);
+    // When the set keeps the shape both with and without the ".000", the
+    // ".000" is its first slice if it is as large as the next slice, or if
+    // it is a little shorter than the only other slice (split -n 2 writes
+    // two chunks so); otherwise nothing decides.
+    if (zeroFits && oneFits)
+        return zero.size == fromOne.front().size || (fromOne.size() == 1 && zero.size < fromOne.front().size)
+                   ? ZeroPiece::Slice
+                   : ZeroPiece::Unknown;
+    return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
+}

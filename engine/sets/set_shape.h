@@ -3,6 +3,7 @@
 // two cuts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,3 +23,18 @@
 // or numbered): its message names that piece and the piece it is measured
 // against. Nothing when the pieces keep the shape.
 std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family);
+
+// Whether a numbered set's ".000" (`zero`) is its first slice, from the
+// sizes alone: `fromOne` are the slices from number 1 on, `crcSize` the size
+// of the whole file that the set's .crc file states, when there is one.
+// - The .crc file's size decides when it is the size of the slices with the
+//   ".000" (a slice) or without it (a file of another kind).
+// - Otherwise the shape that every writer gives a set decides: when the
+//   slices keep the shape without the ".000" and break it with it, the
+//   ".000" is a file of another kind; when they keep it only with the
+//   ".000", or break it both ways, the ".000" is a slice.
+// - When the slices keep the shape either way, a ".000" as large as slice 1
+//   is a slice, and so is one shorter than a lone slice 1 (split -n 2's
+//   two chunks); any other is unknown.
+ZeroPiece DecideZeroPiece(const FoundPiece& zero, const std::vector<FoundPiece>& fromOne,
+                          std::optional<std::int64_t> crcSize);
