@@ -282,6 +282,34 @@ TEST_F(PeerSets, TheNameThatTheCrcFileGives)
     }
 }
 
+TEST_F(PeerSets, TheConsoleSaysWhyTheCrcFilesNameIsNotTaken)
+{
+    const std::string tc = SetsIn("tc");
+    const struct {
+        const char* what;
+        std::string crcNames;  // the name lines in place of Total Commander's
+        CrcNameRefusal refusal;
+        std::string note;
+    } rows[] = {
+        {"a plain name", "filename=fotos.zip\r\n", CrcNameRefusal::None, ""},
+        {"not UTF-8", "filename=f\xF3tos.zip\r\n", CrcNameRefusal::NotUtf8,
+         "\"fotos.crc\" da un nombre que no est\xC3\xA1 en UTF-8: se restaura como \"fotos\""},
+        {"a device name", "filename=CON.zip\r\n", CrcNameRefusal::NotAFileName,
+         "\"fotos.crc\" da el nombre \"CON.zip\", que no es un nombre de archivo v\xC3\xA1lido: se restaura como "
+         "\"fotos\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir set;
+        CopyFiles(tc, "fotos.", set.Dir());
+        const std::string crc = testfiles::Read(set / "fotos.crc");
+        testfiles::Write(set / "fotos.crc", row.crcNames + crc.substr(crc.find("size=")));
+        const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
+        EXPECT_EQ(scan.crcNameRefusal, row.refusal);
+        EXPECT_EQ(CrcNameNote(scan), row.note);
+    }
+}
+
 TEST_F(PeerSets, AHozSetWhoseLaterPieceBeginsWithFiveQuestionMarks)
 {
     const std::string folder = SetsIn("hoz-marks");
