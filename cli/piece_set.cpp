@@ -6,6 +6,7 @@
 #include "input_checks.h"
 #include "naming/naming.h"
 #include "report.h"
+#include "set_words.h"
 
 NamedSet FindNamedSet(const std::string& piece)
 {
@@ -27,8 +28,8 @@ NamedSet FindNamedSet(const std::string& piece)
         return set;
     }
     set.restoredName = set.scan.restoredName;
-    if (!set.scan.restoredNameNote.empty())
-        ComplainOf(set.scan.restoredNameNote);
+    if (const std::string note = CrcNameNote(set.scan); !note.empty())
+        ComplainOf(note);
     set.ok = true;
     return set;
 }

@@ -15,6 +15,7 @@
 #include "sets/piece_set_scan.h"
 #include "platform/platform.h"
 #include "recording_monitor.h"
+#include "set_words.h"
 #include "operations/restore.h"
 #include "test_files.h"
 
@@ -133,9 +134,9 @@ TEST_F(PeerSets, ACrcNameOfTheProgramsTemporaryFilesIsNotTaken)
         testfiles::Write(set / "fotos.crc", std::string("filename=") + name + "\r\n" + crc.substr(crc.find("size=")));
         const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
         EXPECT_EQ(scan.restoredName, "fotos");
-        EXPECT_EQ(scan.restoredNameNote, std::string("\"fotos.crc\" da el nombre \"") + name +
-                                             "\", que es el de un archivo temporal del programa: se restaura como "
-                                             "\"fotos\"");
+        EXPECT_EQ(CrcNameNote(scan), std::string("\"fotos.crc\" da el nombre \"") + name +
+                                         "\", que es el de un archivo temporal del programa: se restaura como "
+                                         "\"fotos\"");
         const Outcome outcome = RestoreInto(set / "fotos.002", out.Dir());
         ASSERT_TRUE(outcome.Done()) << outcome.message;
         EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"fotos"});
@@ -278,6 +279,34 @@ TEST_F(PeerSets, TheNameThatTheCrcFileGives)
         ASSERT_TRUE(outcome.Done()) << outcome.message;
         EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{row.restored});
         EXPECT_TRUE(testfiles::Read(out / row.restored) == source);
+    }
+}
+
+TEST_F(PeerSets, TheConsoleSaysWhyTheCrcFilesNameIsNotTaken)
+{
+    const std::string tc = SetsIn("tc");
+    const struct {
+        const char* what;
+        std::string crcNames;  // the name lines in place of Total Commander's
+        CrcNameRefusal refusal;
+        std::string note;
+    } rows[] = {
+        {"a plain name", "filename=fotos.zip\r\n", CrcNameRefusal::None, ""},
+        {"not UTF-8", "filename=f\xF3tos.zip\r\n", CrcNameRefusal::NotUtf8,
+         "\"fotos.crc\" da un nombre que no est\xC3\xA1 en UTF-8: se restaura como \"fotos\""},
+        {"a device name", "filename=CON.zip\r\n", CrcNameRefusal::NotAFileName,
+         "\"fotos.crc\" da el nombre \"CON.zip\", que no es un nombre de archivo v\xC3\xA1lido: se restaura como "
+         "\"fotos\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TempDir set;
+        CopyFiles(tc, "fotos.", set.Dir());
+        const std::string crc = testfiles::Read(set / "fotos.crc");
+        testfiles::Write(set / "fotos.crc", row.crcNames + crc.substr(crc.find("size=")));
+        const PieceSetScan scan = ScanPieceSet(set / "fotos.002");
+        EXPECT_EQ(scan.crcNameRefusal, row.refusal);
+        EXPECT_EQ(CrcNameNote(scan), row.note);
     }
 }
 

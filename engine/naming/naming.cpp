@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "operations/limits.h"
 #include "platform/conversions.h"
 #include "platform/platform.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 const char* const kOwnExtension = ".cut";
 const char* const kSandMFirstExtension = ".0001";
+const char* const kListExtension = ".sha256";
 
 // The index just after the last delimiter, 0 when there is none.
 std::size_t AfterLastDelimiter(const std::string& path)
@@ -100,12 +102,40 @@ std::optional<PieceSetPattern> ForeignPastNine(const std::string& chosenName, co
     return std::nullopt;
 }
 
-PieceFamily FamilyOf(const std::string& extension)
+// What an extension makes of a file by its name alone.
+enum class ExtensionKind {
+    Other,     // no piece number: "f.iso", "f.ab"
+    Own,       // ".cut", in any letter case
+    Numbered,  // a numbered slice's number: ".000", ".001", ".1000"
+    Foreign,   // a foreign piece's number, digits after an optional "kk": ".0", ".12", ".kk0", ".0001"
+};
+
+ExtensionKind KindOfExtension(const std::string& extension)
 {
     if (LowerAscii(extension) == kOwnExtension)
-        return PieceFamily::Own;
-    if (!extension.empty() && NumberedPieceNumber(extension.substr(1)) >= 0)
-        return PieceFamily::Numbered;
+        return ExtensionKind::Own;
+    if (extension.empty())
+        return ExtensionKind::Other;
+    std::string number = extension.substr(1);
+    if (NumberedPieceNumber(number) >= 0)
+        return ExtensionKind::Numbered;
+    if (LowerAscii(number).rfind("kk", 0) == 0)
+        number = number.substr(2);
+    return AllDigits(number) ? ExtensionKind::Foreign : ExtensionKind::Other;
+}
+
+// The family of a piece with this extension. An extension that is neither
+// ".cut" nor a numbered slice's is taken as a foreign family's by its
+// length: five characters S&M's (".0001"), four KFK's (".kk0"), any other
+// Hacha's (".0").
+PieceFamily FamilyOf(const std::string& extension)
+{
+    switch (KindOfExtension(extension)) {
+    case ExtensionKind::Own: return PieceFamily::Own;
+    case ExtensionKind::Numbered: return PieceFamily::Numbered;
+    case ExtensionKind::Foreign:
+    case ExtensionKind::Other: break;
+    }
     switch (extension.size()) {
     case 5: return PieceFamily::SandM;
     case 4: return PieceFamily::Kfk;
@@ -200,13 +230,13 @@ bool IsValidUtf8(const std::string& text)
 
 bool IsPieceName(const std::string& name)
 {
-    const std::string extension = ExtractFileExt(name);
-    if (LowerAscii(extension) == kOwnExtension)
-        return name.size() > 5 && name[0] >= '1' && name[0] <= '9';
-    std::string number = extension.empty() ? std::string() : extension.substr(1);
-    if (LowerAscii(number).rfind("kk", 0) == 0)
-        number = number.substr(2);
-    return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+    switch (KindOfExtension(ExtractFileExt(name))) {
+    case ExtensionKind::Own: return name.size() > 5 && name[0] >= '1' && name[0] <= '9';
+    case ExtensionKind::Numbered:
+    case ExtensionKind::Foreign: return true;
+    case ExtensionKind::Other: return false;
+    }
+    return false;
 }
 
 std::string ExtractFileName(const std::string& path)
@@ -249,10 +279,13 @@ std::string LowerAscii(std::string text)
 bool HasPieceSetExtension(const std::string& path)
 {
     const std::string extension = LowerAscii(ExtractFileExt(path));
-    for (const char* offered : {kOwnExtension, ".0", ".kk0", kSandMFirstExtension, ".00", ".aa"})
-        if (extension == offered)
+    const ExtensionKind kind = KindOfExtension(extension);
+    if (kind == ExtensionKind::Own || kind == ExtensionKind::Numbered)
+        return true;
+    for (const char* first : {".0", ".kk0", kSandMFirstExtension, ".00", ".aa"})
+        if (extension == first)
             return true;
-    return FamilyOf(extension) == PieceFamily::Numbered;
+    return false;
 }
 
 std::string CutPieceName(const std::string& sourceName, std::int32_t k)
@@ -449,4 +482,33 @@ std::string RestoredFileName(const std::string& chosenName)
     case PieceFamily::Numbered: return DropLast(chosenName, ExtractFileExt(chosenName).size());
     }
     return std::string();
+}
+
+std::int64_t ListedPieceNumber(const PieceSetPattern& pattern, const std::string& name)
+{
+    if (pattern.family != PieceFamily::Numbered) {
+        for (std::int64_t n = 1; n <= kMostPieces; ++n)
+            if (platform::NamesMatch(name, PieceNameAt(pattern, n)))
+                return n;
+        return -1;
+    }
+    const std::string& base = pattern.baseName;
+    if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
+        return -1;
+    return NumberedPieceNumber(name.substr(base.size()), static_cast<std::size_t>(pattern.digits));
+}
+
+std::string ChecksumListName(const std::string& fileName)
+{
+    return fileName + kOwnExtension + kListExtension;
+}
+
+std::string NumberedListName(const std::string& fileName)
+{
+    return fileName + kListExtension;
+}
+
+std::string CrcFileName(const std::string& fileName)
+{
+    return fileName + ".crc";
 }

@@ -61,6 +61,20 @@ PieceSetPattern PieceSetPatternOf(const std::string& chosenName);
 // The name of piece n of a set.
 std::string PieceNameAt(const PieceSetPattern& pattern, std::int64_t n);
 
+// The number of the piece of a set that a checksum list's line names, or -1:
+// for an own set, pieces 1 to 9; for a numbered set, the base name and then
+// a number of the set's digits (any count of them past its width).
+std::int64_t ListedPieceNumber(const PieceSetPattern& pattern, const std::string& name);
+
+// The checksum list of an own set cut from a file of this name:
+// "video.avi.cut.sha256".
+std::string ChecksumListName(const std::string& fileName);
+// The files beside a numbered set cut from a file of this name
+// ("video.avi.001", ...): its checksum list "video.avi.sha256", found from
+// any of its pieces, and its .crc file "video.avi.crc".
+std::string NumberedListName(const std::string& fileName);
+std::string CrcFileName(const std::string& fileName);
+
 // The number of a numbered set's piece from its name's tail after the base
 // name, for numbers zero-filled to `width` digits: with 3, "000" to "999"
 // are 0 to 999, then "1000", "1001", ... without a leading zero. -1 when

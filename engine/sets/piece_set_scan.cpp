@@ -116,56 +116,21 @@ std::optional<std::string> FirstPieceBehind(const SetFolder& folder, const Piece
     return JoinPath(folder.Directory(), firstName);
 }
 
-// Whether a numbered set's ".000" is its first slice. The .crc file's size
-// decides when it matches the pieces with it or without it; else the shape
-// that every writer gives a set (all slices but the last of one size, the
-// last no larger): a ".000" of the slices' size is one, a ".000" that would
-// break the shape is not, and a ".000" larger than the only other slice is
-// either.
-ZeroPiece DecideZero(const FoundPiece& zero, const std::vector<FoundPiece>& fromOne, const std::optional<CrcFile>& crc)
-{
-    const std::int64_t withoutZero = TotalBytes(fromOne);
-    if (crc && crc->size == withoutZero + zero.size)
-        return ZeroPiece::Slice;
-    if (crc && crc->size == withoutZero && !fromOne.empty())
-        return ZeroPiece::Other;
-    std::vector<FoundPiece> withZero{zero};
-    withZero.insert(withZero.end(), fromOne.begin(), fromOne.end());
-    const bool zeroFits = !SetShapeBreak(withZero, PieceFamily::Numbered);
-    const bool oneFits = !fromOne.empty() && !SetShapeBreak(fromOne, PieceFamily::Numbered);
-    // A ".000" of the slices' size is one, and so is one a byte or so
-    // shorter than a lone other slice: split -n 2's chunks.
-    if (zeroFits && oneFits)
-        return zero.size == fromOne.front().size || (fromOne.size() == 1 && zero.size < fromOne.front().size)
-                   ? ZeroPiece::Slice
-                   : ZeroPiece::Unknown;
-    return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
-}
-
-// The name that a .crc file gives the restored file, when it can be taken;
-// otherwise the note of why not.
+// Takes the name that the .crc file gives the restored file, when it can be
+// taken; otherwise records why not.
 void TakeCrcName(PieceSetScan& scan)
 {
     const std::string& name = scan.crc->fileName;
     if (name.empty() || name == scan.restoredName)
         return;
-    const std::string crcName = ExtractFileName(*scan.crcPath);
-    if (!IsValidUtf8(name)) {
-        scan.restoredNameNote =
-            Quoted(crcName) + " da un nombre que no está en UTF-8: se restaura como " + Quoted(scan.restoredName);
-    } else if (!IsPlainFileName(name)) {
-        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
-                                ", que no es un nombre de archivo válido: se restaura como " +
-                                Quoted(scan.restoredName);
-    } else if (platform::TemporaryNameProcess(name)) {
-        // The next cut or restore in the folder would remove such a file
-        // as one the program left behind.
-        scan.restoredNameNote = Quoted(crcName) + " da el nombre " + Quoted(name) +
-                                ", que es el de un archivo temporal del programa: se restaura como " +
-                                Quoted(scan.restoredName);
-    } else {
+    if (!IsValidUtf8(name))
+        scan.crcNameRefusal = CrcNameRefusal::NotUtf8;
+    else if (!IsPlainFileName(name))
+        scan.crcNameRefusal = CrcNameRefusal::NotAFileName;
+    else if (platform::TemporaryNameProcess(name))
+        scan.crcNameRefusal = CrcNameRefusal::TemporaryName;
+    else
         scan.restoredName = name;
-    }
 }
 
 }  // namespace
@@ -218,7 +183,8 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
             const FoundPiece zero{*zeroPath, file.Size()};
             file.Close();
             scan.zeroPath = zero.path;
-            scan.zero = DecideZero(zero, run.pieces, scan.crc);
+            scan.zero = DecideZeroPiece(zero, run.pieces,
+                                        scan.crc ? std::optional<std::int64_t>(scan.crc->size) : std::nullopt);
             if (scan.zero != ZeroPiece::Other) {
                 scan.pattern.firstNumber = 0;
                 run.pieces.insert(run.pieces.begin(), zero);

@@ -28,6 +28,12 @@ std::int64_t TotalBytes(const std::vector<FoundPiece>& pieces);
 // that name), or, where neither the sizes nor a .crc file can tell, unknown.
 enum class ZeroPiece { None, Slice, Other, Unknown };
 
+// Why the name that a numbered set's .crc file gives the restored file was
+// not taken: it is not UTF-8, it is no plain file name (IsPlainFileName), or
+// it is the name of one of the program's temporary files, which the next cut
+// or restore in the folder would remove.
+enum class CrcNameRefusal { None, NotUtf8, NotAFileName, TemporaryName };
+
 struct PieceSetScan {
     std::string chosenPath;
     PieceSetPattern pattern;
@@ -36,9 +42,10 @@ struct PieceSetScan {
     bool chosenIsPiece = false;
     // The name of the file that the set restores: the chosen piece's name by
     // the family's rule, or the name a numbered set's .crc file gives when
-    // it is a plain file name (restoredNameNote says why it was not taken).
+    // it is a plain file name. When the .crc file's name (crc->fileName) was
+    // not taken, crcNameRefusal says why.
     std::string restoredName;
-    std::string restoredNameNote;
+    CrcNameRefusal crcNameRefusal = CrcNameRefusal::None;
     // The name by the pieces' own rule, whatever a .crc file gives.
     std::string piecesRestoredName;
 

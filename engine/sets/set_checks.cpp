@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "sets/checksum_list.h"
 #include "platform/conversions.h"
 #include "sets/crc_file.h"
 #include "platform/errors.h"
-#include "operations/limits.h"
 #include "naming/naming.h"
 #include "platform/platform.h"
 #include "sets/set_shape.h"
@@ -31,23 +31,6 @@ std::optional<std::string> NotReadable(const std::string& path)
     case platform::FileKind::Other: return "es una tubería o un dispositivo";
     }
     return std::nullopt;
-}
-
-// The number of the piece of the set that a list's line names, or -1: an
-// own set's pieces 1 to 9; a numbered set's base name and a number in its
-// digits, any number of them.
-std::int64_t ListedPieceNumber(const PieceSetPattern& pattern, const std::string& name)
-{
-    if (pattern.family != PieceFamily::Numbered) {
-        for (std::int64_t n = 1; n <= kMostPieces; ++n)
-            if (platform::NamesMatch(name, PieceNameAt(pattern, n)))
-                return n;
-        return -1;
-    }
-    const std::string& base = pattern.baseName;
-    if (name.size() <= base.size() || !platform::NamesMatch(name.substr(0, base.size()), base))
-        return -1;
-    return NumberedPieceNumber(name.substr(base.size()), static_cast<std::size_t>(pattern.digits));
 }
 
 void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
@@ -128,21 +111,6 @@ void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& befo
                             "La parte " + Quoted(piece.Path()) +
                                 " ha cambiado mientras se leía: lo leído puede mezclar dos archivos.",
                             piece.Path());
-}
-
-std::string ChecksumListName(const std::string& fileName)
-{
-    return fileName + ".cut.sha256";
-}
-
-std::string NumberedListName(const std::string& fileName)
-{
-    return fileName + ".sha256";
-}
-
-std::string CrcFileName(const std::string& fileName)
-{
-    return fileName + ".crc";
 }
 
 std::string ReadCheckFile(const std::string& path, CheckFile kind)
@@ -241,8 +209,10 @@ SetReview ReviewSet(const PieceSetScan& scan)
     }
     const PieceFamily family = scan.pattern.family;
     if (family == PieceFamily::Own || family == PieceFamily::Numbered)
-        if (const std::optional<ShapeBreak> broken = SetShapeBreak(scan.pieces, family))
-            return refuse(Failure::IncompleteSet, broken->message, broken->piece);
+        if (std::optional<SetRefusal> broken = SetShapeBreak(scan.pieces, family)) {
+            review.refusal = std::move(broken);
+            return review;
+        }
     return review;
 }
 

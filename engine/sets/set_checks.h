@@ -18,6 +18,7 @@
 #include "operations/outcome.h"
 #include "hashing/pass_hashing.h"
 #include "sets/piece_set_scan.h"
+#include "sets/set_refusal.h"
 #include "platform/platform.h"
 
 // The largest checksum list or .crc file read: more than the list of the
@@ -77,14 +78,6 @@ OpenedPiece StateOf(const platform::ByteFile& piece);
 // open piece changed since `before`, or its name leads to another file now.
 void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& before);
 
-// The checksum list's name for a source or restored file of this name.
-std::string ChecksumListName(const std::string& fileName);
-// The names beside a numbered set of a file of this name ("video.avi.001",
-// ...) that a cut by size writes: its checksum list "video.avi.sha256",
-// found from any of its pieces, and its .crc file "video.avi.crc".
-std::string NumberedListName(const std::string& fileName);
-std::string CrcFileName(const std::string& fileName);
-
 // The kinds of small files beside a set that check it.
 enum class CheckFile { List, Crc };
 
@@ -103,14 +96,6 @@ SetChecks FindSetChecks(const PieceSetScan& scan);
 // Raises SetCheckError (IncompleteSet) when the list names a piece that is
 // missing or the set has a piece the list does not name.
 void RefuseAnotherSet(const SetChecks& checks);
-
-// Why a set cannot restore its file, as far as it can be known before its
-// data is read.
-struct SetRefusal {
-    Failure kind;
-    std::string message;  // a sentence that names the file
-    std::string file;
-};
 
 // Everything known of a set before its data is read: what it carries to
 // check it, and the first reason, if any, why it restores nothing. In this
@@ -132,14 +117,16 @@ struct ReadingResult;
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each
 // listed piece, the whole file's SHA-256 and CRC-32, each only when the set
-// carries it, computed in line or beside the reading (PassHashing).
+// carries it, computed on the reading thread or on threads of their own
+// (PassHashing).
 class SetReading {
 public:
     SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how);
     SetReading(const SetReading&) = delete;
     SetReading& operator=(const SetReading&) = delete;
 
-    // The room for the next block of data, and its size once read.
+    // Room() is the buffer of `size` bytes that the next block of data is
+    // read into; Add() then says how many bytes were read into it.
     char* Room(std::size_t size) { return hashing_->Room(size); }
     void Add(std::size_t size) { hashing_->Add(size); }
     // After a piece's last byte.
@@ -165,8 +152,8 @@ private:
     const SetChecks& checks_;
     PassHashes what_;
     std::unique_ptr<PassHashing> hashing_;
-    std::size_t ended_ = 0;    // pieces ended
-    std::size_t matched_ = 0;  // leading pieces found to match (or not listed)
+    std::size_t ended_ = 0;    // how many pieces have been read to their end
+    std::size_t matched_ = 0;  // how many leading pieces match their digests (or have none listed)
     PassDigests digests_;
 };
 

@@ -7,14 +7,14 @@ namespace {
 
 const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
 
-ShapeBreak Break(const FoundPiece& piece, const std::string& why)
+SetRefusal Break(const FoundPiece& piece, const std::string& why)
 {
-    return {piece.path, Quoted(ExtractFileName(piece.path)) + why};
+    return {Failure::IncompleteSet, Quoted(ExtractFileName(piece.path)) + why, piece.path};
 }
 
 }  // namespace
 
-std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
+std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, PieceFamily family)
 {
     if (pieces.empty())
         return std::nullopt;
@@ -40,4 +40,27 @@ std::optional<ShapeBreak> SetShapeBreak(const std::vector<FoundPiece>& pieces, P
             return Break(piece, " es más larga" + measure);
     }
     return std::nullopt;
+}
+
+ZeroPiece DecideZeroPiece(const FoundPiece& zero, const std::vector<FoundPiece>& fromOne,
+                          std::optional<std::int64_t> crcSize)
+{
+    const std::int64_t withoutZero = TotalBytes(fromOne);
+    if (crcSize && *crcSize == withoutZero + zero.size)
+        return ZeroPiece::Slice;
+    if (crcSize && *crcSize == withoutZero && !fromOne.empty())
+        return ZeroPiece::Other;
+    std::vector<FoundPiece> withZero{zero};
+    withZero.insert(withZero.end(), fromOne.begin(), fromOne.end());
+    const bool zeroFits = !SetShapeBreak(withZero, PieceFamily::Numbered);
+    const bool oneFits = !fromOne.empty() && !SetShapeBreak(fromOne, PieceFamily::Numbered);
+    // When the set keeps the shape both with and without the ".000", the
+    // ".000" is its first slice if it is as large as the next slice, or if
+    // it is a little shorter than the only other slice (split -n 2 writes
+    // two chunks so); otherwise nothing decides.
+    if (zeroFits && oneFits)
+        return zero.size == fromOne.front().size || (fromOne.size() == 1 && zero.size < fromOne.front().size)
+                   ? ZeroPiece::Slice
+                   : ZeroPiece::Unknown;
+    return oneFits ? ZeroPiece::Other : ZeroPiece::Slice;
 }

@@ -143,7 +143,6 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
 {
     SetVerdict verdict;
     verdict.restoredName = scan.restoredName;
-    verdict.restoredNameNote = scan.restoredNameNote;
     SetReview review = ReviewSet(scan);
     // As far as they were read: an examination reads the pieces against
     // them even when the set is refused.
@@ -191,7 +190,7 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
             verdict.proofFile = JoinPath(directory, ChecksumListName(scan.piecesRestoredName));
         } else if (family == PieceFamily::Numbered) {
             verdict.proof = Proof::CrcFile;
-            verdict.proofFile = JoinPath(directory, scan.piecesRestoredName + ".crc");
+            verdict.proofFile = JoinPath(directory, CrcFileName(scan.piecesRestoredName));
         } else {
             verdict.proof = Proof::StatedSize;
             verdict.proofFile = scan.pieces.front().path;

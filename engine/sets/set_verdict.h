@@ -36,7 +36,7 @@ enum class Proof {
 };
 
 // Why the name a .crc file gives the restored file was not taken, beyond the
-// scan's own reasons (PieceSetScan::restoredNameNote): in the output folder
+// scan's own reasons (PieceSetScan::crcNameRefusal): in the output folder
 // it names a file of the set itself, which the restore would replace.
 struct SetFileName {
     std::string givenName;  // the name the .crc file gives
@@ -56,9 +56,9 @@ struct SetVerdict {
     std::optional<SetRefusal> refusal;
 
     // The file the set restores, a plain name (a .crc file's name, or the
-    // pieces'), and why a name a .crc file gives was not taken.
+    // pieces'), and, when a name a .crc file gives was not taken because it
+    // leads to a file of the set, that name and file.
     std::string restoredName;
-    std::string restoredNameNote;  // the scan's sentence, when it gave one
     std::optional<SetFileName> nameOfSetFile;
 
     // What the set carries to check it, as the reading uses it.
