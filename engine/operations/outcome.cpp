@@ -35,3 +35,10 @@ Outcome FailedOutcome(Failure kind, const std::string& message, const std::strin
     outcome.file = file;
     return outcome;
 }
+
+Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file)
+{
+    Outcome outcome = FailedOutcome(kind, std::string(), file);
+    outcome.cause = cause;
+    return outcome;
+}

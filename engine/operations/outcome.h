@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,73 @@ enum class Failure {
     FileLeftBehind,
 };
 
+// What exactly went wrong, when the engine itself found it: each cause is one
+// sentence of the front ends, made of the outcome's files and numbers. None
+// when the outcome's message is the text of what the engine raised (a file
+// error with the system's words, a set's refusal), shown as it is.
+enum class Cause {
+    None,
+    // The cut's block size is out of range: `asked`, from 1 to `most`.
+    BlockSizeOutOfRange,
+    // The cut's piece size is below 0: `asked`.
+    PieceSizeOutOfRange,
+    // The cut's piece count is out of range: `asked`, from `least` to `most`.
+    PieceCountOutOfRange,
+    // The cut's recovery slices are out of range: `asked`, from 0 to `most`
+    // (the piece count asked for).
+    RecoverySlicesOutOfRange,
+    // A cut by size of `file`, of `fileSize` bytes, into pieces of `asked`
+    // bytes would make `reached` pieces, above `most`.
+    TooManySizedPieces,
+    // A cut by size of `file`, of `fileSize` bytes: nothing to cut.
+    NothingToCut,
+    // A cut of `file`, of `fileSize` bytes, into `asked` pieces: fewer
+    // bytes than pieces.
+    TooFewBytesForPieces,
+    // The cut's recovery slices, `asked`, are more than the plan's `most`
+    // pieces, or the pieces are too many for recovery data.
+    RecoverySlicesOverPieces,
+    // The cut's source `file` measured `fileSize` bytes and then held
+    // `reached` (more, when `reached` is above `fileSize`).
+    SourceSizeChanged,
+    // A name of the new set, `file`, is the cut's source under another name.
+    SourceUnderOutputName,
+    // Hashing `file` for its checksum list failed; `message` says why.
+    ListHashFailed,
+    // The restore's block size is below 1 byte.
+    RestoreBlockSizeOutOfRange,
+    // Hashing the pieces of the set `file` was chosen from failed; `message`
+    // says why.
+    PiecesHashFailed,
+    // A restore's temporary output, `temporary`, could not be deleted:
+    // `systemText`.
+    TemporaryLeft,
+    // The temporary file `temporary` of the cut, written for `file`, could
+    // not be deleted: `systemText`.
+    TemporaryLeftFor,
+};
+
 struct Outcome {
     Ending ending = Ending::Done;
     Failure failure = Failure::None;
     // The file concerned, a full path; empty when there is none.
     std::string file;
-    // What went wrong, a sentence that names the files; empty unless failed.
+    // What went wrong and how the front ends word it (Cause). With no cause,
+    // `message` is the sentence to show, naming the files; with one, the
+    // text of what was raised that the cause's sentence holds, or empty.
+    Cause cause = Cause::None;
     std::string message;
+    // The numbers of the cause's sentence; 0 when it has none.
+    std::int64_t asked = 0;
+    std::int64_t least = 0;
+    std::int64_t most = 0;
+    std::int64_t fileSize = 0;
+    std::int64_t reached = 0;
+    // The temporary file of a TemporaryLeft cause.
+    std::string temporary;
+    // The failure or stop after which a file was left behind
+    // (FileLeftBehind): its sentence comes first. Empty otherwise.
+    std::shared_ptr<const Outcome> earlier;
     // The system's error number and its text, which `message` ends with,
     // when the system refused; otherwise 0 and empty.
     unsigned long systemCode = 0;
@@ -78,3 +139,6 @@ Outcome StoppedOutcome();
 // system text come with it.
 Outcome FailedOutcome(Failure kind, const std::exception& error);
 Outcome FailedOutcome(Failure kind, const std::string& message, const std::string& file = "");
+// A failure of `kind` whose sentence the front ends make from `cause`, about
+// `file`.
+Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file = "");
