@@ -41,6 +41,8 @@ std::string CauseText(const Outcome& o)
         return Quoted(o.file) +
                " es el propio archivo que se corta, con otro nombre: el corte no lo reemplaza ni lo borra.";
     case Cause::ListHashFailed: return Quoted(o.file) + ": " + o.message + " para su lista.";
+    case Cause::RecoveryFileResized: return "El archivo " + Quoted(o.file) + " ha cambiado de tamaño";
+    case Cause::RecoveryFileRewritten: return "El archivo " + Quoted(o.file) + " ha cambiado mientras se leía";
     case Cause::RestoreBlockSizeOutOfRange: return "El tamaño de bloque debe ser de 1 byte o más";
     case Cause::PiecesHashFailed: return Quoted(o.file) + ": " + o.message + " de las partes del juego.";
     case Cause::TemporaryLeft:

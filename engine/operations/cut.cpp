@@ -509,7 +509,12 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                 outcome = FailedOutcome(Failure::SourceUnderOutputName, Cause::SourceUnderOutputName, named->File());
             else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error))
                 outcome = FailedOutcome(Failure::FileLeftBehind, *aside);
-            else if (dynamic_cast<const HashError*>(&error)) {
+            else if (const auto* changed = dynamic_cast<const par2::FileChanged*>(&error)) {
+                outcome = FailedOutcome(Failure::FileOperation, *changed);
+                outcome.message.clear();
+                outcome.cause = changed->Kind() == par2::FileChanged::Change::Size ? Cause::RecoveryFileResized
+                                                                                   : Cause::RecoveryFileRewritten;
+            } else if (dynamic_cast<const HashError*>(&error)) {
                 outcome = FailedOutcome(Failure::FileOperation, Cause::ListHashFailed, request.sourcePath);
                 outcome.message = error.what();
             } else

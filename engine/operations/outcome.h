@@ -79,6 +79,12 @@ enum class Cause {
     SourceUnderOutputName,
     // Hashing `file` for its checksum list failed; `message` says why.
     ListHashFailed,
+    // The file `file` changed size while the cut's recovery data was
+    // computed from it.
+    RecoveryFileResized,
+    // The data of `file` changed while the cut's recovery data was computed
+    // from it.
+    RecoveryFileRewritten,
     // The restore's block size is below 1 byte.
     RestoreBlockSizeOutOfRange,
     // Hashing the pieces of the set `file` was chosen from failed; `message`
