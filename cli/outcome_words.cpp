@@ -47,6 +47,10 @@ std::string CauseText(const Outcome& o)
     case Cause::PiecesHashFailed: return Quoted(o.file) + ": " + o.message + " de las partes del juego.";
     case Cause::TemporaryLeft:
         return "No se puede borrar el archivo temporal " + Quoted(o.temporary) + ": " + o.systemText;
+    case Cause::AsideRefused: return "No se puede apartar el archivo " + Quoted(o.file) + ": " + o.systemText;
+    case Cause::EarlierLeftAside:
+        return "No se puede borrar el archivo anterior " + Quoted(o.formerName) + ", apartado como " + Quoted(o.file) +
+               ": " + o.systemText;
     case Cause::TemporaryLeftFor:
         return "No se puede borrar el archivo temporal " + Quoted(o.temporary) + " de " + Quoted(o.file) + ": " +
                o.systemText;
@@ -58,6 +62,9 @@ std::string CauseText(const Outcome& o)
 
 std::string OutcomeText(const Outcome& outcome)
 {
-    const std::string own = CauseText(outcome);
+    std::string own = CauseText(outcome);
+    // What a failed publication could not undo, after its step's sentence.
+    for (const StepNotUndone& step : outcome.notUndone)
+        own += ". " + step.text + (step.aside.empty() ? "" : "; el archivo anterior sigue en " + Quoted(step.aside));
     return outcome.earlier ? OutcomeText(*outcome.earlier) + " " + own : own;
 }

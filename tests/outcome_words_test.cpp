@@ -39,6 +39,13 @@ Outcome Left(Cause cause, const std::string& temporary, const std::string& file)
     return outcome;
 }
 
+Outcome Aside(const std::string& aside, const std::string& formerName)
+{
+    Outcome outcome = Left(Cause::EarlierLeftAside, "", aside);
+    outcome.formerName = formerName;
+    return outcome;
+}
+
 TEST(OutcomeWords, EachCauseIsOneSentenceOfItsFilesAndNumbers)
 {
     struct Row {
@@ -79,6 +86,9 @@ TEST(OutcomeWords, EachCauseIsOneSentenceOfItsFilesAndNumbers)
          "No se puede borrar el archivo temporal \"/d/~t1.tmp\": Acceso denegado."},
         {Left(Cause::TemporaryLeftFor, "/d/~t1.tmp", "/d/1a.cut"),
          "No se puede borrar el archivo temporal \"/d/~t1.tmp\" de \"/d/1a.cut\": Acceso denegado."},
+        {Left(Cause::AsideRefused, "", "/d/2a.cut"), "No se puede apartar el archivo \"/d/2a.cut\": Acceso denegado."},
+        {Aside("/d/~old3.tmp", "/d/2a.cut"),
+         "No se puede borrar el archivo anterior \"/d/2a.cut\", apartado como \"/d/~old3.tmp\": Acceso denegado."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -95,6 +105,22 @@ TEST(OutcomeWords, AFileLeftBehindFollowsTheSentenceOfTheFailureBeforeIt)
     // A stop leaves no sentence before it.
     EXPECT_EQ(OutcomeText(Left(Cause::TemporaryLeft, "/d/~t2.tmp", "/d/~t2.tmp")),
               "No se puede borrar el archivo temporal \"/d/~t2.tmp\": Acceso denegado.");
+}
+
+TEST(OutcomeWords, APublicationThatFailedTellsWhatItCouldNotUndoAfterItsStep)
+{
+    Outcome failed = Failed(Cause::None, "/d/3a.cut", {}, "No se puede mover el archivo \"/d/~t3.tmp\": Ocupado.");
+    failed.notUndone = {{"No se puede mover el archivo \"/d/2a.cut\": Ocupado.", ""},
+                        {"No se puede mover el archivo \"/d/~old1.tmp\": Ocupado.", "/d/~old1.tmp"}};
+    EXPECT_EQ(OutcomeText(failed),
+              "No se puede mover el archivo \"/d/~t3.tmp\": Ocupado.. No se puede mover el archivo "
+              "\"/d/2a.cut\": Ocupado.. No se puede mover el archivo \"/d/~old1.tmp\": Ocupado.; "
+              "el archivo anterior sigue en \"/d/~old1.tmp\"");
+    Outcome refused = Left(Cause::AsideRefused, "", "/d/2a.cut");
+    refused.notUndone = {{"No se puede mover el archivo \"/d/~old1.tmp\": Ocupado.", "/d/~old1.tmp"}};
+    EXPECT_EQ(OutcomeText(refused),
+              "No se puede apartar el archivo \"/d/2a.cut\": Acceso denegado.. No se puede mover "
+              "el archivo \"/d/~old1.tmp\": Ocupado.; el archivo anterior sigue en \"/d/~old1.tmp\"");
 }
 
 }  // namespace

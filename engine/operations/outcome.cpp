@@ -2,6 +2,7 @@
 #include "operations/outcome.h"
 
 #include "platform/errors.h"
+#include "publishing/publication.h"
 
 Outcome DoneOutcome()
 {
@@ -22,6 +23,16 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
         outcome.file = fileError->Path();
         outcome.systemCode = fileError->Code();
         outcome.systemText = fileError->SystemText();
+    }
+    if (const auto* undone = dynamic_cast<const Publication::Undone*>(&error)) {
+        outcome.message = undone->stepText;
+        if (undone->movedAside)
+            outcome.cause = Cause::AsideRefused;
+        outcome.notUndone = undone->notUndone;
+    } else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error)) {
+        outcome.message.clear();
+        outcome.cause = Cause::EarlierLeftAside;
+        outcome.formerName = aside->earlier;
     }
     return outcome;
 }

@@ -96,6 +96,19 @@ enum class Cause {
     // The temporary file `temporary` of the cut, written for `file`, could
     // not be deleted: `systemText`.
     TemporaryLeftFor,
+    // The earlier file `file`, that the new files replace, could not be
+    // moved aside: `systemText`. Nothing was published.
+    AsideRefused,
+    // The earlier file `formerName`, replaced and moved aside as `file`,
+    // could not be deleted: `systemText`. The new files stand.
+    EarlierLeftAside,
+};
+
+// A step of a failed publication that could not be undone: its error's text
+// and, for an earlier file moved aside, the name it stays under (else empty).
+struct StepNotUndone {
+    std::string text;
+    std::string aside;
 };
 
 struct Outcome {
@@ -114,8 +127,13 @@ struct Outcome {
     std::int64_t most = 0;
     std::int64_t fileSize = 0;
     std::int64_t reached = 0;
-    // The temporary file of a TemporaryLeft cause.
+    // The temporary file of a TemporaryLeft cause; the name before of an
+    // EarlierLeftAside one.
     std::string temporary;
+    std::string formerName;
+    // A publication that failed: the steps that could not be undone, which
+    // its sentence tells after its own.
+    std::vector<StepNotUndone> notUndone;
     // The failure or stop after which a file was left behind
     // (FileLeftBehind): its sentence comes first. Empty otherwise.
     std::shared_ptr<const Outcome> earlier;
@@ -142,7 +160,7 @@ struct Outcome {
 Outcome DoneOutcome();
 Outcome StoppedOutcome();
 // A failure of `kind`, from what the engine raised: a FileError's file and
-// system text come with it.
+// system text come with it, and a publication's failure its cause and steps.
 Outcome FailedOutcome(Failure kind, const std::exception& error);
 Outcome FailedOutcome(Failure kind, const std::string& message, const std::string& file = "");
 // A failure of `kind` whose sentence the front ends make from `cause`, about

@@ -99,7 +99,8 @@ TEST_F(Held, ANamingThatFailsHalfwayLeavesTheEarlierSetWhole)
     const Outcome outcome = Cut(request, monitor);
     EXPECT_EQ(outcome.failure, Failure::FileOperation);
     EXPECT_EQ(outcome.file, piece(3));
-    EXPECT_EQ(outcome.message.rfind("No se puede apartar el archivo \"" + piece(3) + "\": ", 0), 0u) << outcome.message;
+    EXPECT_EQ(OutcomeText(outcome).rfind("No se puede apartar el archivo \"" + piece(3) + "\": ", 0), 0u)
+        << OutcomeText(outcome);
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), expected);
     handles.Check();
