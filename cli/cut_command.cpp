@@ -10,6 +10,7 @@
 #include "operations/cut_plan.h"
 #include "platform/errors.h"
 #include "input_checks.h"
+#include "outcome_words.h"
 #include "recovery/par2_packets.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -115,6 +116,6 @@ int CutCommand(const Invocation& invocation)
         ComplainOfFileError(invocation.operand, outcome.systemCode);
         return kExitFailed;
     }
-    Complain(console::Text().Own("Execution error: ").Reason(outcome.message, outcome.systemText));
+    Complain(console::Text().Own("Execution error: ").Reason(OutcomeText(outcome), outcome.systemText));
     return kExitFailed;
 }

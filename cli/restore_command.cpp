@@ -3,6 +3,7 @@
 #include "console.h"
 #include "console_run.h"
 #include "input_checks.h"
+#include "outcome_words.h"
 #include "naming/naming.h"
 #include "piece_set.h"
 #include "report.h"
@@ -72,6 +73,6 @@ int RestoreCommand(const Invocation& invocation)
     case Ending::Stopped: Complain(console::Text().Own("Proceso cancelado por el usuario")); return kExitStopped;
     case Ending::Failed: break;
     }
-    Complain(console::Text().Own("Error en archivos: ").Reason(outcome.message, outcome.systemText));
+    Complain(console::Text().Own("Error en archivos: ").Reason(OutcomeText(outcome), outcome.systemText));
     return kExitFailed;
 }

@@ -16,6 +16,7 @@
 #include "sets/checksum_list.h"
 #include "hashing/hashes.h"
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "platform/platform.h"
 #include "recording_monitor.h"
 #include "sparse_files.h"
@@ -239,7 +240,7 @@ TEST_F(Cut, ASourceOfNoMoreBytesThanPiecesIsRefusedBeforeAnyPiece)
     EXPECT_TRUE(outcome.Failed());
     EXPECT_EQ(outcome.failure, Failure::Request);
     EXPECT_EQ(outcome.file, path);
-    EXPECT_EQ(outcome.message, "\"" + path + "\" tiene 3 bytes: no se puede cortar en 3 piezas");
+    EXPECT_EQ(OutcomeText(outcome), "\"" + path + "\" tiene 3 bytes: no se puede cortar en 3 piezas");
     EXPECT_EQ(monitor.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
     EXPECT_EQ(testfiles::Read(PiecePath(1)), "an earlier piece 1");
     EXPECT_FALSE(testfiles::Exists(PiecePath(2)));
@@ -513,9 +514,9 @@ TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
         EXPECT_TRUE(outcome.Failed());
         EXPECT_EQ(outcome.failure, Failure::SourceChanged);
         EXPECT_EQ(outcome.file, path);
-        EXPECT_EQ(outcome.message, "El tamaño de \"" + path +
-                                       "\" ha cambiado durante el corte: 1000 bytes al empezar, " + row.found +
-                                       " al leerlo.");
+        EXPECT_EQ(OutcomeText(outcome), "El tamaño de \"" + path +
+                                            "\" ha cambiado durante el corte: 1000 bytes al empezar, " + row.found +
+                                            " al leerlo.");
         EXPECT_EQ(recorder.panels[0], "Execution error");
         EXPECT_FALSE(testfiles::Exists(rowDir / "1video.avi.cut"));
         EXPECT_FALSE(testfiles::Exists(rowDir / "2video.avi.cut"));
@@ -584,7 +585,7 @@ TEST_F(Cut, RefusesABlockOrACountOutOfRangeBeforeOpeningAnything)
         const Outcome outcome = ::Cut({path, dir.Dir(), row.block, row.pieces}, recorder);
         EXPECT_TRUE(outcome.Failed());
         EXPECT_EQ(outcome.failure, Failure::Request);
-        EXPECT_FALSE(outcome.message.empty());
+        EXPECT_FALSE(OutcomeText(outcome).empty());
         EXPECT_EQ(recorder.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
         EXPECT_FALSE(testfiles::Exists(PiecePath(1)));
     }
@@ -675,9 +676,9 @@ TEST_F(Cut, ANameOfTheSetThatLeadsToTheSourceIsRefusedBeforeAnythingIsWritten)
         const Outcome outcome = ::Cut(request, recorder);
         EXPECT_EQ(outcome.failure, Failure::SourceUnderOutputName);
         EXPECT_EQ(outcome.file, rowDir / row.name);
-        EXPECT_EQ(outcome.message, "\"" + rowDir / row.name +
-                                       "\" es el propio archivo que se corta, con otro nombre: el corte no lo "
-                                       "reemplaza ni lo borra.");
+        EXPECT_EQ(OutcomeText(outcome), "\"" + rowDir / row.name +
+                                            "\" es el propio archivo que se corta, con otro nombre: el corte no lo "
+                                            "reemplaza ni lo borra.");
         EXPECT_EQ(recorder.calls, (std::vector<std::string>{"SetStepText()", "SetStepText(Execution error)"}));
         EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), before);
         EXPECT_TRUE(testfiles::Read(path) == bytes);

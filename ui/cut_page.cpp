@@ -8,6 +8,7 @@
 #include "operations/cut_plan.h"
 #include "operations/limits.h"
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "page_operations.h"
 #include "piece_sizes.h"
 #include "platform/platform.h"
@@ -162,7 +163,7 @@ void TForm1::SpeedButton3Click(toolkit::Control&)
     // "Execution error" says that it failed; the box says where and why,
     // in the system's own words.
     if (outcome.Failed())
-        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), outcome.message);
+        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), OutcomeText(outcome));
 }
 
 void TForm1::SpeedButton4Click(toolkit::Control&)

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "naming/naming.h"
 #include "operations/restore.h"
+#include "outcome_words.h"
 #include "sets/set_verdict.h"
 #include "verdict_texts.h"
 
@@ -34,7 +35,7 @@ bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
     request.hashing = Hashing::Beside;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
-        throw FileError(result.message, result.file, result.systemCode, result.systemText);
+        throw FileError(OutcomeText(result), result.file, result.systemCode, result.systemText);
     if (outcome)
         *outcome = result;
     return result.Done();

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "page_operations.h"
 #include "restore_fields.h"
 #include "toolkit/application.h"
@@ -136,7 +137,7 @@ void TForm1::SpeedButton8Click(toolkit::Control&)
     // "Error en archivos" says that it failed; the box says which file and
     // why: the piece a set lacks, or the system's own words.
     if (result.Failed())
-        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), result.message);
+        toolkit::ShowErrorBox(Application.OwnerWindow(), Application.Title(), OutcomeText(result));
 }
 
 void TForm1::SpeedButton9Click(toolkit::Control&)

@@ -28,17 +28,27 @@ namespace {
 
 struct Stopped {};
 
-// The source no longer holds the bytes it was measured with.
+// The source no longer holds the bytes it was measured with: `measured`
+// bytes at the start, `found` when read (more, when above `measured`).
 class SourceChanged : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    SourceChanged(std::int64_t measured, std::int64_t found)
+        : std::runtime_error("source changed during the cut"), measured_(measured), found_(found)
+    {
+    }
+    std::int64_t Measured() const { return measured_; }
+    std::int64_t Found() const { return found_; }
+
+private:
+    std::int64_t measured_;
+    std::int64_t found_;
 };
 
 // A name that the cut would replace or delete leads to its source.
 class SourceUnderOutputName : public std::runtime_error {
 public:
-    SourceUnderOutputName(const std::string& message, std::string file)
-        : std::runtime_error(message), file_(std::move(file))
+    explicit SourceUnderOutputName(std::string file)
+        : std::runtime_error("a name of the new set is its source"), file_(std::move(file))
     {
     }
     const std::string& File() const { return file_; }
@@ -47,21 +57,29 @@ private:
     std::string file_;
 };
 
+// A refused request: the cause, the value asked for and its range.
+Outcome RequestRefused(Cause cause, std::int64_t asked, std::int64_t least, std::int64_t most,
+                       const std::string& file = "")
+{
+    Outcome outcome = FailedOutcome(Failure::Request, cause, file);
+    outcome.asked = asked;
+    outcome.least = least;
+    outcome.most = most;
+    return outcome;
+}
+
 // Why the request cannot be cut, or nothing.
-std::optional<std::string> RequestProblem(const CutRequest& request)
+std::optional<Outcome> RequestProblem(const CutRequest& request)
 {
     if (request.blockSize < 1 || request.blockSize > kLargestBlockSize)
-        return "Tamaño de bloque no válido: " + IntToStr(request.blockSize) + " bytes (de 1 a " +
-               IntToStr(kLargestBlockSize) + ")";
+        return RequestRefused(Cause::BlockSizeOutOfRange, request.blockSize, 1, kLargestBlockSize);
     if (request.pieceSize < 0)
-        return "Tamaño de pieza no válido: " + IntToStr(request.pieceSize) + " bytes";
+        return RequestRefused(Cause::PieceSizeOutOfRange, request.pieceSize, 0, 0);
     if (request.pieceSize == 0 && (request.pieceCount < kFewestPieces || request.pieceCount > kMostPieces))
-        return "Número de piezas no válido: " + IntToStr(request.pieceCount) + " (de " + IntToStr(kFewestPieces) +
-               " a " + IntToStr(kMostPieces) + ")";
+        return RequestRefused(Cause::PieceCountOutOfRange, request.pieceCount, kFewestPieces, kMostPieces);
     // A cut by size knows its count only from its plan, which checks it again.
     if (request.recoverySlices < 0 || (request.pieceSize == 0 && request.recoverySlices > request.pieceCount))
-        return "Datos de recuperación no válidos: " + IntToStr(request.recoverySlices) + " piezas (de 0 a " +
-               IntToStr(request.pieceCount) + ")";
+        return RequestRefused(Cause::RecoverySlicesOutOfRange, request.recoverySlices, 0, request.pieceCount);
     return std::nullopt;
 }
 
@@ -124,10 +142,7 @@ public:
         const std::vector<SetFolder::CutSetFile> earlier = folder.CutSetFiles(sourceName_);
         for (const SetFolder::CutSetFile& file : earlier)
             if (platform::IdentityOf(file.path) == source_)
-                throw SourceUnderOutputName(Quoted(file.path) +
-                                                " es el propio archivo que se corta, con otro nombre: " +
-                                                "el corte no lo reemplaza ni lo borra.",
-                                            file.path);
+                throw SourceUnderOutputName(file.path);
         // A name too long for the folder's file system shows here too.
         for (const std::string& path : Names())
             platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
@@ -244,8 +259,10 @@ public:
         if (!left)
             return std::nullopt;
         Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
-        outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + " de " +
-                          Quoted(left->path) + ": " + left->error.SystemText();
+        outcome.cause = Cause::TemporaryLeftFor;
+        outcome.message.clear();
+        outcome.temporary = left->temporary;
+        outcome.file = left->path;
         return outcome;
     }
 
@@ -305,10 +322,9 @@ private:
     Publication publication_;
 };
 
-[[noreturn]] void RaiseSourceChanged(const std::string& path, std::int64_t measured, std::int64_t found)
+[[noreturn]] void RaiseSourceChanged(std::int64_t measured, std::int64_t found)
 {
-    throw SourceChanged("El tamaño de " + Quoted(path) + " ha cambiado durante el corte: " + IntToStr(measured) +
-                        " bytes al empezar, " + (found > measured ? "más" : IntToStr(found)) + " al leerlo.");
+    throw SourceChanged(measured, found);
 }
 
 // Copies the pieces out of the open source, block by block, exactly the S
@@ -337,7 +353,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             source.SeekTo((n - 1) * leading);
             const std::optional<Md5Digest> firstPart = par2::FirstPartOf(source, static_cast<std::uint64_t>(length));
             if (!firstPart)
-                RaiseSourceChanged(request.sourcePath, S, (n - 1) * leading);
+                RaiseSourceChanged(S, (n - 1) * leading);
             pieces.push_back({set.PieceName(n), static_cast<std::uint64_t>(length), *firstPart});
         }
         source.SeekTo(0);
@@ -365,7 +381,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             const std::int64_t expected =
                 n < Q ? static_cast<std::int64_t>(wanted) : std::min<std::int64_t>(B, S - copied);
             if (static_cast<std::int64_t>(r) != expected)
-                RaiseSourceChanged(request.sourcePath, S, copied + static_cast<std::int64_t>(r));
+                RaiseSourceChanged(S, copied + static_cast<std::int64_t>(r));
             hashing->Add(r);
             piece.Write(block, r);
             copied += static_cast<std::int64_t>(r);
@@ -417,9 +433,9 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
 Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
 {
     monitor.SetStepText("");
-    if (const std::optional<std::string> problem = RequestProblem(request)) {
+    if (std::optional<Outcome> problem = RequestProblem(request)) {
         monitor.SetStepText("Execution error");
-        return FailedOutcome(Failure::Request, *problem);
+        return std::move(*problem);
     }
 
     // Opening and measuring the source: nothing is made when it fails. An
@@ -445,31 +461,26 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
     if (bySize && (!plan.Cuttable() || plan.pieceCount > kMostSizedPieces)) {
         // An empty source has no piece that is not empty.
         monitor.SetStepText("Execution error");
-        return FailedOutcome(Failure::Request,
-                             Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: " +
-                                 (plan.Cuttable() ? "en piezas de " + IntToStr(request.pieceSize) + " bytes serían " +
-                                                        IntToStr(plan.pieceCount) + " (" + IntToStr(kMostSizedPieces) +
-                                                        " como mucho)"
-                                                  : std::string("no hay nada que cortar")),
-                             request.sourcePath);
+        Outcome refused = RequestRefused(plan.Cuttable() ? Cause::TooManySizedPieces : Cause::NothingToCut,
+                                         request.pieceSize, 0, kMostSizedPieces, request.sourcePath);
+        refused.fileSize = S;
+        refused.reached = plan.pieceCount;
+        return refused;
     }
     if (!plan.Cuttable()) {
         // No more bytes than pieces leave no block to count: refused before
         // anything is written.
         monitor.SetStepText("Execution error");
-        return FailedOutcome(Failure::Request,
-                             Quoted(request.sourcePath) + " tiene " + IntToStr(S) + " bytes: no se puede cortar en " +
-                                 IntToStr(request.pieceCount) + " piezas",
-                             request.sourcePath);
+        Outcome refused = RequestRefused(Cause::TooFewBytesForPieces, request.pieceCount, 0, 0, request.sourcePath);
+        refused.fileSize = S;
+        return refused;
     }
     if (request.recoverySlices > plan.pieceCount ||
         (request.recoverySlices > 0 && plan.pieceCount > static_cast<std::int64_t>(par2::kMostInputSlices))) {
         // Each piece is one slice of the recovery data, which holds so many at most.
         monitor.SetStepText("Execution error");
-        return FailedOutcome(Failure::Request,
-                             "Datos de recuperación no válidos: " + IntToStr(request.recoverySlices) + " de " +
-                                 IntToStr(plan.pieceCount) + " piezas",
-                             request.sourcePath);
+        return RequestRefused(Cause::RecoverySlicesOverPieces, request.recoverySlices, 0, plan.pieceCount,
+                              request.sourcePath);
     }
     NewSet set(request, *identity, plan.pieceCount);
     Outcome outcome;
@@ -490,24 +501,30 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
             outcome = StoppedOutcome();
         } else {
             monitor.SetStepText("Execution error");
-            if (const auto* changed = dynamic_cast<const SourceChanged*>(&error))
-                outcome = FailedOutcome(Failure::SourceChanged, changed->what(), request.sourcePath);
-            else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
-                outcome = FailedOutcome(Failure::SourceUnderOutputName, named->what(), named->File());
+            if (const auto* changed = dynamic_cast<const SourceChanged*>(&error)) {
+                outcome = FailedOutcome(Failure::SourceChanged, Cause::SourceSizeChanged, request.sourcePath);
+                outcome.fileSize = changed->Measured();
+                outcome.reached = changed->Found();
+            } else if (const auto* named = dynamic_cast<const SourceUnderOutputName*>(&error))
+                outcome = FailedOutcome(Failure::SourceUnderOutputName, Cause::SourceUnderOutputName, named->File());
             else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error))
                 outcome = FailedOutcome(Failure::FileLeftBehind, *aside);
-            else if (dynamic_cast<const HashError*>(&error))
-                outcome = FailedOutcome(Failure::FileOperation,
-                                        Quoted(request.sourcePath) + ": " + error.what() + " para su lista.",
-                                        request.sourcePath);
-            else
+            else if (const auto* changed = dynamic_cast<const par2::FileChanged*>(&error)) {
+                outcome = FailedOutcome(Failure::FileOperation, *changed);
+                outcome.message.clear();
+                outcome.cause = changed->Kind() == par2::FileChanged::Change::Size ? Cause::RecoveryFileResized
+                                                                                   : Cause::RecoveryFileRewritten;
+            } else if (dynamic_cast<const HashError*>(&error)) {
+                outcome = FailedOutcome(Failure::FileOperation, Cause::ListHashFailed, request.sourcePath);
+                outcome.message = error.what();
+            } else
                 outcome = FailedOutcome(Failure::FileOperation, error);
         }
     }
     source = platform::ByteFile();
     if (std::optional<Outcome> left = set.Discard()) {
         if (outcome.Failed())
-            left->message = outcome.message + " " + left->message;
+            left->earlier = std::make_shared<const Outcome>(std::move(outcome));
         if (outcome.Stopped())
             monitor.SetStepText("Execution error");
         outcome = std::move(*left);

@@ -2,6 +2,7 @@
 #include "operations/outcome.h"
 
 #include "platform/errors.h"
+#include "publishing/publication.h"
 
 Outcome DoneOutcome()
 {
@@ -23,6 +24,16 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
         outcome.systemCode = fileError->Code();
         outcome.systemText = fileError->SystemText();
     }
+    if (const auto* undone = dynamic_cast<const Publication::Undone*>(&error)) {
+        outcome.message = undone->stepText;
+        if (undone->movedAside)
+            outcome.cause = Cause::AsideRefused;
+        outcome.notUndone = undone->notUndone;
+    } else if (const auto* aside = dynamic_cast<const Publication::LeftAside*>(&error)) {
+        outcome.message.clear();
+        outcome.cause = Cause::EarlierLeftAside;
+        outcome.formerName = aside->earlier;
+    }
     return outcome;
 }
 
@@ -33,5 +44,12 @@ Outcome FailedOutcome(Failure kind, const std::string& message, const std::strin
     outcome.failure = kind;
     outcome.message = message;
     outcome.file = file;
+    return outcome;
+}
+
+Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file)
+{
+    Outcome outcome = FailedOutcome(kind, std::string(), file);
+    outcome.cause = cause;
     return outcome;
 }

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,97 @@ enum class Failure {
     FileLeftBehind,
 };
 
+// What exactly went wrong, when the engine itself found it: each cause is one
+// sentence of the front ends, made of the outcome's files and numbers. None
+// when the outcome's message is the text of what the engine raised (a file
+// error with the system's words, a set's refusal), shown as it is.
+enum class Cause {
+    None,
+    // The cut's block size is out of range: `asked`, from 1 to `most`.
+    BlockSizeOutOfRange,
+    // The cut's piece size is below 0: `asked`.
+    PieceSizeOutOfRange,
+    // The cut's piece count is out of range: `asked`, from `least` to `most`.
+    PieceCountOutOfRange,
+    // The cut's recovery slices are out of range: `asked`, from 0 to `most`
+    // (the piece count asked for).
+    RecoverySlicesOutOfRange,
+    // A cut by size of `file`, of `fileSize` bytes, into pieces of `asked`
+    // bytes would make `reached` pieces, above `most`.
+    TooManySizedPieces,
+    // A cut by size of `file`, of `fileSize` bytes: nothing to cut.
+    NothingToCut,
+    // A cut of `file`, of `fileSize` bytes, into `asked` pieces: fewer
+    // bytes than pieces.
+    TooFewBytesForPieces,
+    // The cut's recovery slices, `asked`, are more than the plan's `most`
+    // pieces, or the pieces are too many for recovery data.
+    RecoverySlicesOverPieces,
+    // The cut's source `file` measured `fileSize` bytes and then held
+    // `reached` (more, when `reached` is above `fileSize`).
+    SourceSizeChanged,
+    // A name of the new set, `file`, is the cut's source under another name.
+    SourceUnderOutputName,
+    // Hashing `file` for its checksum list failed; `message` says why.
+    ListHashFailed,
+    // The file `file` changed size while the cut's recovery data was
+    // computed from it.
+    RecoveryFileResized,
+    // The data of `file` changed while the cut's recovery data was computed
+    // from it.
+    RecoveryFileRewritten,
+    // The restore's block size is below 1 byte.
+    RestoreBlockSizeOutOfRange,
+    // Hashing the pieces of the set `file` was chosen from failed; `message`
+    // says why.
+    PiecesHashFailed,
+    // A restore's temporary output, `temporary`, could not be deleted:
+    // `systemText`.
+    TemporaryLeft,
+    // The temporary file `temporary` of the cut, written for `file`, could
+    // not be deleted: `systemText`.
+    TemporaryLeftFor,
+    // The earlier file `file`, that the new files replace, could not be
+    // moved aside: `systemText`. Nothing was published.
+    AsideRefused,
+    // The earlier file `formerName`, replaced and moved aside as `file`,
+    // could not be deleted: `systemText`. The new files stand.
+    EarlierLeftAside,
+};
+
+// A step of a failed publication that could not be undone: its error's text
+// and, for an earlier file moved aside, the name it stays under (else empty).
+struct StepNotUndone {
+    std::string text;
+    std::string aside;
+};
+
 struct Outcome {
     Ending ending = Ending::Done;
     Failure failure = Failure::None;
     // The file concerned, a full path; empty when there is none.
     std::string file;
-    // What went wrong, a sentence that names the files; empty unless failed.
+    // What went wrong and how the front ends word it (Cause). With no cause,
+    // `message` is the sentence to show, naming the files; with one, the
+    // text of what was raised that the cause's sentence holds, or empty.
+    Cause cause = Cause::None;
     std::string message;
+    // The numbers of the cause's sentence; 0 when it has none.
+    std::int64_t asked = 0;
+    std::int64_t least = 0;
+    std::int64_t most = 0;
+    std::int64_t fileSize = 0;
+    std::int64_t reached = 0;
+    // The temporary file of a TemporaryLeft cause; the name before of an
+    // EarlierLeftAside one.
+    std::string temporary;
+    std::string formerName;
+    // A publication that failed: the steps that could not be undone, which
+    // its sentence tells after its own.
+    std::vector<StepNotUndone> notUndone;
+    // The failure or stop after which a file was left behind
+    // (FileLeftBehind): its sentence comes first. Empty otherwise.
+    std::shared_ptr<const Outcome> earlier;
     // The system's error number and its text, which `message` ends with,
     // when the system refused; otherwise 0 and empty.
     unsigned long systemCode = 0;
@@ -75,6 +160,9 @@ struct Outcome {
 Outcome DoneOutcome();
 Outcome StoppedOutcome();
 // A failure of `kind`, from what the engine raised: a FileError's file and
-// system text come with it.
+// system text come with it, and a publication's failure its cause and steps.
 Outcome FailedOutcome(Failure kind, const std::exception& error);
 Outcome FailedOutcome(Failure kind, const std::string& message, const std::string& file = "");
+// A failure of `kind` whose sentence the front ends make from `cause`, about
+// `file`.
+Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file = "");

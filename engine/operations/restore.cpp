@@ -76,7 +76,9 @@ std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
     if (!left)
         return std::nullopt;
     Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
-    outcome.message = "No se puede borrar el archivo temporal " + Quoted(left->temporary) + ": " + outcome.systemText;
+    outcome.cause = Cause::TemporaryLeft;
+    outcome.message.clear();
+    outcome.temporary = left->temporary;
     return outcome;
 }
 
@@ -110,7 +112,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
     monitor.SetProgressPosition(0);
     if (request.blockSize < 1) {
         ShowRestoreFailed(monitor);
-        return FailedOutcome(Failure::Request, "El tamaño de bloque debe ser de 1 byte o más");
+        return FailedOutcome(Failure::Request, Cause::RestoreBlockSizeOutOfRange);
     }
 
     std::optional<Publication> publication;    // of the output in its folder
@@ -241,9 +243,8 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const HashError& error) {
-        outcome = FailedOutcome(Failure::FileOperation,
-                                Quoted(request.chosenPath) + ": " + error.what() + " de las partes del juego.",
-                                request.chosenPath);
+        outcome = FailedOutcome(Failure::FileOperation, Cause::PiecesHashFailed, request.chosenPath);
+        outcome.message = error.what();
     } catch (const std::exception& error) {
         // A call that waited and was interrupted to stop the run fails: the
         // stop it was interrupted for is the outcome.
@@ -259,7 +260,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
     }
     if (outcome.failure != Failure::FileLeftBehind) {
         if (std::optional<Outcome> left = DiscardOutput(output, piece, publication)) {
-            left->message = outcome.message + " " + left->message;
+            left->earlier = std::make_shared<const Outcome>(std::move(outcome));
             outcome = std::move(*left);
         }
     }

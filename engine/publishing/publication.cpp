@@ -150,6 +150,7 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
     };
     std::vector<Aside> aside;
     std::vector<NewFile*> given;
+    bool movingAside = false;
     try {
         // The data is on the disk (Seal), and the temporary names with it,
         // before any name is given.
@@ -159,8 +160,8 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
             try {
                 Patiently([&] { platform::MoveReplacing(earlier, to); }, monitor);
             } catch (const FileError& error) {
-                throw FileError("No se puede apartar el archivo " + Quoted(earlier) + ": " + error.SystemText(),
-                                earlier, error.Code(), error.SystemText());
+                movingAside = true;
+                throw FileError(error.what(), earlier, error.Code(), error.SystemText());
             }
             aside.push_back({to, earlier});
             Watch(Step::MovedAside, earlier);
@@ -174,22 +175,22 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
         platform::FlushDirectory(directory_);
     } catch (const FileError& error) {
         // Everything back, the last step first.
-        std::string message = error.what();
+        std::vector<NotUndone> notUndone;
         for (auto file = given.rbegin(); file != given.rend(); ++file) {
             try {
                 Patiently([&] { platform::MoveReplacing((*file)->path, (*file)->temporary); }, monitor);
             } catch (const FileError& left) {
-                message += ". " + std::string(left.what());
+                notUndone.push_back({left.what(), std::string()});
             }
         }
         for (auto file = aside.rbegin(); file != aside.rend(); ++file) {
             try {
                 Patiently([&] { platform::MoveReplacing(file->aside, file->earlier); }, monitor);
             } catch (const FileError& left) {
-                message += ". " + std::string(left.what()) + "; el archivo anterior sigue en " + Quoted(file->aside);
+                notUndone.push_back({left.what(), file->aside});
             }
         }
-        throw FileError(message, error.Path(), error.Code(), error.SystemText());
+        throw Undone(error, movingAside, std::move(notUndone));
     }
     // The new names stand: what they replaced can go.
     const std::unordered_set<std::string> published(named.begin(), named.end());
@@ -206,10 +207,8 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
             Patiently([&] { platform::DeleteFileAt(file.aside); }, monitor);
         } catch (const FileError& error) {
             if (!left)
-                left.emplace(FileError("No se puede borrar el archivo anterior " + Quoted(file.earlier) +
-                                           ", apartado como " + Quoted(file.aside) + ": " + error.SystemText(),
-                                       file.aside, error.Code(), error.SystemText()),
-                             file.aside, file.earlier);
+                left.emplace(FileError(error.what(), file.aside, error.Code(), error.SystemText()), file.aside,
+                             file.earlier);
         }
         Watch(Step::DeletedAside, file.earlier);
     }

@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "operations/monitor.h"
+#include "operations/outcome.h"
 #include "platform/platform.h"
 
 // The new files of one folder, from their temporary names to their own.
@@ -77,11 +78,31 @@ public:
     void Publish(const std::vector<std::string>& named, const std::vector<std::string>& replaced,
                  ProgressMonitor& monitor);
 
+    // A step of a failed Publish that could not be undone: its error's
+    // text and, for an earlier file moved aside, the name it stays under.
+    using NotUndone = StepNotUndone;
+    // A Publish that failed and was undone as far as it could be: the step's
+    // file, code and system text; the step's own error text, or nothing when
+    // the step was moving the earlier file Path() aside; then the steps that
+    // could not be undone.
+    struct Undone : FileError {
+        Undone(const FileError& step, bool movingAside, std::vector<NotUndone> left)
+            : FileError("publication failed and was undone", step.Path(), step.Code(), step.SystemText()),
+              stepText(movingAside ? std::string() : step.what()), movedAside(movingAside), notUndone(std::move(left))
+        {
+        }
+        std::string stepText;
+        bool movedAside;
+        std::vector<NotUndone> notUndone;
+    };
+
     // An earlier file that the new ones replaced and that could not be
-    // deleted: it stays under its name aside.
+    // deleted: it stays under its name aside. Path() is the name aside.
     struct LeftAside : FileError {
         LeftAside(const FileError& error, std::string asideName, std::string earlierName)
-            : FileError(error), aside(std::move(asideName)), earlier(std::move(earlierName))
+            : FileError("an earlier file moved aside could not be deleted", error.Path(), error.Code(),
+                        error.SystemText()),
+              aside(std::move(asideName)), earlier(std::move(earlierName))
         {
         }
         std::string aside;    // the name it is left under

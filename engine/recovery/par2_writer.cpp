@@ -393,7 +393,7 @@ private:
                 file = platform::ByteFile::OpenForReading(path);
             const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, there - at));
             if (ReadUpTo(file, buffer.data(), size) != size)
-                throw FileError("El archivo " + Quoted(file.Path()) + " ha cambiado de tamaño", file.Path());
+                throw FileChanged(FileChanged::Change::Size, file.Path());
             take(buffer.data(), size, at);
             at += size;
             Tick();
@@ -434,7 +434,7 @@ private:
             buffer);
         // The file's data is what was known of it before.
         if (first.Finish() != file.piece.firstPart)
-            throw FileError("El archivo " + Quoted(file.path) + " ha cambiado mientras se leía", file.path);
+            throw FileChanged(FileChanged::Change::Data, file.path);
         if (file.piece.length > 0) {
             // The slice: its data padded with zeros to the slice size.
             Md5 slice = whole.Clone();
@@ -571,7 +571,7 @@ void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recover
         const std::uint64_t length = static_cast<std::uint64_t>(file.Size());
         const std::optional<Md5Digest> firstPart = FirstPartOf(file, length);
         if (!firstPart)
-            throw FileError("El archivo " + Quoted(file.Path()) + " ha cambiado de tamaño", file.Path());
+            throw FileChanged(FileChanged::Change::Size, file.Path());
         pieces.push_back({source.name, length, *firstPart});
     }
     RecoveryWriter writer(pieces, recoveryCount, beside, create);

@@ -14,9 +14,27 @@
 #include <vector>
 
 #include "hashing/md5.h"
+#include "platform/errors.h"
 #include "platform/platform.h"
 
 namespace par2 {
+
+// A file changed on the disk while its recovery data was computed: its size
+// (Size), or its data since it was first read (Data). A file error
+// of the engine's own finding, with no system text; the front ends word it
+// from the outcome's cause.
+class FileChanged : public FileError {
+public:
+    enum class Change { Size, Data };
+    FileChanged(Change change, const std::string& path)
+        : FileError("file changed while its recovery data was computed", path), change_(change)
+    {
+    }
+    Change Kind() const { return change_; }
+
+private:
+    Change change_;
+};
 
 struct Source {
     std::string path;  // where it is read now

@@ -360,9 +360,12 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         if (publication)
             if (const std::optional<Publication::Left> left = publication->Discard()) {
                 Outcome failed = FailedOutcome(Failure::FileLeftBehind, left->error);
-                failed.message = (outcome.message.empty() ? std::string() : outcome.message + " ") +
-                                 "No se puede borrar el archivo temporal " + Quoted(left->temporary) + ": " +
-                                 failed.systemText;
+                failed.cause = Cause::TemporaryLeft;
+                failed.message.clear();
+                failed.temporary = left->temporary;
+                // The failure before, when it has a sentence, comes first.
+                if (!outcome.message.empty() || outcome.cause != Cause::None)
+                    failed.earlier = std::make_shared<const Outcome>(std::move(outcome));
                 return failed;
             }
         return outcome;

@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "fault_checks.h"
+#include "outcome_words.h"
 #include "restore_fields.h"
 
 namespace {
@@ -98,7 +99,8 @@ TEST_F(Held, ANamingThatFailsHalfwayLeavesTheEarlierSetWhole)
     const Outcome outcome = Cut(request, monitor);
     EXPECT_EQ(outcome.failure, Failure::FileOperation);
     EXPECT_EQ(outcome.file, piece(3));
-    EXPECT_EQ(outcome.message.rfind("No se puede apartar el archivo \"" + piece(3) + "\": ", 0), 0u) << outcome.message;
+    EXPECT_EQ(OutcomeText(outcome).rfind("No se puede apartar el archivo \"" + piece(3) + "\": ", 0), 0u)
+        << OutcomeText(outcome);
     EXPECT_EQ(monitor.panels[0], "Execution error");
     EXPECT_EQ(testfiles::FolderSnapshot(out.Dir()), expected);
     handles.Check();
@@ -306,7 +308,7 @@ TEST_F(Held, ATemporaryFileThatCannotBeDeletedIsReported)
         if (!row.stop)
             expected = "El tamaño de la parte \"" + (pieces / "2video.avi.cut") +
                        "\" ha cambiado durante la restauración: 30000 bytes al empezar, 10000 al leerla. " + expected;
-        EXPECT_EQ(result.message.rfind(expected, 0), 0u) << result.message;
+        EXPECT_EQ(OutcomeText(result).rfind(expected, 0), 0u) << OutcomeText(result);
         EXPECT_EQ(monitor.panels[0], "");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
         EXPECT_EQ(monitor.panels[2], "");

@@ -22,6 +22,7 @@
 #endif
 
 #include "fault_checks.h"
+#include "outcome_words.h"
 #include "publishing/publication.h"
 
 namespace {
@@ -154,8 +155,9 @@ TEST_F(Publishing, AFaultAtEachStepOfACutsNamingLeavesOneSetWhole)
                 // The earlier piece stays aside, whole, and the failure says so.
                 EXPECT_EQ(outcome.file, pinned);
                 EXPECT_EQ(after[ExtractFileName(pinned)], kEarlierSet.at(row.target));
-                EXPECT_NE(outcome.message.find(Quoted(out / row.target)), std::string::npos) << outcome.message;
-                EXPECT_NE(outcome.message.find(Quoted(pinned)), std::string::npos) << outcome.message;
+                EXPECT_NE(OutcomeText(outcome).find(Quoted(out / row.target)), std::string::npos)
+                    << OutcomeText(outcome);
+                EXPECT_NE(OutcomeText(outcome).find(Quoted(pinned)), std::string::npos) << OutcomeText(outcome);
             }
         }
         EXPECT_TRUE(testfiles::TemporaryFiles(out.Dir()).empty());

@@ -1,0 +1,14 @@
+// The sentence that tells why a cut or a restore failed, as both front ends
+// show it: the console after "Execution error: " or "Error en archivos: ",
+// the window in its error box. One home for both: the window's pages link
+// this library too (talvador_outcome_words).
+#pragma once
+
+#include <string>
+
+#include "operations/outcome.h"
+
+// The sentence of a failed outcome, naming its files: the sentence of the
+// failure that came first when a file was left behind after it, then its
+// own. An outcome with no cause shows its message as it is.
+std::string OutcomeText(const Outcome& outcome);
