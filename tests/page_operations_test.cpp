@@ -7,13 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <tlhelp32.h>
-#else
-#include <dirent.h>
-#endif
-
 #include "platform/errors.h"
 #include "naming/naming.h"
 #include "page_operations.h"
@@ -24,27 +17,6 @@
 namespace {
 
 using testfiles::TempDir;
-
-// The threads of this process, as the system lists them.
-int ThreadCount()
-{
-    int count = 0;
-#ifdef _WIN32
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-#else
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* task = readdir(tasks))
-            count += task->d_name[0] != '.';
-        closedir(tasks);
-    }
-#endif
-    return count;
-}
 
 class PageOperations : public testing::Test {
 protected:
@@ -154,7 +126,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
     testfiles::Write(dir / "v.bin", source);
     const TempDir set;
     ASSERT_TRUE(CutFile(dir / "v.bin", set.Dir(), 10000, 3, monitor));
-    const int before = ThreadCount();
+    const int before = testfiles::ThreadCount();
     ASSERT_GT(before, 0);
 
     struct Case {
@@ -201,11 +173,11 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         int afterAct = -1;
         recorder.onPump = [&](int pump) {
             if (pump == 2)
-                during = ThreadCount();
+                during = testfiles::ThreadCount();
             if (pump == 3) {
                 c.act(c.restore ? work / "3v.bin.cut" : work / "v.bin");
                 if (std::string(c.name).find("session") != std::string::npos)
-                    afterAct = ThreadCount();
+                    afterAct = testfiles::ThreadCount();
             }
         };
         bool done = false;
@@ -218,7 +190,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         if (afterAct >= 0) {
             EXPECT_EQ(afterAct, before);
         }
-        EXPECT_EQ(ThreadCount(), before);
+        EXPECT_EQ(testfiles::ThreadCount(), before);
     }
 }
 

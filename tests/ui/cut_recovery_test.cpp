@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "real_pointer.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "test_files.h"
 
 namespace {
@@ -270,11 +271,7 @@ TEST_F(CutRecovery, MoreRecoveryThanPiecesIsRefusedAndNoneCutsAsBefore)
 TEST_F(CutRecovery, ADamagedRecoveryFileBesideAWholeSetIsNotedAtTheRestore)
 {
     const Paths p;
-    CutRequest request(p.source, p.pieceDir, kDefaultBlockSize, 3);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(p.source, p.pieceDir, 3, 1));
     testfiles::Write(JoinPath(p.pieceDir, "datos.bin.cut.par2"), testfiles::Pattern(100, 7));
 
     Restore(JoinPath(p.pieceDir, "1datos.bin.cut"), p.outDir);

@@ -15,6 +15,7 @@
 #include "naming/naming.h"
 #include "page_helpers.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "sparse_files.h"
 #include "test_files.h"
 #include "toolkit/application.h"
@@ -168,11 +169,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
 TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
 {
     const Paths p;
-    CutRequest request(p.source, p.pieceDir, kDefaultBlockSize, 3);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(p.source, p.pieceDir, 3, 1));
     const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
     std::filesystem::remove(testfiles::FsPath(lost));
     const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
