@@ -7,13 +7,14 @@
 #include "operations/cut.h"
 #include "recording_monitor.h"
 
-// Cuts `source` into `pieces` pieces in `dir`, its checksum list and
-// `recoverySlices` slices of recovery data written with them; true when the
-// cut ended done.
-inline bool CutWithRecovery(const std::string& source, const std::string& dir, int pieces, int recoverySlices)
+// Cuts `source` into `pieces` pieces in `dir`, `recoverySlices` slices of
+// recovery data and (unless `withList` is false) the checksum list written
+// with them; true when the cut ended done.
+inline bool CutWithRecovery(const std::string& source, const std::string& dir, int pieces, int recoverySlices,
+                            bool withList = true)
 {
     CutRequest request(source, dir, kDefaultBlockSize, pieces);
-    request.writeChecksumList = true;
+    request.writeChecksumList = withList;
     request.recoverySlices = recoverySlices;
     RecordingMonitor monitor;
     monitor.recordCalls = false;

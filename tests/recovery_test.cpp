@@ -431,12 +431,7 @@ std::string CutOwnSet(const TempDir& dir, bool withList, std::int32_t recovery)
 {
     const std::string source = dir / "datos.bin";
     testfiles::Write(source, testfiles::Pattern(2500000, 6));
-    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, 4);
-    cut.writeChecksumList = withList;
-    cut.recoverySlices = recovery;
-    RecordingMonitor cutting;
-    cutting.recordCalls = false;
-    EXPECT_TRUE(Cut(cut, cutting).Done());
+    EXPECT_TRUE(CutWithRecovery(source, dir.Dir(), 4, recovery, withList));
     const std::string bytes = testfiles::Read(source);
     platform::DeleteFileAt(source);
     return bytes;
@@ -639,12 +634,7 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     const auto cut = [](const TempDir& where, std::uint32_t seed, bool withList, std::int32_t recovery) {
         const std::string source = where / "datos.bin";
         testfiles::Write(source, testfiles::Pattern(800000, seed));
-        CutRequest request(source, where.Dir(), kDefaultBlockSize, 4);
-        request.writeChecksumList = withList;
-        request.recoverySlices = recovery;
-        RecordingMonitor monitor;
-        monitor.recordCalls = false;
-        ASSERT_TRUE(Cut(request, monitor).Done());
+        ASSERT_TRUE(CutWithRecovery(source, where.Dir(), 4, recovery, withList));
     };
     cut(other, 11, false, 4);
     cut(dir, 12, true, 0);

@@ -54,12 +54,8 @@ TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
     ASSERT_TRUE(remote::ChoosePage(running, 0, dir, folder / "lento.bin"));
-    const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
-    posted::Key(track, VK_HOME);
-    ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
-    const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-    posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
-    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::ChooseOneByteBlocks(w));
+    ASSERT_TRUE(remote::StartOperation(w, 0));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(dir).empty(); }));
 
     EndTheSession(running);
@@ -83,9 +79,7 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     ASSERT_NE(running.window, nullptr);
     const HWND w = running.window;
     ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / "1grande.bin.cut"));
-    const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
-    posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
-    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::StartOperation(w, 1));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(out).empty(); }));
 
     EndTheSession(running);
