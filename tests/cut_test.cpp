@@ -33,10 +33,13 @@ protected:
     void TearDown() override { StopRequested = false; }
 
     std::string PiecePath(int n) const { return dir / (std::to_string(n) + "video.avi.cut"); }
-    std::string MakeSource(std::size_t size)
+    std::string MakeSource(std::size_t size) { return MakeSourceIn(dir, size); }
+    // "video.avi" of `size` bytes of the pattern in `folder`, its bytes
+    // kept in `source`; its path.
+    std::string MakeSourceIn(const TempDir& folder, std::size_t size)
     {
         source = testfiles::Pattern(size);
-        const std::string path = dir / "video.avi";
+        const std::string path = folder / "video.avi";
         testfiles::Write(path, source);
         return path;
     }
@@ -65,8 +68,7 @@ TEST_F(Cut, WorkedExamplesOfTheBlockRule)
         SCOPED_TRACE(row.S);
         TempDir rowDir;
         RecordingMonitor recorder;
-        source = testfiles::Pattern(static_cast<std::size_t>(row.S));
-        testfiles::Write(rowDir / "video.avi", source);
+        MakeSourceIn(rowDir, static_cast<std::size_t>(row.S));
         ASSERT_TRUE(::Cut({rowDir / "video.avi", rowDir.Dir(), row.B0, row.Q}, recorder).Done());
         std::string joined;
         for (int n = 1; n <= row.Q; ++n) {
@@ -311,8 +313,7 @@ TEST_F(Cut, BySizeWritesTheNumberedSetWithItsListAndItsCrcFile)
         SCOPED_TRACE(row.S);
         TempDir rowDir;
         RecordingMonitor recorder;
-        source = testfiles::Pattern(static_cast<std::size_t>(row.S));
-        testfiles::Write(rowDir / "video.avi", source);
+        MakeSourceIn(rowDir, static_cast<std::size_t>(row.S));
         CutRequest request(rowDir / "video.avi", rowDir.Dir(), row.B0, kDefaultPieces);
         request.pieceSize = row.P;
         request.writeChecksumList = true;

@@ -173,17 +173,9 @@ TEST_F(CutRecovery, ACutWithOnePieceOfRecoveryPassesPar2AndRebuildsALostPiece)
 
     // A piece deleted: the restore page says what it will rebuild, and
     // after the click what it rebuilt.
-    const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
-    std::filesystem::remove(testfiles::FsPath(lost));
-    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
-    Restore(JoinPath(p.pieceDir, "3datos.bin.cut"), p.outDir);
-    EXPECT_EQ(Form1->StaticText10->Caption(),
-              "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
-    driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
-    EXPECT_EQ(driver::StatusText(0), "Reconstruida: 2datos.bin.cut");
-    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
-    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+    ExpectARestoreThatRebuilds(p, "2datos.bin.cut", JoinPath(p.pieceDir, "3datos.bin.cut"),
+                               "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"",
+                               "Reconstruida: 2datos.bin.cut");
 }
 
 TEST_F(CutRecovery, ACutBySizeWithTwoPiecesOfRecoveryPassesPar2AndRebuildsTwoLostPieces)

@@ -233,4 +233,24 @@ struct Paths {
     }
 };
 
+// The restore page's restore of the set in `p.pieceDir` with its piece
+// `lost` deleted, which its recovery data rebuilds: from the piece `chosen`
+// into `p.outDir`, the survey saying `survey` before the click and the
+// status bar `rebuilt` after it; the restored file is the source's bytes
+// and nothing is written among the pieces.
+inline void ExpectARestoreThatRebuilds(const Paths& p, const std::string& lost, const std::string& chosen,
+                                       const std::string& survey, const std::string& rebuilt)
+{
+    std::filesystem::remove(testfiles::FsPath(JoinPath(p.pieceDir, lost)));
+    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
+    ChooseRestoreFiles(p.outDir, chosen);
+    EXPECT_EQ(Form1->StaticText10->Caption(), survey);
+    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+    EXPECT_EQ(driver::StatusText(0), rebuilt);
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
+    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+}
+
 }  // namespace pages

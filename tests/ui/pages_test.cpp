@@ -161,21 +161,12 @@ TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
 {
     const Paths p;
     ASSERT_TRUE(CutWithRecovery(p.source, p.pieceDir, 3, 1));
-    const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
-    std::filesystem::remove(testfiles::FsPath(lost));
-    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
-
-    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "1datos.bin.cut"));
-    // Before the click, the survey says what the restore will rebuild.
-    EXPECT_EQ(Form1->StaticText10->Caption(),
-              "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
-    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
-    driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
-    EXPECT_EQ(driver::StatusText(0), "Reconstruida: 2datos.bin.cut");
-    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
-    // Nothing was written among the pieces.
-    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+    // Piece 2 deleted: before the click, the survey says what the restore
+    // will rebuild; after it, what it rebuilt; nothing is written among the
+    // pieces.
+    ExpectARestoreThatRebuilds(p, "2datos.bin.cut", JoinPath(p.pieceDir, "1datos.bin.cut"),
+                               "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"",
+                               "Reconstruida: 2datos.bin.cut");
 }
 
 TEST_F(PagesTest, StopDuringACutCancelsIt)

@@ -106,10 +106,8 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         for (const char* piece : {"\\1lento.bin.cut", "\\2lento.bin.cut"})
             DeleteFileW(platform::Wide(dir + piece).c_str());
         remote::Running running;
-        remote::Start(remote::gProgram, running);
-        ASSERT_NE(running.window, nullptr);
+        ASSERT_TRUE(remote::StartWithPage(running, 0, dir, source));
         const HWND w = running.window;
-        ASSERT_TRUE(remote::ChoosePage(running, 0, dir, source));
         // Blocks of one byte: the cut lasts long enough to be closed during it.
         ASSERT_TRUE(remote::ChooseOneByteBlocks(w));
         ASSERT_TRUE(remote::StartOperation(w, 0));
@@ -136,10 +134,8 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     }
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 1, out, dir + "\\1grande.bin.cut"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 1, out, dir + "\\1grande.bin.cut"));
     ASSERT_TRUE(remote::StartOperation(w, 1));
     PostMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);

@@ -367,6 +367,14 @@ inline bool ChoosePage(const Running& running, int page, const std::string& fold
            ChooseFile(running, Find(w, "Button", "Archivo...").at(page), ChildAt(w, caption, 128, 96), file);
 }
 
+// The program started and one of its pages prepared by ChoosePage: true
+// once its window is there and the page's folder and file are chosen.
+inline bool StartWithPage(Running& running, int page, const std::string& folder, const std::string& file)
+{
+    Start(gProgram, running);
+    return running.window != nullptr && ChoosePage(running, page, folder, file);
+}
+
 // The cut page's block made one byte, its least (its bar keyed to its
 // start): a cut then lasts long enough to act during it. True once the bar
 // is there.

@@ -50,10 +50,8 @@ TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
     const auto before = testfiles::FolderSnapshot(dir);
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 0, dir, folder / "lento.bin"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 0, dir, folder / "lento.bin"));
     ASSERT_TRUE(remote::ChooseOneByteBlocks(w));
     ASSERT_TRUE(remote::StartOperation(w, 0));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(dir).empty(); }));
@@ -75,10 +73,8 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     const auto before = testfiles::FolderSnapshot(out);
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 1, out, folder / "1grande.bin.cut"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / "1grande.bin.cut"));
     ASSERT_TRUE(remote::StartOperation(w, 1));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(out).empty(); }));
 
