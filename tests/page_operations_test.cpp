@@ -13,6 +13,7 @@
 #include "hashing/pass_hashing.h"
 #include "recording_monitor.h"
 #include "test_files.h"
+#include "thread_counts.h"
 
 namespace {
 
@@ -169,15 +170,14 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         const TempDir output;
         RecordingMonitor recorder;
         recorder.recordCalls = false;
-        int during = 0;
-        int afterAct = -1;
+        ThreadCounts threads;
         recorder.onPump = [&](int pump) {
             if (pump == 2)
-                during = testfiles::ThreadCount();
+                threads.during = testfiles::ThreadCount();
             if (pump == 3) {
                 c.act(c.restore ? work / "3v.bin.cut" : work / "v.bin");
                 if (std::string(c.name).find("session") != std::string::npos)
-                    afterAct = testfiles::ThreadCount();
+                    threads.afterAct = testfiles::ThreadCount();
             }
         };
         bool done = false;
@@ -186,11 +186,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         else
             done = CutFile(work / "v.bin", output.Dir(), 10000, 3, recorder);
         EXPECT_EQ(done, c.done);
-        EXPECT_GE(during, before + 2);
-        if (afterAct >= 0) {
-            EXPECT_EQ(afterAct, before);
-        }
-        EXPECT_EQ(testfiles::ThreadCount(), before);
+        threads.ExpectBackTo(before, 2);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "sets/set_verdict.h"
 #include "sparse_files.h"
 #include "test_files.h"
+#include "thread_counts.h"
 
 namespace {
 
@@ -831,25 +832,20 @@ TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
         const auto earlier = testfiles::FolderSnapshot(dir.Dir());
         RecordingMonitor monitor;
         monitor.recordCalls = false;
-        int during = 0;
-        int afterAct = -1;
+        ThreadCounts threads;
         // A pump a block: 5000-byte blocks, about 210 a piece.
         monitor.onPump = [&](int pump) {
             if (pump != 300)
                 return;
-            during = testfiles::ThreadCount();
+            threads.during = testfiles::ThreadCount();
             c.act();
             if (std::string(c.name).find("session") != std::string::npos)
-                afterAct = testfiles::ThreadCount();
+                threads.afterAct = testfiles::ThreadCount();
         };
         const Outcome outcome = Cut(request, monitor);
         StopRequested = false;
         EXPECT_EQ(outcome.Done(), c.done) << outcome.message;
-        EXPECT_GE(during, before + 3);  // the hashers and the adders
-        if (afterAct >= 0) {
-            EXPECT_EQ(afterAct, before);
-        }
-        EXPECT_EQ(testfiles::ThreadCount(), before);
+        threads.ExpectBackTo(before, 3);  // the hashers and the adders
         if (!c.done) {
             auto after = testfiles::FolderSnapshot(dir.Dir());
             after.erase("datos.bin");
