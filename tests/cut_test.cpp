@@ -5,16 +5,14 @@
 #include <vector>
 #include <cstdio>
 #include <filesystem>
-#include <condition_variable>
+#include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 #include "operations/cut.h"
 #include "platform/errors.h"
 #include "sets/checksum_list.h"
 #include "hashing/hashes.h"
+#include "held_folder_lock.h"
 #include "naming/naming.h"
 #include "outcome_words.h"
 #include "platform/platform.h"
@@ -36,10 +34,13 @@ protected:
     void TearDown() override { StopRequested = false; }
 
     std::string PiecePath(int n) const { return dir / (std::to_string(n) + "video.avi.cut"); }
-    std::string MakeSource(std::size_t size)
+    std::string MakeSource(std::size_t size) { return MakeSourceIn(dir, size); }
+    // "video.avi" of `size` bytes of the pattern in `folder`, its bytes
+    // kept in `source`; its path.
+    std::string MakeSourceIn(const TempDir& folder, std::size_t size)
     {
         source = testfiles::Pattern(size);
-        const std::string path = dir / "video.avi";
+        const std::string path = folder / "video.avi";
         testfiles::Write(path, source);
         return path;
     }
@@ -68,8 +69,7 @@ TEST_F(Cut, WorkedExamplesOfTheBlockRule)
         SCOPED_TRACE(row.S);
         TempDir rowDir;
         RecordingMonitor recorder;
-        source = testfiles::Pattern(static_cast<std::size_t>(row.S));
-        testfiles::Write(rowDir / "video.avi", source);
+        MakeSourceIn(rowDir, static_cast<std::size_t>(row.S));
         ASSERT_TRUE(::Cut({rowDir / "video.avi", rowDir.Dir(), row.B0, row.Q}, recorder).Done());
         std::string joined;
         for (int n = 1; n <= row.Q; ++n) {
@@ -314,8 +314,7 @@ TEST_F(Cut, BySizeWritesTheNumberedSetWithItsListAndItsCrcFile)
         SCOPED_TRACE(row.S);
         TempDir rowDir;
         RecordingMonitor recorder;
-        source = testfiles::Pattern(static_cast<std::size_t>(row.S));
-        testfiles::Write(rowDir / "video.avi", source);
+        MakeSourceIn(rowDir, static_cast<std::size_t>(row.S));
         CutRequest request(rowDir / "video.avi", rowDir.Dir(), row.B0, kDefaultPieces);
         request.pieceSize = row.P;
         request.writeChecksumList = true;
@@ -404,25 +403,27 @@ TEST_F(Cut, BySizeRefusesAnEmptySourceAndTooManyPiecesBeforeAnyPiece)
     }
 }
 
-TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
+// A cut of "video.avi", 3000 bytes, over an earlier set that
+// `writeEarlierSet` writes beside it, stopped at pump `stopAtPump` or
+// failed by the source shrinking to 1500 bytes at pump `shrinkAtPump` (0:
+// none): its outcome says which, and the folder is as it was but for the
+// shrunk source.
+struct StopOrFailureRow {
+    const char* what;
+    int stopAtPump;    // 0: none
+    int shrinkAtPump;  // 0: none
+};
+
+void ExpectTheEarlierSetAsItWas(const std::vector<StopOrFailureRow>& rows,
+                                const std::function<void(const TempDir&)>& writeEarlierSet,
+                                const std::function<CutRequest(const std::string& path, const TempDir&)>& makeRequest)
 {
-    // 3000 bytes in 3 pieces of 100-byte blocks over an earlier set of 4
-    // pieces and its list: stopped in the first piece or the last,
-    // failed when the source shrinks in the middle.
-    struct Row {
-        const char* what;
-        int stopAtPump;    // 0: none
-        int shrinkAtPump;  // 0: none
-    };
-    for (const Row& row :
-         {Row{"stopped in piece 1", 1, 0}, Row{"stopped in the last piece", 25, 0}, Row{"failed", 0, 15}}) {
+    for (const StopOrFailureRow& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir rowDir;
         const std::string path = rowDir / "video.avi";
         testfiles::Write(path, testfiles::Pattern(3000, 4));
-        for (int n = 1; n <= 4; ++n)
-            testfiles::Write(rowDir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(900, 10 + n));
-        testfiles::Write(rowDir / "video.avi.cut.sha256", "the earlier list");
+        writeEarlierSet(rowDir);
         const auto before = testfiles::FolderSnapshot(rowDir.Dir());
         RecordingMonitor recorder;
         recorder.onPump = [&](int pump) {
@@ -431,9 +432,7 @@ TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
             if (pump == row.shrinkAtPump)
                 std::filesystem::resize_file(testfiles::FsPath(path), 1500);
         };
-        CutRequest request(path, rowDir.Dir(), 100, 3);
-        request.writeChecksumList = true;
-        const Outcome outcome = ::Cut(request, recorder);
+        const Outcome outcome = ::Cut(makeRequest(path, rowDir), recorder);
         EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);
         EXPECT_EQ(outcome.Failed(), row.shrinkAtPump != 0);
         auto expected = before;
@@ -444,46 +443,44 @@ TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
     }
 }
 
+TEST_F(Cut, AStopOrAFailureLeavesTheEarlierSetAndItsListAsTheyWere)
+{
+    // 3000 bytes in 3 pieces of 100-byte blocks over an earlier set of 4
+    // pieces and its list: stopped in the first piece or the last,
+    // failed when the source shrinks in the middle.
+    ExpectTheEarlierSetAsItWas(
+        {{"stopped in piece 1", 1, 0}, {"stopped in the last piece", 25, 0}, {"failed", 0, 15}},
+        [](const TempDir& rowDir) {
+            for (int n = 1; n <= 4; ++n)
+                testfiles::Write(rowDir / (std::to_string(n) + "video.avi.cut"), testfiles::Pattern(900, 10 + n));
+            testfiles::Write(rowDir / "video.avi.cut.sha256", "the earlier list");
+        },
+        [](const std::string& path, const TempDir& rowDir) {
+            CutRequest request(path, rowDir.Dir(), 100, 3);
+            request.writeChecksumList = true;
+            return request;
+        });
+}
+
 TEST_F(Cut, AStoppedOrFailedCutBySizeLeavesTheEarlierNumberedSetAsItWas)
 {
     // 3000 bytes in pieces of 700 over an earlier numbered set of 6 pieces
     // with its list, .crc file and scripts: stopped in the first piece or
     // the last, failed when the source shrinks in the middle.
-    struct Row {
-        const char* what;
-        int stopAtPump;    // 0: none
-        int shrinkAtPump;  // 0: none
-    };
-    for (const Row& row :
-         {Row{"stopped in piece 1", 1, 0}, Row{"stopped in the last piece", 34, 0}, Row{"failed", 0, 20}}) {
-        SCOPED_TRACE(row.what);
-        TempDir rowDir;
-        const std::string path = rowDir / "video.avi";
-        testfiles::Write(path, testfiles::Pattern(3000, 4));
-        for (int n = 1; n <= 6; ++n)
-            testfiles::Write(rowDir / ("video.avi.00" + std::to_string(n)), testfiles::Pattern(500, 10 + n));
-        for (const char* beside : {"video.avi.sha256", "video.avi.crc", "video.avi.bat", "video.avi.sh"})
-            testfiles::Write(rowDir / beside, beside);
-        const auto before = testfiles::FolderSnapshot(rowDir.Dir());
-        RecordingMonitor recorder;
-        recorder.onPump = [&](int pump) {
-            if (pump == row.stopAtPump)
-                StopRequested = true;
-            if (pump == row.shrinkAtPump)
-                std::filesystem::resize_file(testfiles::FsPath(path), 1500);
-        };
-        CutRequest request(path, rowDir.Dir(), 100, kDefaultPieces);
-        request.pieceSize = 700;
-        request.writeChecksumList = true;
-        const Outcome outcome = ::Cut(request, recorder);
-        EXPECT_EQ(outcome.Stopped(), row.stopAtPump != 0);
-        EXPECT_EQ(outcome.Failed(), row.shrinkAtPump != 0);
-        auto expected = before;
-        if (row.shrinkAtPump)
-            expected["video.avi"] = testfiles::Pattern(3000, 4).substr(0, 1500);
-        EXPECT_EQ(testfiles::FolderSnapshot(rowDir.Dir()), expected);
-        StopRequested = false;
-    }
+    ExpectTheEarlierSetAsItWas(
+        {{"stopped in piece 1", 1, 0}, {"stopped in the last piece", 34, 0}, {"failed", 0, 20}},
+        [](const TempDir& rowDir) {
+            for (int n = 1; n <= 6; ++n)
+                testfiles::Write(rowDir / ("video.avi.00" + std::to_string(n)), testfiles::Pattern(500, 10 + n));
+            for (const char* beside : {"video.avi.sha256", "video.avi.crc", "video.avi.bat", "video.avi.sh"})
+                testfiles::Write(rowDir / beside, beside);
+        },
+        [](const std::string& path, const TempDir& rowDir) {
+            CutRequest request(path, rowDir.Dir(), 100, kDefaultPieces);
+            request.pieceSize = 700;
+            request.writeChecksumList = true;
+            return request;
+        });
 }
 
 TEST_F(Cut, ASourceThatChangesSizeFailsTheCutAndLeavesNoPiece)
@@ -763,22 +760,8 @@ TEST_F(Cut, WaitsForAnotherCutsNamingAndAStopEndsTheWait)
     for (const bool stop : {true, false}) {
         SCOPED_TRACE(stop ? "stopped while waiting" : "the lock let go");
         const auto before = testfiles::FolderSnapshot(dir.Dir());
-        // The other program's lock, held on a thread of its own (on
-        // Windows a thread that holds a lock takes it again).
-        std::mutex guard;
-        std::condition_variable changed;
-        bool held = false, release = false;
-        std::thread holder([&] {
-            std::optional<platform::FolderLock> lock = platform::FolderLock::Take(dir.Dir(), 10000);
-            std::unique_lock<std::mutex> hold(guard);
-            held = lock.has_value();
-            changed.notify_all();
-            changed.wait(hold, [&] { return release; });
-        });
-        {
-            std::unique_lock<std::mutex> wait(guard);
-            changed.wait(wait, [&] { return held; });
-        }
+        HeldFolderLock otherProgramsLock(dir.Dir());
+        ASSERT_TRUE(otherProgramsLock.Held());
         RecordingMonitor recorder;
         recorder.recordCalls = false;
         int waitingPumps = 0;
@@ -792,18 +775,11 @@ TEST_F(Cut, WaitsForAnotherCutsNamingAndAStopEndsTheWait)
             if (stop) {
                 StopRequested = true;
             } else {
-                const std::lock_guard<std::mutex> let(guard);
-                release = true;
-                changed.notify_all();
+                otherProgramsLock.LetGo();
             }
         };
         const Outcome outcome = ::Cut({path, dir.Dir(), 100, 3}, recorder);
-        {
-            const std::lock_guard<std::mutex> let(guard);
-            release = true;
-            changed.notify_all();
-        }
-        holder.join();
+        otherProgramsLock.LetGo();
         EXPECT_GE(waitingPumps, 3);
         // The wait is said, through the monitor, from its start to its end.
         EXPECT_EQ(recorder.folderWaits, (std::vector<std::string>{"begins " + dir.Dir(), "ends " + dir.Dir()}));

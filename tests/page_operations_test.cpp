@@ -7,44 +7,17 @@
 #include <filesystem>
 #include <functional>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <tlhelp32.h>
-#else
-#include <dirent.h>
-#endif
-
 #include "platform/errors.h"
 #include "naming/naming.h"
 #include "page_operations.h"
 #include "hashing/pass_hashing.h"
 #include "recording_monitor.h"
 #include "test_files.h"
+#include "thread_counts.h"
 
 namespace {
 
 using testfiles::TempDir;
-
-// The threads of this process, as the system lists them.
-int ThreadCount()
-{
-    int count = 0;
-#ifdef _WIN32
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-#else
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* task = readdir(tasks))
-            count += task->d_name[0] != '.';
-        closedir(tasks);
-    }
-#endif
-    return count;
-}
 
 class PageOperations : public testing::Test {
 protected:
@@ -154,7 +127,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
     testfiles::Write(dir / "v.bin", source);
     const TempDir set;
     ASSERT_TRUE(CutFile(dir / "v.bin", set.Dir(), 10000, 3, monitor));
-    const int before = ThreadCount();
+    const int before = testfiles::ThreadCount();
     ASSERT_GT(before, 0);
 
     struct Case {
@@ -197,15 +170,14 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         const TempDir output;
         RecordingMonitor recorder;
         recorder.recordCalls = false;
-        int during = 0;
-        int afterAct = -1;
+        ThreadCounts threads;
         recorder.onPump = [&](int pump) {
             if (pump == 2)
-                during = ThreadCount();
+                threads.during = testfiles::ThreadCount();
             if (pump == 3) {
                 c.act(c.restore ? work / "3v.bin.cut" : work / "v.bin");
                 if (std::string(c.name).find("session") != std::string::npos)
-                    afterAct = ThreadCount();
+                    threads.afterAct = testfiles::ThreadCount();
             }
         };
         bool done = false;
@@ -214,11 +186,7 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         else
             done = CutFile(work / "v.bin", output.Dir(), 10000, 3, recorder);
         EXPECT_EQ(done, c.done);
-        EXPECT_GE(during, before + 2);
-        if (afterAct >= 0) {
-            EXPECT_EQ(afterAct, before);
-        }
-        EXPECT_EQ(ThreadCount(), before);
+        threads.ExpectBackTo(before, 2);
     }
 }
 

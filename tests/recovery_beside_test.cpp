@@ -13,6 +13,7 @@
 #include "recovery/par2_set.h"
 #include "platform/platform.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "recovery/recovery_beside.h"
 #include "recovery_choices.h"
 #include "operations/restore.h"
@@ -24,14 +25,10 @@ using testfiles::TempDir;
 
 // "v.bin" of 300,003 bytes cut into 3 own pieces with its list and two
 // volumes of recovery data.
-void CutWithRecovery(const TempDir& dir)
+void CutVBin(const TempDir& dir)
 {
     testfiles::Write(dir / "v.bin", testfiles::Pattern(300003, 5));
-    CutRequest request(dir / "v.bin", dir.Dir(), kDefaultBlockSize, 3);
-    request.writeChecksumList = true;
-    request.recoverySlices = 2;
-    RecordingMonitor monitor;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(dir / "v.bin", dir.Dir(), 3, 2));
 }
 
 // The offset of the body of the first packet of a type ("RecvSlic",
@@ -78,7 +75,7 @@ TEST(RecoveryBeside, DamagedFilesAreFoundByAQuickLook)
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        CutWithRecovery(dir);
+        CutVBin(dir);
         const std::string path = dir / c.file;
         const std::size_t size = testfiles::Read(path).size();
         switch (c.damage) {
@@ -102,7 +99,7 @@ TEST(RecoveryBeside, DamagedFilesAreFoundByAQuickLook)
 TEST(RecoveryBeside, OnlyTheSetsOwnFamiliesAreLookedAt)
 {
     TempDir dir;
-    CutWithRecovery(dir);
+    CutVBin(dir);
     testfiles::Write(dir / "v.bin.cut.par2", "dañado");
     EXPECT_EQ(par2::DamagedRecoveryFilesBeside(dir / "1v.bin.cut"), std::vector<std::string>{dir / "v.bin.cut.par2"});
     // A set of another family carries no recovery data to look at; a file
@@ -119,7 +116,7 @@ TEST(RecoveryBeside, OnlyTheSetsOwnFamiliesAreLookedAt)
 TEST(RecoveryBeside, AnEmptyRecoveryFileIsDamagedToTheReader)
 {
     TempDir dir;
-    CutWithRecovery(dir);
+    CutVBin(dir);
     testfiles::Write(dir / "v.bin.cut.vol1+1.par2", "");
     const par2::ReadSet read =
         par2::ReadRecoverySet({dir / "v.bin.cut.par2", dir / "v.bin.cut.vol0+1.par2", dir / "v.bin.cut.vol1+1.par2"});
@@ -131,7 +128,7 @@ TEST(RecoveryBeside, TheRestoreOfAWholeSetCarriesTheDamagedFiles)
 {
     TempDir dir;
     TempDir out;
-    CutWithRecovery(dir);
+    CutVBin(dir);
     RecordingMonitor monitor;
     Outcome outcome = Restore(RestoreRequest(dir / "2v.bin.cut", out.Dir()), monitor);
     ASSERT_TRUE(outcome.Done());

@@ -6,10 +6,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// After windows.h.
-#include <tlhelp32.h>
 #else
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,11 +33,13 @@
 #include "platform/platform.h"
 #include "publishing/publication.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "operations/restore.h"
 #include "sets/set_checks.h"
 #include "sets/set_verdict.h"
 #include "sparse_files.h"
 #include "test_files.h"
+#include "thread_counts.h"
 
 namespace {
 
@@ -403,12 +402,7 @@ TEST(RecoveryAtTheRestore, RebuildsALostPieceAndStops)
     TempDir out;
     const std::string source = dir / "datos.bin";
     testfiles::Write(source, testfiles::Pattern(2500000, 4));
-    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, 4);
-    cut.writeChecksumList = true;
-    cut.recoverySlices = 1;
-    RecordingMonitor cutting;
-    cutting.recordCalls = false;
-    ASSERT_TRUE(Cut(cut, cutting).Done());
+    ASSERT_TRUE(CutWithRecovery(source, dir.Dir(), 4, 1));
     const std::string lost = dir / "3datos.bin.cut";
     platform::DeleteFileAt(lost);
     const auto pieces = testfiles::FolderSnapshot(dir.Dir());
@@ -438,12 +432,7 @@ std::string CutOwnSet(const TempDir& dir, bool withList, std::int32_t recovery)
 {
     const std::string source = dir / "datos.bin";
     testfiles::Write(source, testfiles::Pattern(2500000, 6));
-    CutRequest cut(source, dir.Dir(), kDefaultBlockSize, 4);
-    cut.writeChecksumList = withList;
-    cut.recoverySlices = recovery;
-    RecordingMonitor cutting;
-    cutting.recordCalls = false;
-    EXPECT_TRUE(Cut(cut, cutting).Done());
+    EXPECT_TRUE(CutWithRecovery(source, dir.Dir(), 4, recovery, withList));
     const std::string bytes = testfiles::Read(source);
     platform::DeleteFileAt(source);
     return bytes;
@@ -646,12 +635,7 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     const auto cut = [](const TempDir& where, std::uint32_t seed, bool withList, std::int32_t recovery) {
         const std::string source = where / "datos.bin";
         testfiles::Write(source, testfiles::Pattern(800000, seed));
-        CutRequest request(source, where.Dir(), kDefaultBlockSize, 4);
-        request.writeChecksumList = withList;
-        request.recoverySlices = recovery;
-        RecordingMonitor monitor;
-        monitor.recordCalls = false;
-        ASSERT_TRUE(Cut(request, monitor).Done());
+        ASSERT_TRUE(CutWithRecovery(source, where.Dir(), 4, recovery, withList));
     };
     cut(other, 11, false, 4);
     cut(dir, 12, true, 0);
@@ -805,27 +789,6 @@ TEST(RecoveryAtTheCut, MemoryFlatInThePiecesCount)
 }
 #endif
 
-// The threads of this process, as the system lists them.
-int ThreadCount()
-{
-    int count = 0;
-#ifdef _WIN32
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-#else
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* task = readdir(tasks))
-            count += task->d_name[0] != '.';
-        closedir(tasks);
-    }
-#endif
-    return count;
-}
-
 // The recovery data's threads beside the copy end and are joined on every
 // way out: the end, a stop, a failure of the copy, the end of the session
 // (EndEveryHashingPass, the program ending inside the copy); a stop or a
@@ -845,7 +808,7 @@ TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
         monitor.recordCalls = false;
         ASSERT_TRUE(Cut(request, monitor).Done());
     }
-    const int before = ThreadCount();
+    const int before = testfiles::ThreadCount();
     struct Case {
         const char* name;
         std::function<void()> act;  // at the pump of the second piece's copy
@@ -869,25 +832,20 @@ TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
         const auto earlier = testfiles::FolderSnapshot(dir.Dir());
         RecordingMonitor monitor;
         monitor.recordCalls = false;
-        int during = 0;
-        int afterAct = -1;
+        ThreadCounts threads;
         // A pump a block: 5000-byte blocks, about 210 a piece.
         monitor.onPump = [&](int pump) {
             if (pump != 300)
                 return;
-            during = ThreadCount();
+            threads.during = testfiles::ThreadCount();
             c.act();
             if (std::string(c.name).find("session") != std::string::npos)
-                afterAct = ThreadCount();
+                threads.afterAct = testfiles::ThreadCount();
         };
         const Outcome outcome = Cut(request, monitor);
         StopRequested = false;
         EXPECT_EQ(outcome.Done(), c.done) << outcome.message;
-        EXPECT_GE(during, before + 3);  // the hashers and the adders
-        if (afterAct >= 0) {
-            EXPECT_EQ(afterAct, before);
-        }
-        EXPECT_EQ(ThreadCount(), before);
+        threads.ExpectBackTo(before, 3);  // the hashers and the adders
         if (!c.done) {
             auto after = testfiles::FolderSnapshot(dir.Dir());
             after.erase("datos.bin");

@@ -12,6 +12,7 @@
 #include "recovery/par2_writer.h"
 #include "recording_monitor.h"
 #include "operations/restore.h"
+#include "recovery_cut.h"
 #include "restore_fields.h"
 #include "test_files.h"
 
@@ -74,12 +75,7 @@ TEST_F(Survey, SaysWhatRecoveryDataWillRebuild)
 {
     const std::string source = dir / "datos.bin";
     testfiles::Write(source, std::string(400000, 'd'));
-    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 4);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    monitor.recordCalls = false;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(source, dir.Dir(), 4, 1));
     platform::DeleteFileAt(dir / "3datos.bin.cut");
     SurveyPieces(dir / "1datos.bin.cut", fields);
     EXPECT_EQ(fields.StaticText10.caption, "\"datos.bin\" dividido en 4 partes, se reconstruirán \"3datos.bin.cut\"");

@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
 #else
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -167,6 +169,26 @@ inline long OpenHandleCount()
         ++count;
     return count;
 #endif
+}
+
+// The threads of this process, as the system lists them.
+inline int ThreadCount()
+{
+    int count = 0;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+#else
+    std::error_code error;
+    for (std::filesystem::directory_iterator task("/proc/self/task", error), end; !error && task != end;
+         task.increment(error))
+        ++count;
+#endif
+    return count;
 }
 
 // Makes a file present but impossible to open while it lives: under Windows

@@ -7,16 +7,7 @@
 # pieces, and re-cuts that leave exactly the new set.
 #   by_size_check.sh PROGRAM [LOADER]   (LOADER: Wine, for the Windows build)
 set -uo pipefail
-program=$1
-loader=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() {
-    echo "FAILED: $*" >&2
-    exit 1
-}
-run() { ${loader:+"$loader"} "$program" "$@" >run.out 2>&1; }
+source "$(dirname "$0")/check_lib.sh"
 # The names of the folder, one a line, sorted.
 names() { (cd "$1" && ls -A | LC_ALL=C sort); }
 mtime() { stat -c %Y "$1"; }

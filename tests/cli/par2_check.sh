@@ -6,15 +6,19 @@
 # the pieces named; a re-cut replaces the recovery files with the set.
 #   par2_check.sh PROGRAM [LOADER]   (LOADER: Wine, for the Windows build)
 set -uo pipefail
-program=$1
-loader=${2:-}
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() { echo "FAILED: $*" >&2; exit 1; }
-run() { ${loader:+"$loader"} "$program" "$@" >run.out 2>&1; }
+source "$(dirname "$0")/check_lib.sh"
 # par2 on one thread: its threads spin on a busy machine.
 par2q() { par2 "$1" -q -t1 "${@:2}" >par2.out 2>&1; }
+
+# restaurar PIECE into a fresh out/, which then holds data.bin with ORIGINAL's
+# bytes, and the output names REBUILT as rebuilt from the recovery data.
+#   restores_rebuilding PIECE ORIGINAL REBUILT WHAT   (WHAT: the case, for a failure)
+restores_rebuilding() {
+    rm -rf out && mkdir out
+    run restaurar "$1" -o out || fail "restaurar $4: $(cat run.out)"
+    cmp -s out/data.bin "$2" || fail "$4: the restored file is not the original"
+    grep -q "Reconstruida con los datos de recuperación: $3" run.out || fail "$4: $(cat run.out)"
+}
 
 name="mi vídeo.avi"
 piece() { echo "$1$name.cut"; }
@@ -210,10 +214,7 @@ head -c 300000 /dev/urandom >numbered/data.bin
     par2q create -r40 theirs.par2 data.bin.001 data.bin.002 data.bin.003) || fail "par2 create of a .001 set"
 mv numbered/data.bin numbered.bin
 rm numbered/data.bin.002
-rm -rf out && mkdir out
-run restaurar numbered/data.bin.001 -o out || fail "restaurar a .001 set with a slice lost: $(cat run.out)"
-cmp -s out/data.bin numbered.bin || fail "the .001 set restored with a slice lost"
-grep -q "Reconstruida con los datos de recuperación: data.bin.002" run.out || fail "the .001 restore: $(cat run.out)"
+restores_rebuilding numbered/data.bin.001 numbered.bin data.bin.002 "a .001 set with a slice lost"
 
 # A numbered set of our own cut by size with -r 1 (its list, its .crc file):
 # par2 verifies it; its last slice, shorter than the others, lost and rebuilt
@@ -224,10 +225,7 @@ head -c 250001 /dev/urandom >sized/data.bin
 (cd sized && par2q verify data.bin.cut.par2) || fail "par2 verify of a set cut by size: $(cat sized/par2.out)"
 mv sized/data.bin sized.bin
 rm sized/data.bin.003
-rm -rf out && mkdir out
-run restaurar sized/data.bin.001 -o out || fail "restaurar a set cut by size with its last slice lost: $(cat run.out)"
-cmp -s out/data.bin sized.bin || fail "the set cut by size restored with its last slice lost"
-grep -q "Reconstruida con los datos de recuperación: data.bin.003" run.out || fail "the sized restore: $(cat run.out)"
+restores_rebuilding sized/data.bin.001 sized.bin data.bin.003 "a set cut by size with its last slice lost"
 grep -q "Restaurado con éxito" run.out || fail "the sized restore did not say 'con éxito': $(cat run.out)"
 printf 'X' | dd of=sized/data.bin.002 bs=1 seek=5000 conv=notrunc status=none
 rm -rf out && mkdir out

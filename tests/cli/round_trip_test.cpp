@@ -32,6 +32,14 @@ std::string In(const std::string& dir, const std::string& name)
     return dir + kSep + name;
 }
 
+// The words of a set in `dir` whose piece `missing` is missing while a later
+// piece, `later`, is there.
+std::string GapIn(const std::string& dir, const std::string& missing, const std::string& later)
+{
+    return "Falta la parte \"" + In(dir, missing) + "\", pero existe la parte posterior \"" + In(dir, later) +
+           "\": el archivo no se puede restaurar completo.";
+}
+
 // The plain files of a folder with their bytes.
 std::map<std::string, std::string> FilesIn(const std::string& dir)
 {
@@ -556,18 +564,14 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                            "Parte 2: 2video.avi.cut (1000000 bytes)\n"
                            "Primera parte que falta: 3video.avi.cut\n");
     // The same verdict as the restore's, in the same words.
-    EXPECT_EQ(gap.err, Complaint("Falta la parte \"" + In(dir.Dir(), "3video.avi.cut") +
-                                 "\", pero existe la parte posterior \"" + In(dir.Dir(), "4video.avi.cut") +
-                                 "\": el archivo no se puede restaurar completo."));
+    EXPECT_EQ(gap.err, Complaint(GapIn(dir.Dir(), "3video.avi.cut", "4video.avi.cut")));
 
     // The restore refuses the set, naming both pieces, and writes nothing.
     const testfiles::TempDir out;
     const Result refused = RunCli({"restaurar", "1video.avi.cut", "-o", out.Dir()}, dir.Dir());
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, Complaint("Error en archivos: Falta la parte \"" + In(dir.Dir(), "3video.avi.cut") +
-                                     "\", pero existe la parte posterior \"" + In(dir.Dir(), "4video.avi.cut") +
-                                     "\": el archivo no se puede restaurar completo."));
+    EXPECT_EQ(refused.err, Complaint("Error en archivos: " + GapIn(dir.Dir(), "3video.avi.cut", "4video.avi.cut")));
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(out.Dir())));
 
     // Without its first piece the set is shown empty, and said to be unusable.
@@ -579,9 +583,7 @@ TEST(RoundTrip, ExamineShowsWhatTheRestorePageShows)
                          "Tamaño restaurado: 0 KB (0 MB)\n"
                          "Partes a utilizar para restaurar: \"video.avi\" dividido en 0 partes\n"
                          "Primera parte que falta: 1video.avi.cut\n");
-    EXPECT_EQ(empty.err, Complaint("Falta la parte \"" + In(dir.Dir(), "1video.avi.cut") +
-                                   "\", pero existe la parte posterior \"" + In(dir.Dir(), "2video.avi.cut") +
-                                   "\": el archivo no se puede restaurar completo."));
+    EXPECT_EQ(empty.err, Complaint(GapIn(dir.Dir(), "1video.avi.cut", "2video.avi.cut")));
 }
 
 // A name in any script, given on the command line, cut, examined and

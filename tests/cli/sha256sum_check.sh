@@ -4,13 +4,7 @@
 # changed byte fails both sha256sum and the restore.
 #   sha256sum_check.sh PROGRAM [LOADER]   (LOADER: Wine, for the Windows build)
 set -uo pipefail
-program=$1
-loader=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail() { echo "FAILED: $*" >&2; exit 1; }
-run() { ${loader:+"$loader"} "$program" "$@" >run.out 2>&1; }
+source "$(dirname "$0")/check_lib.sh"
 
 head -c 2500000 /dev/urandom >"mi vídeo.avi"
 run cortar "mi vídeo.avi" -n 3 || fail "cortar: $(cat run.out)"

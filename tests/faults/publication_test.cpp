@@ -5,14 +5,11 @@
 // of running ones kept.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,6 +20,7 @@
 
 #include "fault_checks.h"
 #include "outcome_words.h"
+#include "held_folder_lock.h"
 #include "publishing/publication.h"
 
 namespace {
@@ -371,27 +369,8 @@ TEST_F(Publishing, ARestoreWaitsForTheFoldersLockAndAStopThereKeepsTheEarlierFil
         SCOPED_TRACE(stop ? "stopped while waiting" : "the lock let go");
         const TempDir out;
         testfiles::Write(out / "video.avi", "an earlier video.avi");
-        // The other program's lock, held on a thread of its own (on Windows
-        // a thread that holds a lock takes it again).
-        std::mutex guard;
-        std::condition_variable changed;
-        bool held = false, release = false;
-        const auto letGo = [&] {
-            const std::lock_guard<std::mutex> let(guard);
-            release = true;
-            changed.notify_all();
-        };
-        std::thread holder([&] {
-            std::optional<platform::FolderLock> lock = platform::FolderLock::Take(out.Dir(), 10000);
-            std::unique_lock<std::mutex> hold(guard);
-            held = lock.has_value();
-            changed.notify_all();
-            changed.wait(hold, [&] { return release; });
-        });
-        {
-            std::unique_lock<std::mutex> wait(guard);
-            changed.wait(wait, [&] { return held; });
-        }
+        HeldFolderLock otherProgramsLock(out.Dir());
+        ASSERT_TRUE(otherProgramsLock.Held());
         RecordingMonitor monitor;
         int waitingPumps = 0;
         monitor.onPump = [&](int) {
@@ -402,12 +381,11 @@ TEST_F(Publishing, ARestoreWaitsForTheFoldersLockAndAStopThereKeepsTheEarlierFil
                 if (stop)
                     StopRequested = true;
                 else
-                    letGo();
+                    otherProgramsLock.LetGo();
             }
         };
         const Outcome outcome = Restore({pieces / "1video.avi.cut", out.Dir()}, monitor);
-        letGo();
-        holder.join();
+        otherProgramsLock.LetGo();
         EXPECT_GE(waitingPumps, 8);
         if (stop) {
             EXPECT_TRUE(outcome.Stopped()) << outcome.message;

@@ -9,6 +9,7 @@
 set -uo pipefail
 package=$1 version=$2 test_program=$3 wine=$4 arch=$5 images=$6
 fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/../fresh_prefix.sh"
 
 if [ "$arch" != i686 ]; then
     echo "SKIPPED: the installer is a 32-bit program, and this Wine runs 64-bit programs only"
@@ -75,15 +76,7 @@ for program in talvador.exe talvador-cli.exe; do
     done
 done
 
-# A fresh prefix: a copy of the one that the test command's start made, as
-# wineboot left it, or else made here with wineboot.
-fresh=${TALVADOR_FRESH_PREFIX:-}
-if [ -n "$fresh" ] && [ -f "$fresh/system.reg" ]; then
-    cp -a "$fresh" "$WINEPREFIX" || fail "cannot copy $fresh"
-else
-    "$wine" wineboot -i >/dev/null 2>&1
-    "$wineserver" -w
-fi
+make_fresh_prefix
 # The user's Desktop, Documents... are links to the Unix home: folders of
 # the prefix instead, so that the test sees and touches nothing outside it.
 find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do

@@ -17,21 +17,6 @@ namespace {
 
 using namespace pages;
 
-// The size typed as the keyboard types it into the box's edit.
-void TypeSize(const std::string& text)
-{
-    toolkit::ComboBox& box = *Form1->ComboBox1;
-    const HWND edit = box.EditHandle();
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
-    SendMessageW(edit, WM_KEYUP, VK_DELETE, 0xC0000001);
-    for (const char c : text)
-        SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
-    Application.ProcessMessages();
-    ASSERT_EQ(box.Text(), text);
-}
-
 // The list's entry `index` picked with the Down key, as the keyboard picks it.
 void PickPreset(int index)
 {
@@ -133,9 +118,7 @@ TEST_F(CutBySize, ATypedSizeShowsItsCountAndCuts)
     EXPECT_TRUE(testfiles::Exists(JoinPath(p.pieceDir, "datos.bin.sha256")));
 
     // The restore page takes the set from its last piece, checked by its list.
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "datos.bin.005"));
+    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "datos.bin.005"));
     EXPECT_EQ(Form1->StaticText9->Caption(), "datos.bin");
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
@@ -146,18 +129,11 @@ TEST_F(CutBySize, ATypedSizeShowsItsCountAndCuts)
 TEST_F(CutBySize, ASizeThatIsNoneIsSaidAndCutsNothing)
 {
     const Paths p;
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
+    ChooseCutFiles(p.pieceDir, p.source);
     TypeSize("mucho");
     EXPECT_EQ(Form1->StaticText11->Caption(), "Tamaño no válido");
     TypeSize("12 Q");
-    std::string boxText;
-    driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
-                       [&](HWND box) {
-                           boxText = driver::StaticTexts(box);
-                           PostMessageW(box, WM_COMMAND, IDOK, 0);
-                       });
+    const std::string boxText = ErrorBoxText([] { driver::Click(Form1->SpeedButton3->Handle()); });
     EXPECT_NE(boxText.find("\"12 Q\" no es un tamaño de pieza"), std::string::npos) << boxText;
     EXPECT_TRUE(testfiles::FolderSnapshot(p.pieceDir).empty());
 }

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "real_pointer.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "test_files.h"
 
 namespace {
@@ -102,20 +103,6 @@ void PickRecovery(int index)
         << "the entry was not picked";
 }
 
-// The size typed into ComboBox1's edit, as the keyboard types it.
-void TypeSize(const std::string& text)
-{
-    const HWND edit = Form1->ComboBox1->EditHandle();
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
-    SendMessageW(edit, WM_KEYUP, VK_DELETE, 0xC0000001);
-    for (const char c : text)
-        SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
-    Application.ProcessMessages();
-    ASSERT_EQ(Form1->ComboBox1->Text(), text);
-}
-
 std::vector<std::string> Names(const std::string& dir)
 {
     std::vector<std::string> names;
@@ -136,9 +123,7 @@ protected:
     // The restore page's restore of the set of `piece` into `outDir`.
     static void Restore(const std::string& piece, const std::string& outDir)
     {
-        driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, outDir);
-        ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece);
+        ChooseRestoreFiles(outDir, piece);
         ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     }
 };
@@ -169,9 +154,7 @@ TEST_F(CutRecovery, TheListOffersNoneAndOneAndTwoPiecesWithNoneChosen)
 TEST_F(CutRecovery, ACutWithOnePieceOfRecoveryPassesPar2AndRebuildsALostPiece)
 {
     const Paths p;  // datos.bin, 30000 bytes
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
+    ChooseCutFiles(p.pieceDir, p.source);
     SendMessageW(Form1->SpinEdit1->Handle(), WM_KEYDOWN, VK_UP, 1);  // 3 pieces
     ASSERT_EQ(Form1->SpinEdit1->Value(), 3);
     PickRecovery(1);
@@ -190,25 +173,15 @@ TEST_F(CutRecovery, ACutWithOnePieceOfRecoveryPassesPar2AndRebuildsALostPiece)
 
     // A piece deleted: the restore page says what it will rebuild, and
     // after the click what it rebuilt.
-    const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
-    std::filesystem::remove(testfiles::FsPath(lost));
-    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
-    Restore(JoinPath(p.pieceDir, "3datos.bin.cut"), p.outDir);
-    EXPECT_EQ(Form1->StaticText10->Caption(),
-              "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
-    driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
-    EXPECT_EQ(driver::StatusText(0), "Reconstruida: 2datos.bin.cut");
-    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
-    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+    ExpectARestoreThatRebuilds(p, "2datos.bin.cut", JoinPath(p.pieceDir, "3datos.bin.cut"),
+                               "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"",
+                               "Reconstruida: 2datos.bin.cut");
 }
 
 TEST_F(CutRecovery, ACutBySizeWithTwoPiecesOfRecoveryPassesPar2AndRebuildsTwoLostPieces)
 {
     const Paths p;
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
+    ChooseCutFiles(p.pieceDir, p.source);
     TypeSize("7K");  // 5 pieces, the last 1328 bytes
     PickRecovery(2);
     EXPECT_EQ(driver::WindowText(Form1->ComboBox2->Handle()), "2 piezas");
@@ -232,17 +205,10 @@ TEST_F(CutRecovery, ACutBySizeWithTwoPiecesOfRecoveryPassesPar2AndRebuildsTwoLos
 TEST_F(CutRecovery, MoreRecoveryThanPiecesIsRefusedAndNoneCutsAsBefore)
 {
     const Paths p;
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
+    ChooseCutFiles(p.pieceDir, p.source);
     TypeSize("100K");  // one piece
     PickRecovery(2);
-    std::string boxText;
-    driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
-                       [&](HWND box) {
-                           boxText = driver::StaticTexts(box);
-                           PostMessageW(box, WM_COMMAND, IDOK, 0);
-                       });
+    const std::string boxText = ErrorBoxText([] { driver::Click(Form1->SpeedButton3->Handle()); });
     EXPECT_NE(boxText.find("\"datos.bin\": con 1 pieza no pueden perderse 2 (en \"Recuperación\", de \"Ninguna\" a \"1 "
                            "pieza\")"),
               std::string::npos)
@@ -270,11 +236,7 @@ TEST_F(CutRecovery, MoreRecoveryThanPiecesIsRefusedAndNoneCutsAsBefore)
 TEST_F(CutRecovery, ADamagedRecoveryFileBesideAWholeSetIsNotedAtTheRestore)
 {
     const Paths p;
-    CutRequest request(p.source, p.pieceDir, kDefaultBlockSize, 3);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(p.source, p.pieceDir, 3, 1));
     testfiles::Write(JoinPath(p.pieceDir, "datos.bin.cut.par2"), testfiles::Pattern(100, 7));
 
     Restore(JoinPath(p.pieceDir, "1datos.bin.cut"), p.outDir);

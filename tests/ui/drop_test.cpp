@@ -181,17 +181,11 @@ TEST_F(PagesTest, AFileDroppedThatCannotBeOpenedShowsTheErrorBoxAndChangesNothin
     const testfiles::Unopenable holder(held);
     ASSERT_TRUE(holder.Ok());
     const WindowState before = ReadWindow();
-    std::string box;
     HDROP drop = nullptr;
-    driver::WhileModal(
-        [&] {
-            drop = PostDrop({held});
-            Application.ProcessMessages();
-        },
-        [&](HWND errorBox) {
-            box = driver::StaticTexts(errorBox);
-            PostMessageW(errorBox, WM_COMMAND, IDOK, 0);
-        });
+    const std::string box = ErrorBoxText([&] {
+        drop = PostDrop({held});
+        Application.ProcessMessages();
+    });
     EXPECT_NE(box.find(held), std::string::npos) << box;
     EXPECT_TRUE(ReadWindow() == before);
     EXPECT_TRUE(Released(drop));

@@ -170,6 +170,55 @@ inline void ResetCutPage()
     driver::ClickTab(f.PageControl1->Handle(), 0);
 }
 
+// The cut page from its start: the folder of the pieces and the file to cut
+// chosen through the dialogs.
+inline void ChooseCutFiles(const std::string& pieceDir, const std::string& source)
+{
+    ResetCutPage();
+    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, pieceDir);
+    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, source);
+}
+
+// The size typed into ComboBox1's edit, as the keyboard types it.
+inline void TypeSize(const std::string& text)
+{
+    const HWND edit = Form1->ComboBox1->EditHandle();
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+    SendMessageW(edit, WM_KEYUP, VK_DELETE, 0xC0000001);
+    for (const char c : text)
+        SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+    Application.ProcessMessages();
+    ASSERT_EQ(Form1->ComboBox1->Text(), text);
+}
+
+// --- the restore page -------------------------------------------------------
+
+// The restore page shown, the folder of the restored file and the piece
+// chosen through the dialogs.
+inline void ChooseRestoreFiles(const std::string& outDir, const std::string& piece)
+{
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, outDir);
+    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, piece);
+}
+
+// --- the error box ----------------------------------------------------------
+
+// The text of the error box that `opening` opens, the box answered with OK.
+inline std::string ErrorBoxText(const std::function<void()>& opening)
+{
+    std::string text;
+    driver::WhileModal(opening, [&](HWND box) {
+        text = driver::StaticTexts(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    return text;
+}
+
+// --- the folders of a test --------------------------------------------------
+
 struct Paths {
     const testfiles::TempDir sourceFolder{"src"}, pieceFolder{"pieces"}, outFolder{"out"};
     std::string sourceDir = sourceFolder.Dir();
@@ -183,5 +232,25 @@ struct Paths {
         SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
     }
 };
+
+// The restore page's restore of the set in `p.pieceDir` with its piece
+// `lost` deleted, which its recovery data rebuilds: from the piece `chosen`
+// into `p.outDir`, the survey saying `survey` before the click and the
+// status bar `rebuilt` after it; the restored file is the source's bytes
+// and nothing is written among the pieces.
+inline void ExpectARestoreThatRebuilds(const Paths& p, const std::string& lost, const std::string& chosen,
+                                       const std::string& survey, const std::string& rebuilt)
+{
+    std::filesystem::remove(testfiles::FsPath(JoinPath(p.pieceDir, lost)));
+    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
+    ChooseRestoreFiles(p.outDir, chosen);
+    EXPECT_EQ(Form1->StaticText10->Caption(), survey);
+    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
+    driver::Click(Form1->SpeedButton8->Handle());
+    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
+    EXPECT_EQ(driver::StatusText(0), rebuilt);
+    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
+    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+}
 
 }  // namespace pages

@@ -15,6 +15,7 @@
 #include "naming/naming.h"
 #include "page_helpers.h"
 #include "recording_monitor.h"
+#include "recovery_cut.h"
 #include "sparse_files.h"
 #include "test_files.h"
 #include "toolkit/application.h"
@@ -97,12 +98,7 @@ TEST_F(PagesTest, CutPageEnabledStatesFollowTheChoicesAndTheCut)
              dir(x);
              ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, gone);
              platform::DeleteFileAt(gone);
-             std::string box;
-             driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
-                                [&](HWND dialog) {
-                                    box = driver::StaticTexts(dialog);
-                                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                                });
+             const std::string box = ErrorBoxText([] { driver::Click(Form1->SpeedButton3->Handle()); });
              EXPECT_NE(box.find("borrado.bin"), std::string::npos) << box;
              EXPECT_EQ(CutPageStates(), running);
              EXPECT_EQ(driver::StatusText(0), "");
@@ -130,9 +126,7 @@ TEST_F(PagesTest, CutPageEnabledStatesFollowTheChoicesAndTheCut)
 // Directory and file set as the page's handlers leave them.
 void PrepareCut(const Paths& p)
 {
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, p.source);
+    ChooseCutFiles(p.pieceDir, p.source);
     ASSERT_TRUE(Form1->SpeedButton3->Enabled());
 }
 
@@ -148,9 +142,7 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
     const std::string firstPiece = JoinPath(p.pieceDir, "1datos.bin.cut");
     ASSERT_TRUE(testfiles::Exists(firstPiece));
 
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, firstPiece);
+    ChooseRestoreFiles(p.outDir, firstPiece);
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
@@ -168,28 +160,13 @@ TEST_F(PagesTest, CutThenRestoreGiveBackTheSource)
 TEST_F(PagesTest, RestoreRebuildsALostPieceFromRecoveryData)
 {
     const Paths p;
-    CutRequest request(p.source, p.pieceDir, kDefaultBlockSize, 3);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    ASSERT_TRUE(Cut(request, monitor).Done());
-    const std::string lost = JoinPath(p.pieceDir, "2datos.bin.cut");
-    std::filesystem::remove(testfiles::FsPath(lost));
-    const auto pieces = testfiles::FolderSnapshot(p.pieceDir);
-
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
-    // Before the click, the survey says what the restore will rebuild.
-    EXPECT_EQ(Form1->StaticText10->Caption(),
-              "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"");
-    ASSERT_TRUE(Form1->SpeedButton8->Enabled());
-    driver::Click(Form1->SpeedButton8->Handle());
-    EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
-    EXPECT_EQ(driver::StatusText(0), "Reconstruida: 2datos.bin.cut");
-    EXPECT_TRUE(testfiles::Read(JoinPath(p.outDir, "datos.bin")) == testfiles::Read(p.source));
-    // Nothing was written among the pieces.
-    EXPECT_EQ(testfiles::FolderSnapshot(p.pieceDir), pieces);
+    ASSERT_TRUE(CutWithRecovery(p.source, p.pieceDir, 3, 1));
+    // Piece 2 deleted: before the click, the survey says what the restore
+    // will rebuild; after it, what it rebuilt; nothing is written among the
+    // pieces.
+    ExpectARestoreThatRebuilds(p, "2datos.bin.cut", JoinPath(p.pieceDir, "1datos.bin.cut"),
+                               "\"datos.bin\" dividido en 3 partes, se reconstruirán \"2datos.bin.cut\"",
+                               "Reconstruida: 2datos.bin.cut");
 }
 
 TEST_F(PagesTest, StopDuringACutCancelsIt)
@@ -210,9 +187,7 @@ TEST_F(PagesTest, ASecondOperationDuringACutIsRefused)
     PrepareCut(p);
     // A restore ready to run, from pieces of an earlier cut.
     driver::Click(Form1->SpeedButton3->Handle());
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
+    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "1datos.bin.cut"));
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     const std::string restored = JoinPath(p.outDir, "datos.bin");
     std::filesystem::remove(std::filesystem::u8path(restored));
@@ -247,9 +222,7 @@ TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
                                     {kSize - 4096, testfiles::Pattern(4096, 4)}};
     testfiles::MakeSparse(big, kSize, marks);
 
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, p.pieceDir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, big);
+    ChooseCutFiles(p.pieceDir, big);
     EXPECT_EQ(Form1->StaticText3->Caption(), "2.09722E6 KB");
     EXPECT_EQ(Form1->StaticText3->Hint(), "2049 MB");
     EXPECT_EQ(Form1->StaticText11->Caption(), "1.04861E6 KB");
@@ -273,9 +246,7 @@ TEST_F(PagesTest, AFilePast2GBIsCutAndRestoredFromALaterPiece)
     std::filesystem::remove(std::filesystem::u8path(big));
     driver::Click(Form1->CheckBox1->Handle());
 
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
+    ChooseRestoreFiles(p.outDir, second);
     EXPECT_EQ(Form1->StaticText8->Caption(), "2097216 KB");
     ASSERT_TRUE(Form1->SpeedButton8->Enabled());
     driver::Click(Form1->SpeedButton8->Handle());

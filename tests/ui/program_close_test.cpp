@@ -106,21 +106,11 @@ TEST(Program, AClosingDuringACutWaitsForTheCutToFinish)
         for (const char* piece : {"\\1lento.bin.cut", "\\2lento.bin.cut"})
             DeleteFileW(platform::Wide(dir + piece).c_str());
         remote::Running running;
-        remote::Start(remote::gProgram, running);
-        ASSERT_NE(running.window, nullptr);
+        ASSERT_TRUE(remote::StartWithPage(running, 0, dir, source));
         const HWND w = running.window;
-        const char cut[] = "Cortar archivo";
-        ASSERT_TRUE(remote::ChooseFolder(running, remote::Find(w, "Button", "Directorio...").at(0),
-                                         remote::ChildAt(w, cut, 128, 40), dir));
-        ASSERT_TRUE(remote::ChooseFile(running, remote::Find(w, "Button", "Archivo...").at(0),
-                                       remote::ChildAt(w, cut, 128, 96), source));
         // Blocks of one byte: the cut lasts long enough to be closed during it.
-        const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
-        posted::Key(track, VK_HOME);
-        ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
-        const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-        posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
-        ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+        ASSERT_TRUE(remote::ChooseOneByteBlocks(w));
+        ASSERT_TRUE(remote::StartOperation(w, 0));
         way.close(w);
         EXPECT_EQ(remote::ExitCode(running, 120000), 0);
         EXPECT_TRUE(testfiles::Read(dir + "\\1lento.bin.cut") + testfiles::Read(dir + "\\2lento.bin.cut") == bytes);
@@ -144,13 +134,9 @@ TEST(Program, AClosingDuringARestoreWaitsForTheRestoreToFinish)
     }
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 1, out, dir + "\\1grande.bin.cut"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 1, out, dir + "\\1grande.bin.cut"));
-    const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
-    posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
-    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::StartOperation(w, 1));
     PostMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_EQ(remote::ExitCode(running, 120000), 0);
     EXPECT_TRUE(testfiles::Read(out + "\\grande.bin") == expected);

@@ -367,4 +367,32 @@ inline bool ChoosePage(const Running& running, int page, const std::string& fold
            ChooseFile(running, Find(w, "Button", "Archivo...").at(page), ChildAt(w, caption, 128, 96), file);
 }
 
+// The program started and one of its pages prepared by ChoosePage: true
+// once its window is there and the page's folder and file are chosen.
+inline bool StartWithPage(Running& running, int page, const std::string& folder, const std::string& file)
+{
+    Start(gProgram, running);
+    return running.window != nullptr && ChoosePage(running, page, folder, file);
+}
+
+// The cut page's block made one byte, its least (its bar keyed to its
+// start): a cut then lasts long enough to act during it. True once the bar
+// is there.
+inline bool ChooseOneByteBlocks(HWND w)
+{
+    const HWND track = Find(w, TRACKBAR_CLASSA).at(0);
+    posted::Key(track, VK_HOME);
+    return WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; });
+}
+
+// The operation of a page prepared by ChoosePage started with its button
+// (the cut on page 0, the restore on page 1): true once the page's Stop
+// button is enabled, the operation running.
+inline bool StartOperation(HWND w, int page)
+{
+    const HWND stop = Find(w, "Button", "Stop!").at(page);
+    posted::Click(Find(w, "Button", page == 0 ? kDivideCaption : kRestoreCaption).at(0));
+    return WaitUntilEnabled(stop);
+}
+
 }  // namespace remote

@@ -154,11 +154,7 @@ TEST_F(PagesTest, RestorePageEnabledStatesFollowTheChoicesAndTheRun)
              ChoosePiece(s);
              std::filesystem::remove(std::filesystem::u8path(gone));
              // The box says where: the folder that is gone.
-             std::string box;
-             driver::WhileModal(Restore, [&](HWND dialog) {
-                 box = driver::StaticTexts(dialog);
-                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-             });
+             const std::string box = ErrorBoxText(Restore);
              EXPECT_NE(box.find(gone), std::string::npos) << box;
              EXPECT_EQ(driver::StatusText(1), "Error en archivos");
              return RestorePageStates();
@@ -272,13 +268,8 @@ TEST_F(PagesTest, ATabChangeDuringARunClearsThePanelsAndTheRunFinishes)
 {
     const PieceSet set;
     const TabChangeCase cases[] = {
-        {"a cut", 0,
-         [](const PieceSet& s) {
-             ResetCutPage();
-             ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, s.paths.outDir);
-             ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, s.paths.source);
-         },
-         &TForm1::SpeedButton3, "Archivo talvado con exito",
+        {"a cut", 0, [](const PieceSet& s) { ChooseCutFiles(s.paths.outDir, s.paths.source); }, &TForm1::SpeedButton3,
+         "Archivo talvado con exito",
          [](const PieceSet& s) {
              std::string joined;
              for (int number = 1; number <= Form1->SpinEdit1->Value(); ++number)

@@ -161,6 +161,31 @@ SIZE Extent(HWND window, const std::wstring& text)
     return extent;
 }
 
+// The text of entry `index` of a combo box's list.
+std::wstring ItemText(HWND box, LRESULT index)
+{
+    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<size_t>(length));
+    return item;
+}
+
+// Every entry of a combo box's list, in the font of `shownIn` (the window
+// that shows the pick), within `width` by `height` pixels and no smaller
+// than a text to read.
+void ExpectEntriesFit(HWND box, HWND shownIn, LONG width, LONG height, int dpi)
+{
+    const LRESULT entries = SendMessageW(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < entries; ++i) {
+        SCOPED_TRACE(i);
+        const SIZE extent = Extent(shownIn, ItemText(box, i));
+        EXPECT_LE(extent.cx, width);
+        EXPECT_LE(extent.cy, height);
+        EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
+    }
+}
+
 void ExpectTextsFit(int dpi)
 {
     for (const Text& text : kTexts) {
@@ -189,17 +214,7 @@ void ExpectTextsFit(int dpi)
     GetClientRect(edit, &editClient);
     const LRESULT items = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     EXPECT_EQ(items, 4);
-    for (LRESULT i = 0; i < items; ++i) {
-        const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
-        item.resize(static_cast<size_t>(length));
-        SCOPED_TRACE(i);
-        const SIZE extent = Extent(edit, item);
-        EXPECT_LE(extent.cx, editClient.right);
-        EXPECT_LE(extent.cy, editClient.bottom);
-        EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
-    }
+    ExpectEntriesFit(combo, edit, editClient.right, editClient.bottom, dpi);
     // The recovery choices, each within the field where the list without an
     // edit shows its pick, beside the arrow.
     const HWND list = Form1->ComboBox2->Handle();
@@ -210,17 +225,7 @@ void ExpectTextsFit(int dpi)
     EXPECT_LE(info.rcItem.right, info.rcButton.left);
     const LRESULT choices = SendMessageW(list, CB_GETCOUNT, 0, 0);
     EXPECT_EQ(choices, 3);
-    for (LRESULT i = 0; i < choices; ++i) {
-        const LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-        SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
-        item.resize(static_cast<size_t>(length));
-        SCOPED_TRACE(i);
-        const SIZE extent = Extent(list, item);
-        EXPECT_LE(extent.cx, info.rcItem.right - info.rcItem.left);
-        EXPECT_LE(extent.cy, info.rcItem.bottom - info.rcItem.top);
-        EXPECT_GE(extent.cy, Scaled(10, dpi)) << "the font is too small to read";
-    }
+    ExpectEntriesFit(list, list, info.rcItem.right - info.rcItem.left, info.rcItem.bottom - info.rcItem.top, dpi);
     // The web labels' words, each on its line, within their labels.
     for (const toolkit::Control* label : {Form1->VrWebLabel1, Form1->VrWebLabel2}) {
         RECT client;

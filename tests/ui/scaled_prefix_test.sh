@@ -15,6 +15,7 @@ shift 3
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 source "$(dirname "$0")/../../scripts/lib.sh"
+source "$(dirname "$0")/../fresh_prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scaled-prefix.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
@@ -23,13 +24,7 @@ XVFB_PID=
 trap '"$wineserver" -k 2>/dev/null; [ -z "$XVFB_PID" ] || kill "$XVFB_PID"; rm -rf "$work"' EXIT
 TALVADOR_SCREEN=2560x1600x24 start_virtual_display || fail "no virtual display"
 
-fresh=${TALVADOR_FRESH_PREFIX:-}
-if [ -n "$fresh" ] && [ -f "$fresh/system.reg" ]; then
-    cp -a "$fresh" "$WINEPREFIX" || fail "cannot copy $fresh"
-else
-    "$wine" wineboot -i >/dev/null 2>&1
-    "$wineserver" -w
-fi
+make_fresh_prefix
 [ ! -e "$WINEPREFIX/drive_c/windows/Fonts/sserife.fon" ] || fail "the fresh prefix holds MS Sans Serif"
 # "fonts": the test prefix's; "layout": those and the window's own "MS Sans
 # Serif" in the code pages of Western, Central European, Cyrillic, Greek

@@ -144,9 +144,7 @@ TEST_F(PagesTest, NamesInEveryScriptInTheErrorBox)
     const testfiles::TempDir folder("Папка 表");
     const LeaveFoldersAtTheEnd leave;
     const std::string gone = WriteSource(folder.Dir(), "表ソ予 Видео.avi", 100);
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, folder.Dir());
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, gone);
+    ChooseCutFiles(folder.Dir(), gone);
     platform::DeleteFileAt(gone);
     std::string box, notShown = "no box";
     driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },

@@ -50,16 +50,10 @@ TEST(SessionEnd, DuringACutKeepsTheEarlierSet)
     const auto before = testfiles::FolderSnapshot(dir);
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 0, dir, folder / "lento.bin"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 0, dir, folder / "lento.bin"));
-    const HWND track = remote::Find(w, TRACKBAR_CLASSA).at(0);
-    posted::Key(track, VK_HOME);
-    ASSERT_TRUE(remote::WaitFor([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 1; }));
-    const HWND stop = remote::Find(w, "Button", "Stop!").at(0);
-    posted::Click(remote::Find(w, "Button", remote::kDivideCaption).at(0));
-    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::ChooseOneByteBlocks(w));
+    ASSERT_TRUE(remote::StartOperation(w, 0));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(dir).empty(); }));
 
     EndTheSession(running);
@@ -79,13 +73,9 @@ TEST(SessionEnd, DuringARestoreKeepsTheEarlierFile)
     const auto before = testfiles::FolderSnapshot(out);
 
     remote::Running running;
-    remote::Start(remote::gProgram, running);
-    ASSERT_NE(running.window, nullptr);
+    ASSERT_TRUE(remote::StartWithPage(running, 1, out, folder / "1grande.bin.cut"));
     const HWND w = running.window;
-    ASSERT_TRUE(remote::ChoosePage(running, 1, out, folder / "1grande.bin.cut"));
-    const HWND stop = remote::Find(w, "Button", "Stop!").at(1);
-    posted::Click(remote::Find(w, "Button", remote::kRestoreCaption).at(0));
-    ASSERT_TRUE(remote::WaitUntilEnabled(stop));
+    ASSERT_TRUE(remote::StartOperation(w, 1));
     ASSERT_TRUE(remote::WaitFor([&] { return !testfiles::TemporaryFiles(out).empty(); }));
 
     EndTheSession(running);

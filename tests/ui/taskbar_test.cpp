@@ -57,6 +57,18 @@ protected:
         PagesTest::TearDown();
     }
 
+    // A run started with `button` that fails: its error box answered, the
+    // status bar's panel `panel` says `status`, and the button went from
+    // its normal state to red.
+    void ExpectAFailedRun(HWND button, int panel, const char* status)
+    {
+        ErrorBoxText([button] { driver::Click(button); });
+        ASSERT_EQ(driver::StatusText(panel), status);
+        ASSERT_GE(taskbar.calls.size(), 2u);
+        EXPECT_EQ(taskbar.calls.front(), "normal");
+        EXPECT_EQ(taskbar.calls.back(), "error");
+    }
+
     // What the run showed: its first and last states, and its values
     // checked as the button takes them.
     void ExpectRun(const char* lastState, std::uint64_t lastValue)
@@ -129,12 +141,7 @@ TEST_F(TaskbarTest, AFailedCutTurnsTheButtonRedUntilTheNextRun)
     ReadyCut(p);
     // The output folder is gone when the cut begins.
     Form1->StaticText1->SetCaption(JoinPath(p.pieceDir, "no-esta"));
-    driver::WhileModal([] { driver::Click(Form1->SpeedButton3->Handle()); },
-                       [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
-    ASSERT_EQ(driver::StatusText(0), "Execution error");
-    ASSERT_GE(taskbar.calls.size(), 2u);
-    EXPECT_EQ(taskbar.calls.front(), "normal");
-    EXPECT_EQ(taskbar.calls.back(), "error");
+    ASSERT_NO_FATAL_FAILURE(ExpectAFailedRun(Form1->SpeedButton3->Handle(), 0, "Execution error"));
 
     taskbar.calls.clear();
     taskbar.values.clear();
@@ -168,12 +175,7 @@ TEST_F(TaskbarTest, ARestoreFillsTheButtonAndAFailedOneTurnsItRed)
     taskbar.values.clear();
     std::filesystem::remove(testfiles::FsPath(JoinPath(p.outDir, "grande.bin")));
     std::filesystem::remove(testfiles::FsPath(JoinPath(p.pieceDir, "2grande.bin.cut")));
-    driver::WhileModal([] { driver::Click(Form1->SpeedButton8->Handle()); },
-                       [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
-    ASSERT_EQ(driver::StatusText(1), "Error en archivos");
-    ASSERT_GE(taskbar.calls.size(), 2u);
-    EXPECT_EQ(taskbar.calls.front(), "normal");
-    EXPECT_EQ(taskbar.calls.back(), "error");
+    ASSERT_NO_FATAL_FAILURE(ExpectAFailedRun(Form1->SpeedButton8->Handle(), 1, "Error en archivos"));
     ResetCutPage();
 }
 

@@ -25,9 +25,7 @@ using namespace pages;
 // `pieces` and the block to `block` bytes.
 void PrepareCutOf(const std::string& dir, const std::string& source, int pieces, int block)
 {
-    ResetCutPage();
-    ChooseDirectory(*Form1->SpeedButton1, *Form1->StaticText1, dir);
-    ChooseFile(*Form1->SpeedButton2, *Form1->StaticText2, source);
+    ChooseCutFiles(dir, source);
     Form1->SpinEdit1->SetValue(pieces);
     Form1->TrackBar1->SetPosition(block);
     ASSERT_TRUE(Form1->SpeedButton3->Enabled());
@@ -62,9 +60,7 @@ TEST_F(PagesTest, ACutIntoFewerPiecesLeavesNoPieceOfTheEarlierSet)
         EXPECT_FALSE(testfiles::Exists(JoinPath(p.pieceDir, std::to_string(n) + "datos.bin.cut"))) << n;
 
     // Restored from its first piece, the set gives back the new file.
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
+    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "1datos.bin.cut"));
     EXPECT_EQ(Form1->StaticText10->Caption(), "\"datos.bin\" dividido en 3 partes");
     driver::Click(Form1->SpeedButton8->Handle());
     EXPECT_EQ(driver::StatusText(1), "Restaurado con éxito");
@@ -129,9 +125,7 @@ TEST_F(PagesTest, ARestoreOfASetNoCutWroteNamesThePieceAndWritesNothing)
     testfiles::Write(first, testfiles::Pattern(3000, 1));
     testfiles::Write(second, testfiles::Pattern(2000, 2));
     testfiles::Write(JoinPath(p.outDir, "v.bin"), "an earlier v.bin");
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, second);
+    ChooseRestoreFiles(p.outDir, second);
     const std::string why = "\"2v.bin.cut\" es más corta que \"1v.bin.cut\": el juego está incompleto o mezcla dos "
                             "cortes";
     // Refused before the click, with the click's own text.
@@ -150,9 +144,7 @@ TEST_F(PagesTest, ANumberedSetIsSurveyedAndRestoredFromAnyPiece)
     // Slices by split -d, chosen through the dialog by a middle piece.
     const std::string split = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/split");
     const Paths p;
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(split, "peli.mkv.003"));
+    ChooseRestoreFiles(p.outDir, JoinPath(split, "peli.mkv.003"));
     EXPECT_EQ(Form1->StaticText9->Caption(), "peli.mkv");
     EXPECT_EQ(Form1->StaticText8->Caption(), "976 KB");
     EXPECT_EQ(Form1->StaticText10->Caption(), "\"peli.mkv\" dividido en 4 partes");
@@ -237,9 +229,7 @@ TEST_F(PagesTest, TheSurveyShowsTheVerdictBeforeTheClick)
         SCOPED_TRACE(row.what);
         const Paths p;
         CopyPeerSet(row.folder, p.pieceDir, row.leftOut);
-        driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-        ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, row.chosen));
+        ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, row.chosen));
         EXPECT_EQ(Form1->StaticText9->Caption(), row.restored);
         EXPECT_EQ(Form1->StaticText10->Caption(), row.summary(p.pieceDir));
         EXPECT_EQ(Form1->StaticText10->Hint(), row.hint(p.pieceDir));
@@ -273,9 +263,7 @@ TEST_F(PagesTest, AWindowCutThatLostItsLastPieceIsRefused)
     ASSERT_EQ(testfiles::Read(last).size(), 10000u);
     std::filesystem::remove(testfiles::FsPath(last));
 
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
+    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "1datos.bin.cut"));
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(text, "Falta la parte \"" + last + "\", que \"" + list +
                         "\" incluye en el juego: el archivo no se puede restaurar completo.");
@@ -305,9 +293,7 @@ TEST_F(PagesTest, NumberedSetsShowAndWriteTheNameTheRestoreWrites)
         SCOPED_TRACE(row.chosen);
         const std::string folder = testfiles::HostPath(std::string(PEER_SETS_DIR) + "/" + row.folder);
         const Paths p;
-        driver::ClickTab(Form1->PageControl1->Handle(), 1);
-        ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-        ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(folder, row.chosen));
+        ChooseRestoreFiles(p.outDir, JoinPath(folder, row.chosen));
         EXPECT_EQ(Form1->StaticText9->Caption(), row.restored);
         EXPECT_EQ(Form1->StaticText10->Caption(), row.summary);
         driver::Click(Form1->SpeedButton8->Handle());
@@ -333,9 +319,7 @@ TEST_F(PagesTest, APieceUnlikeItsChecksumListIsNamedInTheErrorBox)
     std::string bytes = testfiles::Read(second);
     bytes[100] ^= 1;
     testfiles::Write(second, bytes);
-    driver::ClickTab(Form1->PageControl1->Handle(), 1);
-    ChooseDirectory(*Form1->SpeedButton6, *Form1->StaticText6, p.outDir);
-    ChooseFile(*Form1->SpeedButton7, *Form1->StaticText7, JoinPath(p.pieceDir, "1datos.bin.cut"));
+    ChooseRestoreFiles(p.outDir, JoinPath(p.pieceDir, "1datos.bin.cut"));
     const auto [caption, text] = ClickForTheErrorBox(*Form1->SpeedButton8);
     EXPECT_EQ(text, "La parte \"" + second + "\" está dañada: no coincide con su suma SHA-256 en \"" +
                         JoinPath(p.pieceDir, "datos.bin.cut.sha256") + "\".");
