@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/beside_names.h"
 #include "platform/conversions.h"
 #include "naming/naming.h"
 #include "recovery/par2_writer.h"
@@ -19,12 +20,12 @@ std::string StemOf(const std::string& name)
     if (lower.size() > 5 && lower.compare(lower.size() - 5, 5, ".par2") == 0) {
         std::string stem = name.substr(0, name.size() - 5);
         const std::size_t volume = LowerAscii(stem).rfind(".vol");
-        if (volume != std::string::npos && par2::IsRecoveryFileName(name, stem.substr(0, volume)))
+        if (volume != std::string::npos && IsRecoveryFileName(name, stem.substr(0, volume)))
             stem.resize(volume);
         return stem;
     }
     if (IsPieceName(name) && PieceSetPatternOf(name).family == PieceFamily::Own)
-        return par2::OwnRecoveryStem(RestoredFileName(name));
+        return OwnRecoveryStem(RestoredFileName(name));
     return "";
 }
 

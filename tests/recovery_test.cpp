@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "operations/cut.h"
+#include "naming/beside_names.h"
 #include "recovery/gf16.h"
 #include "hashing/md5.h"
 #include "recovery/par2_repair.h"
@@ -152,8 +153,8 @@ TEST(Md5, PublishedDigests)
 
 TEST(Recovery, NamesOfItsFiles)
 {
-    EXPECT_EQ(par2::RecoveryFileNames("v.bin.cut", 0), (std::vector<std::string>{"v.bin.cut.par2"}));
-    EXPECT_EQ(par2::RecoveryFileNames("v.bin.cut", 2),
+    EXPECT_EQ(RecoveryFileNames("v.bin.cut", 0), (std::vector<std::string>{"v.bin.cut.par2"}));
+    EXPECT_EQ(RecoveryFileNames("v.bin.cut", 2),
               (std::vector<std::string>{"v.bin.cut.par2", "v.bin.cut.vol0+1.par2", "v.bin.cut.vol1+1.par2"}));
     struct Row {
         const char* name;
@@ -173,9 +174,9 @@ TEST(Recovery, NamesOfItsFiles)
         {"v.bin.cut.old.par2", false},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(par2::IsRecoveryFileName(row.name, "v.bin.cut"), row.ours) << row.name;
+        EXPECT_EQ(IsRecoveryFileName(row.name, "v.bin.cut"), row.ours) << row.name;
     // As the file system matches names.
-    EXPECT_EQ(par2::IsRecoveryFileName("V.BIN.CUT.VOL0+1.PAR2", "v.bin.cut"), platform::kNamesIgnoreCase);
+    EXPECT_EQ(IsRecoveryFileName("V.BIN.CUT.VOL0+1.PAR2", "v.bin.cut"), platform::kNamesIgnoreCase);
 }
 
 // Pieces of one file in a folder: names and contents.
@@ -201,7 +202,7 @@ std::vector<std::string> WriteOurs(const TempDir& dir, const Pieces& pieces, std
     std::vector<par2::Source> sources;
     for (const std::string& name : pieces.names)
         sources.push_back({dir / name, name});
-    const std::vector<std::string> names = par2::RecoveryFileNames("v í.bin.cut", count);
+    const std::vector<std::string> names = RecoveryFileNames("v í.bin.cut", count);
     std::vector<std::string> temporaries(names.size());
     par2::WriteRecoveryFiles(
         sources, count, true,
@@ -639,7 +640,7 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     };
     cut(other, 11, false, 4);
     cut(dir, 12, true, 0);
-    for (const std::string& name : par2::RecoveryFileNames("datos.bin.cut", 4))
+    for (const std::string& name : RecoveryFileNames("datos.bin.cut", 4))
         testfiles::Write(dir / name, testfiles::Read(other / name));
     platform::DeleteFileAt(dir / "2datos.bin.cut");
 
@@ -1032,7 +1033,7 @@ void DamageBesideSet(const TempDir& dir, const BesideCase& row)
     }
     // A byte of the slice's data, past the packets' headers at the start.
     // Both kinds of set name them after the source, as the cut does.
-    const std::vector<std::string> names = par2::RecoveryFileNames(par2::OwnRecoveryStem("datos.bin"), row.recovery);
+    const std::vector<std::string> names = RecoveryFileNames(OwnRecoveryStem("datos.bin"), row.recovery);
     for (const std::int32_t v : row.damagedVolumes) {
         const std::string volume = dir / names[static_cast<std::size_t>(v) + 1];
         std::string bytes = testfiles::Read(volume);

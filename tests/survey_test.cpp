@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/conversions.h"
+#include "naming/beside_names.h"
 #include "operations/cut.h"
 #include "platform/errors.h"
 #include "naming/naming.h"
@@ -121,7 +122,7 @@ TEST_F(Survey, RecoverySlicesDamagedAreTheRestoresToFind)
         platform::DeleteFileAt(source);
         platform::DeleteFileAt(set / "3datos.bin.cut");
         // A byte of the first volume's slice data, past its header.
-        const std::string volume = set / par2::RecoveryFileNames(par2::OwnRecoveryStem("datos.bin"), c.recovery)[1];
+        const std::string volume = set / RecoveryFileNames(OwnRecoveryStem("datos.bin"), c.recovery)[1];
         std::string bytes = testfiles::Read(volume);
         ASSERT_GT(bytes.size(), 200000u);
         bytes[bytes.size() / 2] ^= 0x01;

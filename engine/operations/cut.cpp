@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "naming/beside_names.h"
 #include "sets/checksum_list.h"
 #include "platform/conversions.h"
 #include "sets/crc_file.h"
@@ -273,7 +274,7 @@ private:
     {
         std::vector<std::string> paths;
         if (recoverySlices_ > 0)
-            for (const std::string& name : par2::RecoveryFileNames(par2::OwnRecoveryStem(sourceName_), recoverySlices_))
+            for (const std::string& name : RecoveryFileNames(OwnRecoveryStem(sourceName_), recoverySlices_))
                 paths.push_back(JoinPath(directory_, name));
         return paths;
     }

@@ -40,7 +40,7 @@ struct CutRequest {
     bool writeChecksumList = false;
     // Also write recovery data in PAR 2.0 form over the pieces, that many
     // recovery slices (0 to the pieces' count): "name.cut.par2" and
-    // "name.cut.vol0+1.par2", ... (par2::RecoveryFileNames), each slice a
+    // "name.cut.vol0+1.par2", ... (RecoveryFileNames), each slice a
     // piece, so that any that many pieces lost are rebuilt.
     std::int32_t recoverySlices = 0;
     // Where the list's digests (and the recovery data) are computed: on the calling thread, block

@@ -33,11 +33,6 @@ constexpr std::size_t kShellGroup = 500;
 
 }  // namespace
 
-std::string JoinScriptName(const std::string& fileName, JoinScript kind)
-{
-    return fileName + (kind == JoinScript::Batch ? ".bat" : ".sh");
-}
-
 std::string BatchJoinScript(const std::string& fileName, const std::vector<std::string>& pieceNames, std::int64_t size)
 {
     const std::string file = BatchQuoted(fileName);

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-enum class JoinScript { Batch, Shell };
-
-// "video.avi.bat" and "video.avi.sh" for a file named "video.avi".
-std::string JoinScriptName(const std::string& fileName, JoinScript kind);
+#include "naming/beside_names.h"
 
 // The batch file: UTF-8 with "chcp 65001" (so that names in any script
 // reach the system), CRLF, "copy /y /b" of the pieces in order into the

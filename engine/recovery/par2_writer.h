@@ -41,21 +41,6 @@ struct Source {
     std::string name;  // its name in the recovery set: relative, UTF-8
 };
 
-// The files of recovery data for `recoveryCount` recovery slices named after
-// `stem`: the index "stem.par2", then "stem.vol0+1.par2", "stem.vol1+1.par2"...
-// (the exponent of each volume's one slice, then the count).
-std::vector<std::string> RecoveryFileNames(const std::string& stem, std::int32_t recoveryCount);
-
-// The stem of an own set's recovery files: "video.avi.cut", beside its
-// list "video.avi.cut.sha256" (never "video.avi.par2", the name a user's
-// own PAR2 files of the source would have).
-std::string OwnRecoveryStem(const std::string& sourceName);
-
-// Whether `name` is one of the files of recovery data named after `stem`
-// (the index, or a volume "stem.volE+C.par2" of any numbers), its letters'
-// case matched as the file system matches names.
-bool IsRecoveryFileName(const std::string& name, const std::string& stem);
-
 // A file of the recovery set as it is known before its data is read: its
 // name (relative, UTF-8), its length and the MD5 of its first 16 KiB (of
 // all of it when shorter), from which the set's ids and the slices' order

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "naming/beside_names.h"
 #include "naming/naming.h"
 #include "recovery/par2_packets.h"
-#include "recovery/par2_writer.h"
 #include "platform/platform.h"
 #include "sets/set_folder.h"
 
@@ -46,7 +46,7 @@ std::vector<std::string> DamagedRecoveryFilesBeside(const std::string& chosenPat
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
     if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
         return {};
-    const std::string stem = pattern.family == PieceFamily::Own ? OwnRecoveryStem(RestoredFileName(chosenName)) : "";
+    const std::string stem = RecoveryStemOfPiece(chosenName);
     // Small packets are read whole and checked; of a recovery slice only its
     // header, so that a restore of a whole set never reads the volumes' data.
     const std::vector<std::string> files = RecoveryFilesBeside(ExtractFileDir(chosenPath), stem);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "naming/beside_names.h"
 #include "platform/conversions.h"
 #include "platform/errors.h"
 #include "hashing/hashes.h"
@@ -136,8 +137,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
     if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
         return std::nullopt;
-    const std::string stem =
-        pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
+    const std::string stem = RecoveryStemOfPiece(chosenName);
     bool begun = false;  // the outcome is the recovery's, whatever happens
     try {
         const PieceSetScan scan = ScanPieceSet(request.chosenPath);
@@ -347,8 +347,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
     if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
         return BesideJoin::NotTaken;
-    const std::string stem =
-        pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
+    const std::string stem = RecoveryStemOfPiece(chosenName);
 
     std::optional<Publication> publication;
     std::optional<platform::ByteFile> output;
@@ -622,8 +621,7 @@ void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPiece
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
     if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
         return;
-    const std::string stem =
-        pattern.family == PieceFamily::Own ? par2::OwnRecoveryStem(RestoredFileName(chosenName)) : std::string();
+    const std::string stem = RecoveryStemOfPiece(chosenName);
     try {
         // A list or .crc file that cannot be read leaves a refusal as it is.
         SetChecks checks = verdict.checks;

@@ -3,11 +3,11 @@
 
 #include <utility>
 
+#include "naming/beside_names.h"
 #include "platform/errors.h"
 #include "operations/join_scripts.h"
 #include "operations/limits.h"
 #include "naming/naming.h"
-#include "recovery/par2_writer.h"
 #include "platform/platform.h"
 #include "sets/set_checks.h"
 
@@ -71,7 +71,7 @@ std::vector<SetFolder::CutSetFile> SetFolder::CutSetFiles(const std::string& sou
             take(name);
     // Recovery data has one stem for both kinds of set.
     for (const std::string& name : names_)
-        if (par2::IsRecoveryFileName(name, par2::OwnRecoveryStem(sourceName)))
+        if (IsRecoveryFileName(name, OwnRecoveryStem(sourceName)))
             files.push_back({name, JoinPath(directory_, name)});
     return files;
 }
