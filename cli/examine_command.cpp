@@ -19,6 +19,7 @@
 #include "platform/conversions.h"
 #include "platform/errors.h"
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "piece_set.h"
 #include "recovery_report.h"
 #include "report.h"
@@ -109,7 +110,7 @@ int ExamineCommand(const Invocation& invocation)
             ComplainOf(error.what());
             return kExitFailed;
         } catch (const SetCheckError& error) {
-            ComplainOf(error.what());
+            ComplainOf(RefusalText(error.Refused()));
             return kExitFailed;
         } catch (const HashError& error) {
             ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
@@ -163,6 +164,6 @@ int ExamineCommand(const Invocation& invocation)
         return kExitUnproven;
     case VerdictAnswer::Refused: break;
     }
-    ComplainOf(verdict.refusal->message);
+    ComplainOf(RefusalText(*verdict.refusal));
     return kExitFailed;
 }

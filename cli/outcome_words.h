@@ -7,8 +7,14 @@
 #include <string>
 
 #include "operations/outcome.h"
+#include "sets/set_refusal.h"
 
 // The sentence of a failed outcome, naming its files: the sentence of the
 // failure that came first when a file was left behind after it, then its
 // own. An outcome with no cause shows its message as it is.
 std::string OutcomeText(const Outcome& outcome);
+
+// The sentence that tells why a set cannot be restored, naming its files:
+// the window's summary and hint, the console's examination and restore.
+// A refusal with no cause shows its message as it is.
+std::string RefusalText(const SetRefusal& refusal);

@@ -3,6 +3,7 @@
 
 #include "platform/errors.h"
 #include "publishing/publication.h"
+#include "sets/set_checks.h"
 
 Outcome DoneOutcome()
 {
@@ -24,6 +25,8 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
         outcome.systemCode = fileError->Code();
         outcome.systemText = fileError->SystemText();
     }
+    if (const auto* refused = dynamic_cast<const SetCheckError*>(&error))
+        return RefusedOutcome(refused->Refused());
     if (const auto* undone = dynamic_cast<const Publication::Undone*>(&error)) {
         outcome.message = undone->stepText;
         if (undone->movedAside)
@@ -51,5 +54,13 @@ Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file)
 {
     Outcome outcome = FailedOutcome(kind, std::string(), file);
     outcome.cause = cause;
+    return outcome;
+}
+
+Outcome RefusedOutcome(const SetRefusal& refusal)
+{
+    Outcome outcome = FailedOutcome(refusal.kind, refusal.message, refusal.file);
+    if (refusal.cause != Refusal::None)
+        outcome.refusal = std::make_shared<const SetRefusal>(refusal);
     return outcome;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SetRefusal;
+
 enum class Ending { Done, Stopped, Failed };
 
 enum class Failure {
@@ -151,6 +153,9 @@ struct Outcome {
     // that are damaged (DamagedRecoveryFilesBeside), which it did not need;
     // full paths.
     std::vector<std::string> damagedRecoveryFiles;
+    // A set refused by its checks, its shape or its data: its sentence is
+    // the refusal's (RefusalText), in place of the cause's or the message.
+    std::shared_ptr<const SetRefusal> refusal;
 
     bool Done() const { return ending == Ending::Done; }
     bool Stopped() const { return ending == Ending::Stopped; }
@@ -166,3 +171,5 @@ Outcome FailedOutcome(Failure kind, const std::string& message, const std::strin
 // A failure of `kind` whose sentence the front ends make from `cause`, about
 // `file`.
 Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file = "");
+// The failure of a restore that `refusal` refuses.
+Outcome RefusedOutcome(const SetRefusal& refusal);

@@ -124,7 +124,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         const PieceSetScan set = ScanPieceSet(request.chosenPath);
         verdict = JudgeSet(set, request.outputDirectory);
         if (verdict.refusal)
-            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+            throw SetCheckError(*verdict.refusal);
         const SetChecks& checks = verdict.checks;
         // The three foreign splitters' pieces may carry a header.
         const PieceFamily family = set.pattern.family;
@@ -136,8 +136,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         // computed: after its last byte in line, a little later beside.
         const auto refuseDamagedPiece = [&] {
             if (const std::optional<std::size_t> damaged = reading.DamagedPiece())
-                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[*damaged].path, checks.listPath),
-                                    set.pieces[*damaged].path);
+                throw SetCheckError(DamagedPieceRefusal(set.pieces[*damaged].path, checks.listPath));
         };
 
         platform::CheckReplaceable(outputPath);
@@ -204,7 +203,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         refuseDamagedPiece();
         JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
         if (verdict.refusal)
-            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+            throw SetCheckError(*verdict.refusal);
         const std::string temporaryPath = output->Path();
         publication->Seal(*output);
         output.reset();
@@ -237,9 +236,9 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         verdict.answer = VerdictAnswer::Refused;
         verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
-        outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+        outcome = RefusedOutcome(error.Refused());
         verdict.answer = VerdictAnswer::Refused;
-        verdict.refusal = SetRefusal{error.Kind(), error.what(), error.File()};
+        verdict.refusal = error.Refused();
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
     } catch (const HashError& error) {

@@ -364,7 +364,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
                 failed.message.clear();
                 failed.temporary = left->temporary;
                 // The failure before, when it has a sentence, comes first.
-                if (!outcome.message.empty() || outcome.cause != Cause::None)
+                if (!outcome.message.empty() || outcome.cause != Cause::None || outcome.refusal)
                     failed.earlier = std::make_shared<const Outcome>(std::move(outcome));
                 return failed;
             }
@@ -583,7 +583,8 @@ Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& moni
     const auto refuseOnFailure = [&](const Outcome& outcome) {
         if (outcome.Failed()) {
             verdict.answer = VerdictAnswer::Refused;
-            verdict.refusal = SetRefusal{outcome.failure, outcome.message, outcome.file};
+            verdict.refusal =
+                outcome.refusal ? *outcome.refusal : SetRefusal{outcome.failure, outcome.message, outcome.file};
         }
         return outcome;
     };
