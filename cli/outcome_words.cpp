@@ -82,6 +82,21 @@ const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cort
 
 }  // namespace
 
+std::string CheckFileFaultText(const CheckFileProblem& problem)
+{
+    switch (problem.fault) {
+    case CheckFileFault::None: break;
+    case CheckFileFault::NotDigestAndName:
+        return "la línea " + Number(problem.line) + " no es una suma SHA-256 y un nombre";
+    case CheckFileFault::NotKeyValue: return "la línea " + Number(problem.line) + " no es \"clave=valor\"";
+    case CheckFileFault::SizeNotBytes: return "el tamaño \"" + problem.value + "\" no es un número de bytes";
+    case CheckFileFault::CrcNotHex: return "la suma \"" + problem.value + "\" no tiene 8 cifras hexadecimales";
+    case CheckFileFault::NoCrc: return "le falta crc32=";
+    case CheckFileFault::NoSize: return "le falta size=";
+    }
+    return std::string();
+}
+
 std::string RefusalText(const SetRefusal& r)
 {
     switch (r.cause) {
@@ -114,12 +129,14 @@ std::string RefusalText(const SetRefusal& r)
     case Refusal::CheckFileTooLarge:
         return Quoted(r.file) + " tiene " + Number(r.size) + " bytes: es demasiado grande para " + CheckFileText(r) +
                " (" + Number(r.stated) + " bytes como mucho).";
-    case Refusal::ListUnreadable: return Quoted(r.file) + " no es una lista de sumas SHA-256: " + r.detail + ".";
+    case Refusal::ListUnreadable:
+        return Quoted(r.file) + " no es una lista de sumas SHA-256: " + CheckFileFaultText(r.problem) + ".";
     case Refusal::ListTwoDigests:
         return Quoted(r.file) + " da dos sumas distintas para " + Quoted(r.other) +
                ": no se puede saber cuál es la buena.";
     case Refusal::ListNamesNothing: return Quoted(r.file) + " no nombra ninguna parte de este juego ni su archivo.";
-    case Refusal::CrcUnreadable: return Quoted(r.file) + " no es un archivo .crc válido: " + r.detail + ".";
+    case Refusal::CrcUnreadable:
+        return Quoted(r.file) + " no es un archivo .crc válido: " + CheckFileFaultText(r.problem) + ".";
     case Refusal::PieceDamaged:
         return "La parte " + Quoted(r.file) + " está dañada: no coincide con su suma SHA-256 en " + Quoted(r.other) +
                ".";

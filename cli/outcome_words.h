@@ -18,3 +18,7 @@ std::string OutcomeText(const Outcome& outcome);
 // the window's summary and hint, the console's examination and restore.
 // A refusal with no cause shows its message as it is.
 std::string RefusalText(const SetRefusal& refusal);
+
+// What a checksum list's or .crc file's reader found wrong, as the
+// refusal's sentence tells it after the file's name ("la línea 3 no es …").
+std::string CheckFileFaultText(const CheckFileProblem& problem);

@@ -171,7 +171,7 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
                 scan.crcProblem = error.Refused();
             } catch (const CrcFileError& error) {
                 scan.crcProblem = RefusalOf(Failure::ChecksumFile, Refusal::CrcUnreadable, *scan.crcPath);
-                scan.crcProblem->detail = error.what();
+                scan.crcProblem->problem = error.Problem();
             }
         }
     }

@@ -35,7 +35,7 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
         lines = ParseChecksumList(ReadCheckFile(checks.listPath, CheckFile::List));
     } catch (const ChecksumListError& error) {
         SetRefusal refusal = RefusalOf(Failure::ChecksumFile, Refusal::ListUnreadable, checks.listPath);
-        refusal.detail = error.what();
+        refusal.problem = error.Problem();
         throw SetCheckError(refusal);
     }
     // The list's digest of each piece number; names that are neither a

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "operations/outcome.h"
+#include "sets/check_file_fault.h"
 
 // What exactly refuses a set: each cause is one sentence of the front ends
 // (RefusalText), made of the refusal's files and numbers.
@@ -36,13 +37,13 @@ enum class Refusal {
     CheckFileIsDevice,
     // The check file `file` holds `size` bytes, above `stated`.
     CheckFileTooLarge,
-    // The list `file` is no SHA-256 list: `detail`, its reader's reason.
+    // The list `file` is no SHA-256 list: its reader's `problem`.
     ListUnreadable,
     // The list `file` gives two digests for the name `other`.
     ListTwoDigests,
     // The list `file` names no piece of the set nor its file.
     ListNamesNothing,
-    // The .crc file `file` is no valid one: `detail`, its reader's reason.
+    // The .crc file `file` is no valid one: its reader's `problem`.
     CrcUnreadable,
     // The piece `file` does not match its digest in the list `other`.
     PieceDamaged,
@@ -81,7 +82,7 @@ struct SetRefusal {
     std::string file;
     Refusal cause = Refusal::None;
     std::string other = std::string();
-    std::string detail = std::string();
+    CheckFileProblem problem = CheckFileProblem();
     std::int64_t size = 0;
     std::int64_t stated = 0;
     bool crcFile = false;
