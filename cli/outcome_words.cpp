@@ -115,6 +115,22 @@ std::string RefusalText(const SetRefusal& r)
     case Refusal::PieceNotAFile:
         return Quoted(r.file) +
                " no es un archivo sino un directorio o un enlace roto: el juego no se puede restaurar completo.";
+    case Refusal::PieceVanished: return "La parte " + Quoted(r.file) + " ha desaparecido durante la restauración.";
+    case Refusal::PieceResized:
+        return "El tamaño de la parte " + Quoted(r.file) + " ha cambiado durante la restauración: " + Number(r.stated) +
+               " bytes al empezar, " + Number(r.size) + " al leerla.";
+    case Refusal::NotCovered: {
+        std::string names;
+        for (const std::string& path : r.pieces)
+            names += (names.empty() ? "" : ", ") + Quoted(path);
+        return "Faltan o están dañadas " + names + ": los datos de recuperación reconstruyen " + Number(r.size) +
+               " de los " + Number(r.stated) + " bloques perdidos";
+    }
+    case Refusal::RebuiltUnlike:
+        return "El archivo reconstruido " + Quoted(r.file) + " no coincide con la suma de " + Quoted(r.other);
+    case Refusal::RebuildFailed:
+        return "No se pueden reconstruir las partes perdidas con los datos de recuperación" +
+               (r.file.empty() ? std::string() : ": " + Quoted(r.file));
     case Refusal::PieceChanged:
         return "La parte " + Quoted(r.file) + " ha cambiado mientras se leía: lo leído puede mezclar dos archivos.";
     case Refusal::ListedPieceMissing:

@@ -24,17 +24,6 @@ namespace {
 
 struct Stopped {};
 
-// The pieces on disk cannot make the whole file; `file` is the piece that
-// shows it.
-class IncompleteSet : public std::runtime_error {
-public:
-    IncompleteSet(const std::string& message, std::string file) : std::runtime_error(message), file_(std::move(file)) {}
-    const std::string& File() const { return file_; }
-
-private:
-    std::string file_;
-};
-
 // Opens a piece that the scan found: one that is gone since then is a set
 // that changed under the restore, not a file that failed.
 platform::ByteFile OpenFoundPiece(const FoundPiece& found)
@@ -43,8 +32,7 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
         return platform::ByteFile::OpenForReading(found.path);
     } catch (const FileError&) {
         if (!platform::IsPresentFile(found.path))
-            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauración.",
-                                found.path);
+            throw SetCheckError(RefusalOf(Failure::IncompleteSet, Refusal::PieceVanished, found.path));
         throw;
     }
 }
@@ -55,10 +43,12 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
 void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int64_t dataBytes)
 {
     const std::int64_t yielded = std::min(headerSize, found.size) + dataBytes;
-    if (yielded != found.size)
-        throw IncompleteSet("El tamaño de la parte " + Quoted(found.path) + " ha cambiado durante la restauración: " +
-                                IntToStr(found.size) + " bytes al empezar, " + IntToStr(yielded) + " al leerla.",
-                            found.path);
+    if (yielded != found.size) {
+        SetRefusal refusal = RefusalOf(Failure::IncompleteSet, Refusal::PieceResized, found.path);
+        refusal.stated = found.size;
+        refusal.size = yielded;
+        throw SetCheckError(refusal);
+    }
 }
 
 // Closes what is still open and deletes the temporary output, if there is
@@ -231,10 +221,6 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         return DoneOutcome();
     } catch (const Stopped&) {
         stopped = true;
-    } catch (const IncompleteSet& error) {
-        outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
-        verdict.answer = VerdictAnswer::Refused;
-        verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
         outcome = RefusedOutcome(error.Refused());
         verdict.answer = VerdictAnswer::Refused;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "operations/outcome.h"
 #include "sets/check_file_fault.h"
@@ -26,6 +27,11 @@ enum class Refusal {
     PieceNotAFile,
     // The piece `file` changed while it was read.
     PieceChanged,
+    // The piece `file` was gone when the restore came to read it.
+    PieceVanished,
+    // The piece `file` held `stated` bytes when the restore began and
+    // yielded `size` when it was read.
+    PieceResized,
     // The piece `file` is missing, and the list `other` names it.
     ListedPieceMissing,
     // The piece `file` is not in the list `other`.
@@ -70,6 +76,15 @@ enum class Refusal {
     EmptyPiece,
     ShorterPiece,
     LongerPiece,
+    // The `pieces` lost or damaged need more blocks, `stated`, than the
+    // recovery data rebuilds, `size`; `file` is the first of them.
+    NotCovered,
+    // The file rebuilt with the recovery data, `file`, does not match the
+    // digest of the list or .crc file `other`.
+    RebuiltUnlike,
+    // The recovery data cannot rebuild the lost pieces; `file`, when there
+    // is one, is the recovery file that shows it.
+    RebuildFailed,
 };
 
 // The kind of failure, the file (a full path) and what the front ends word
@@ -86,6 +101,7 @@ struct SetRefusal {
     std::int64_t size = 0;
     std::int64_t stated = 0;
     bool crcFile = false;
+    std::vector<std::string> pieces = std::vector<std::string>();
 };
 
 // A refusal that its front ends word from `cause`.
