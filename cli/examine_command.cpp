@@ -112,8 +112,9 @@ int ExamineCommand(const Invocation& invocation)
         } catch (const SetCheckError& error) {
             ComplainOf(RefusalText(error.Refused()));
             return kExitFailed;
-        } catch (const HashError& error) {
-            ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
+        } catch (const HashError&) {
+            ComplainAbout(set.chosenPath,
+                          console::Text().Own(HashFailedText(HashAlgorithm::Sha256) + " de las partes del juego"));
             return kExitFailed;
         }
     }

@@ -7,6 +7,12 @@
 #include "naming/naming.h"
 #include "platform/errors.h"
 
+std::string HashFailedText(HashAlgorithm algorithm)
+{
+    return algorithm == HashAlgorithm::Md5 ? "no se puede calcular la suma MD5"
+                                           : "no se puede calcular la suma SHA-256";
+}
+
 namespace {
 
 std::string Number(std::int64_t value)
@@ -43,11 +49,15 @@ std::string CauseText(const Outcome& o)
     case Cause::SourceUnderOutputName:
         return Quoted(o.file) +
                " es el propio archivo que se corta, con otro nombre: el corte no lo reemplaza ni lo borra.";
-    case Cause::ListHashFailed: return Quoted(o.file) + ": " + o.message + " para su lista.";
+    case Cause::ListHashFailed:
+        return Quoted(o.file) + ": " + HashFailedText(HashAlgorithm::Sha256) + " para su lista.";
     case Cause::RecoveryFileResized: return "El archivo " + Quoted(o.file) + " ha cambiado de tamaño";
     case Cause::RecoveryFileRewritten: return "El archivo " + Quoted(o.file) + " ha cambiado mientras se leía";
     case Cause::RestoreBlockSizeOutOfRange: return "El tamaño de bloque debe ser de 1 byte o más";
-    case Cause::PiecesHashFailed: return Quoted(o.file) + ": " + o.message + " de las partes del juego.";
+    case Cause::PiecesHashFailed:
+        return Quoted(o.file) + ": " + HashFailedText(HashAlgorithm::Sha256) + " de las partes del juego.";
+    case Cause::Sha256Failed: return HashFailedText(HashAlgorithm::Sha256);
+    case Cause::Md5Failed: return HashFailedText(HashAlgorithm::Md5);
     case Cause::TemporaryLeft:
         return "No se puede borrar el archivo temporal " + Quoted(o.temporary) + ": " + o.systemText;
     case Cause::AsideRefused: return "No se puede apartar el archivo " + Quoted(o.file) + ": " + o.systemText;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "hashing/system_hash.h"
 #include "operations/outcome.h"
 #include "sets/set_refusal.h"
 
@@ -22,3 +23,7 @@ std::string RefusalText(const SetRefusal& refusal);
 // What a checksum list's or .crc file's reader found wrong, as the
 // refusal's sentence tells it after the file's name ("la línea 3 no es …").
 std::string CheckFileFaultText(const CheckFileProblem& problem);
+
+// That the system's hash failed, without a file's name ("no se puede
+// calcular la suma SHA-256").
+std::string HashFailedText(HashAlgorithm algorithm);

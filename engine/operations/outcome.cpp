@@ -1,6 +1,7 @@
 // Outcomes from what the engine raised.
 #include "operations/outcome.h"
 
+#include "hashing/system_hash.h"
 #include "platform/errors.h"
 #include "publishing/publication.h"
 #include "sets/set_checks.h"
@@ -27,6 +28,10 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
     }
     if (const auto* refused = dynamic_cast<const SetCheckError*>(&error))
         return RefusedOutcome(refused->Refused());
+    if (dynamic_cast<const HashError*>(&error))
+        outcome.cause = Cause::Sha256Failed;
+    if (dynamic_cast<const Md5Error*>(&error))
+        outcome.cause = Cause::Md5Failed;
     if (const auto* undone = dynamic_cast<const Publication::Undone*>(&error)) {
         outcome.message = undone->stepText;
         if (undone->movedAside)

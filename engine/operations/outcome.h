@@ -79,7 +79,7 @@ enum class Cause {
     SourceSizeChanged,
     // A name of the new set, `file`, is the cut's source under another name.
     SourceUnderOutputName,
-    // Hashing `file` for its checksum list failed; `message` says why.
+    // Hashing `file` for its checksum list failed: the system's SHA-256.
     ListHashFailed,
     // The file `file` changed size while the cut's recovery data was
     // computed from it.
@@ -89,9 +89,13 @@ enum class Cause {
     RecoveryFileRewritten,
     // The restore's block size is below 1 byte.
     RestoreBlockSizeOutOfRange,
-    // Hashing the pieces of the set `file` was chosen from failed; `message`
-    // says why.
+    // Hashing the pieces of the set `file` was chosen from failed: the
+    // system's SHA-256.
     PiecesHashFailed,
+    // The system's SHA-256 or MD5 failed where no cause above names the
+    // file (a HashError or an Md5Error).
+    Sha256Failed,
+    Md5Failed,
     // A restore's temporary output, `temporary`, could not be deleted:
     // `systemText`.
     TemporaryLeft,

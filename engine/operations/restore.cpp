@@ -227,9 +227,8 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         verdict.refusal = error.Refused();
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
-    } catch (const HashError& error) {
+    } catch (const HashError&) {
         outcome = FailedOutcome(Failure::FileOperation, Cause::PiecesHashFailed, request.chosenPath);
-        outcome.message = error.what();
     } catch (const std::exception& error) {
         // A call that waited and was interrupted to stop the run fails: the
         // stop it was interrupted for is the outcome.
