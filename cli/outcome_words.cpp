@@ -88,6 +88,13 @@ std::string Unreadable(const SetRefusal& r, const std::string& why)
     return Quoted(r.file) + " no se puede leer como " + CheckFileText(r) + ": " + why + ".";
 }
 
+// A check file that its reader refuses: what it is not, and the reader's
+// problem.
+std::string NoSuchFile(const SetRefusal& r, const std::string& what)
+{
+    return Quoted(r.file) + " no es " + what + ": " + CheckFileFaultText(r.problem) + ".";
+}
+
 const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
 
 }  // namespace
@@ -141,6 +148,9 @@ std::string RefusalText(const SetRefusal& r)
     case Refusal::RebuildFailed:
         return "No se pueden reconstruir las partes perdidas con los datos de recuperación" +
                (r.file.empty() ? std::string() : ": " + Quoted(r.file));
+    case Refusal::PieceDamaged:
+        return "La parte " + Quoted(r.file) + " está dañada: no coincide con su suma SHA-256 en " + Quoted(r.other) +
+               ".";
     case Refusal::PieceChanged:
         return "La parte " + Quoted(r.file) + " ha cambiado mientras se leía: lo leído puede mezclar dos archivos.";
     case Refusal::ListedPieceMissing:
@@ -155,17 +165,12 @@ std::string RefusalText(const SetRefusal& r)
     case Refusal::CheckFileTooLarge:
         return Quoted(r.file) + " tiene " + Number(r.size) + " bytes: es demasiado grande para " + CheckFileText(r) +
                " (" + Number(r.stated) + " bytes como mucho).";
-    case Refusal::ListUnreadable:
-        return Quoted(r.file) + " no es una lista de sumas SHA-256: " + CheckFileFaultText(r.problem) + ".";
+    case Refusal::ListUnreadable: return NoSuchFile(r, "una lista de sumas SHA-256");
     case Refusal::ListTwoDigests:
         return Quoted(r.file) + " da dos sumas distintas para " + Quoted(r.other) +
                ": no se puede saber cuál es la buena.";
     case Refusal::ListNamesNothing: return Quoted(r.file) + " no nombra ninguna parte de este juego ni su archivo.";
-    case Refusal::CrcUnreadable:
-        return Quoted(r.file) + " no es un archivo .crc válido: " + CheckFileFaultText(r.problem) + ".";
-    case Refusal::PieceDamaged:
-        return "La parte " + Quoted(r.file) + " está dañada: no coincide con su suma SHA-256 en " + Quoted(r.other) +
-               ".";
+    case Refusal::CrcUnreadable: return NoSuchFile(r, "un archivo .crc válido");
     case Refusal::FileDamaged:
         return "El archivo restaurado no coincide con la suma SHA-256 de " + Quoted(r.other) + " en " + Quoted(r.file) +
                ": las partes no son las del original.";
