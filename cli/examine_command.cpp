@@ -48,7 +48,7 @@ void SayRecovery(const NamedSet& set, SetVerdict& verdict)
     try {
         findings = FindRecovery(set.chosenPath, !proven);
     } catch (const std::exception& error) {
-        Say(console::Text().Own("Datos de recuperación sin comprobar: ").System(error.what()));
+        Say(console::Text().Own("Datos de recuperación sin comprobar: ").System(ErrorText(error)));
         return;
     }
     if (findings.beside.files.empty())

@@ -6,6 +6,7 @@
 #include "platform/conversions.h"
 #include "naming/naming.h"
 #include "platform/errors.h"
+#include "sets/set_checks.h"
 
 std::string HashFailedText(HashAlgorithm algorithm)
 {
@@ -112,6 +113,19 @@ std::string CheckFileFaultText(const CheckFileProblem& problem)
     case CheckFileFault::NoSize: return "le falta size=";
     }
     return std::string();
+}
+
+std::string ErrorText(const std::exception& error)
+{
+    if (dynamic_cast<const HashError*>(&error))
+        return HashFailedText(HashAlgorithm::Sha256);
+    if (dynamic_cast<const Md5Error*>(&error))
+        return HashFailedText(HashAlgorithm::Md5);
+    if (const auto* refused = dynamic_cast<const SetCheckError*>(&error))
+        return RefusalText(refused->Refused());
+    if (const auto* unread = dynamic_cast<const CheckFileError*>(&error))
+        return CheckFileFaultText(unread->Problem());
+    return error.what();
 }
 
 std::string RefusalText(const SetRefusal& r)

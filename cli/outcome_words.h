@@ -4,6 +4,7 @@
 // this library too (talvador_outcome_words).
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "hashing/system_hash.h"
@@ -27,3 +28,7 @@ std::string CheckFileFaultText(const CheckFileProblem& problem);
 // That the system's hash failed, without a file's name ("no se puede
 // calcular la suma SHA-256").
 std::string HashFailedText(HashAlgorithm algorithm);
+
+// The sentence of an error raised where no outcome holds it: the words of
+// a hash failure, a set's refusal, a check file's problem; else its what().
+std::string ErrorText(const std::exception& error);

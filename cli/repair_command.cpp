@@ -117,7 +117,7 @@ int RepairCommand(const Invocation& invocation)
             Complain(console::Text().Own("Proceso cancelado por el usuario"));
             return kExitStopped;
         }
-        ComplainOf(error.what());
+        ComplainOf(ErrorText(error));
         return kExitFailed;
     }
     for (const auto& [temporary, name] : made)
