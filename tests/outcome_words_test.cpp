@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "operations/outcome.h"
+#include "naming/naming.h"
 #include "outcome_words.h"
 #include "sets/set_checks.h"
 
@@ -148,7 +149,7 @@ TEST(OutcomeWords, ASetsRefusalIsWordedFromItsCauseFilesAndNumbers)
          "\"/d/f.sha256\" no se puede leer como una lista de sumas: es una tubería o un dispositivo."},
         {refusal(Refusal::ListTwoDigests, "/d/f.sha256", "f.001", 0, 0, false),
          "\"/d/f.sha256\" da dos sumas distintas para \"f.001\": no se puede saber cuál es la buena."},
-        {refusal(Refusal::LongerPiece, "/d/f.003", "/d/f.001", 0, 0, false),
+        {refusal(Refusal::LongerPiece, JoinPath("d", "f.003"), JoinPath("d", "f.001"), 0, 0, false),
          "\"f.003\" es más larga que \"f.001\": el juego está incompleto o mezcla dos cortes"},
         {refusal(Refusal::None, "/d/f.001", "", 0, 0, false), ""},
     };

@@ -26,8 +26,12 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
         outcome.systemCode = fileError->Code();
         outcome.systemText = fileError->SystemText();
     }
-    if (const auto* refused = dynamic_cast<const SetCheckError*>(&error))
-        return RefusedOutcome(refused->Refused());
+    if (const auto* refused = dynamic_cast<const SetCheckError*>(&error)) {
+        // Of the kind the caller gives, as any error it did not expect.
+        outcome = RefusedOutcome(refused->Refused());
+        outcome.failure = kind;
+        return outcome;
+    }
     if (dynamic_cast<const HashError*>(&error))
         outcome.cause = Cause::Sha256Failed;
     if (dynamic_cast<const Md5Error*>(&error))
