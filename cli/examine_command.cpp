@@ -19,6 +19,7 @@
 #include "platform/conversions.h"
 #include "platform/errors.h"
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "piece_set.h"
 #include "recovery_report.h"
 #include "report.h"
@@ -47,7 +48,7 @@ void SayRecovery(const NamedSet& set, SetVerdict& verdict)
     try {
         findings = FindRecovery(set.chosenPath, !proven);
     } catch (const std::exception& error) {
-        Say(console::Text().Own("Datos de recuperación sin comprobar: ").System(error.what()));
+        Say(console::Text().Own("Datos de recuperación sin comprobar: ").System(ErrorText(error)));
         return;
     }
     if (findings.beside.files.empty())
@@ -109,10 +110,11 @@ int ExamineCommand(const Invocation& invocation)
             ComplainOf(error.what());
             return kExitFailed;
         } catch (const SetCheckError& error) {
-            ComplainOf(error.what());
+            ComplainOf(RefusalText(error.Refused()));
             return kExitFailed;
-        } catch (const HashError& error) {
-            ComplainAbout(set.chosenPath, console::Text().Own(std::string(error.what()) + " de las partes del juego"));
+        } catch (const HashError&) {
+            ComplainAbout(set.chosenPath,
+                          console::Text().Own(HashFailedText(HashAlgorithm::Sha256) + " de las partes del juego"));
             return kExitFailed;
         }
     }
@@ -163,6 +165,6 @@ int ExamineCommand(const Invocation& invocation)
         return kExitUnproven;
     case VerdictAnswer::Refused: break;
     }
-    ComplainOf(verdict.refusal->message);
+    ComplainOf(RefusalText(*verdict.refusal));
     return kExitFailed;
 }

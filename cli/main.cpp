@@ -6,6 +6,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "console.h"
+#include "outcome_words.h"
 #include "platform/platform.h"
 #include "report.h"
 
@@ -25,7 +26,7 @@ int Run(const Invocation& invocation)
     } catch (const std::exception& error) {
         // Not expected: every file error is said where it happens. The text
         // may hold a name, so it is written as it is.
-        Complain(console::Text().System(error.what()));
+        Complain(console::Text().System(ErrorText(error)));
     }
     return kExitFailed;
 }

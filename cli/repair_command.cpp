@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "operations/monitor.h"
 #include "naming/naming.h"
+#include "outcome_words.h"
 #include "recovery/par2_repair.h"
 #include "piece_set.h"
 #include "recovery_report.h"
@@ -51,8 +52,8 @@ int RepairCommand(const Invocation& invocation)
     } catch (const FileError& error) {
         ComplainOf(error.what());
         return kExitFailed;
-    } catch (const Md5Error& error) {
-        ComplainAbout(invocation.operand, console::Text().Own(error.what()));
+    } catch (const Md5Error&) {
+        ComplainAbout(invocation.operand, console::Text().Own(HashFailedText(HashAlgorithm::Md5)));
         return kExitFailed;
     }
     SayDamagedRecoveryFiles(findings);
@@ -116,7 +117,7 @@ int RepairCommand(const Invocation& invocation)
             Complain(console::Text().Own("Proceso cancelado por el usuario"));
             return kExitStopped;
         }
-        ComplainOf(error.what());
+        ComplainOf(ErrorText(error));
         return kExitFailed;
     }
     for (const auto& [temporary, name] : made)

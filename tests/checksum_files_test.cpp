@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "outcome_words.h"
 #include "sets/checksum_list.h"
 #include "sets/crc_file.h"
 #include "hashing/hashes.h"
@@ -145,7 +146,7 @@ TEST(ChecksumList, WhatIsNoListIsRefusedNamingTheLine)
             ParseChecksumList(text);
             ADD_FAILURE() << "read as a list";
         } catch (const ChecksumListError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(where, 0), 0u) << error.what();
+            EXPECT_EQ(CheckFileFaultText(error.Problem()).rfind(where, 0), 0u) << CheckFileFaultText(error.Problem());
         }
     }
 }

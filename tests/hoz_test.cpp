@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "outcome_words.h"
 #include "platform/platform.h"
 #include "recording_monitor.h"
 #include "operations/restore.h"
@@ -75,13 +76,13 @@ TEST(HozSets, WholeSetsRestoreByteForByteAndIncompleteOnesNothing)
             EXPECT_TRUE(result.Failed());
             EXPECT_EQ(result.failure, Failure::IncompleteSet);
             if (row.gapAt)
-                EXPECT_EQ(result.message, "Falta la parte \"" + (pieces / row.gapAt) +
-                                              "\", pero existe la parte posterior \"" + (pieces / row.laterPiece) +
-                                              "\": el archivo no se puede restaurar completo.");
+                EXPECT_EQ(OutcomeText(result), "Falta la parte \"" + (pieces / row.gapAt) +
+                                                   "\", pero existe la parte posterior \"" + (pieces / row.laterPiece) +
+                                                   "\": el archivo no se puede restaurar completo.");
             else
-                EXPECT_EQ(result.message, "La cabecera de \"" + (pieces / "source.bin.0") +
-                                              "\" indica un archivo de 1234567 bytes, pero las partes contienen " +
-                                              std::to_string(dataHeld) + ".");
+                EXPECT_EQ(OutcomeText(result), "La cabecera de \"" + (pieces / "source.bin.0") +
+                                                   "\" indica un archivo de 1234567 bytes, pero las partes contienen " +
+                                                   std::to_string(dataHeld) + ".");
             EXPECT_EQ(monitor.panels[1], "Error en archivos");
             EXPECT_EQ(testfiles::Read(out / "source.bin"), "an earlier source.bin");
         }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "operations/outcome.h"
+#include "naming/naming.h"
 #include "outcome_words.h"
+#include "sets/set_checks.h"
 
 namespace {
 
@@ -121,6 +123,49 @@ TEST(OutcomeWords, APublicationThatFailedTellsWhatItCouldNotUndoAfterItsStep)
     EXPECT_EQ(OutcomeText(refused),
               "No se puede apartar el archivo \"/d/2a.cut\": Acceso denegado.. No se puede mover "
               "el archivo \"/d/~old1.tmp\": Ocupado.; el archivo anterior sigue en \"/d/~old1.tmp\"");
+}
+
+TEST(OutcomeWords, ASetsRefusalIsWordedFromItsCauseFilesAndNumbers)
+{
+    const auto refusal = [](Refusal cause, const std::string& file, const std::string& other, std::int64_t size,
+                            std::int64_t stated, bool crcFile) {
+        SetRefusal r{Failure::Damaged, "", file};
+        r.cause = cause;
+        r.other = other;
+        r.size = size;
+        r.stated = stated;
+        r.crcFile = crcFile;
+        return r;
+    };
+    const struct {
+        SetRefusal refusal;
+        const char* text;
+    } rows[] = {
+        {refusal(Refusal::CrcMismatch, "/d/f.crc", "", 0xABCD12, 0xFFFFFFFF, true),
+         "La suma CRC-32 del archivo restaurado es 00ABCD12, pero \"/d/f.crc\" indica FFFFFFFF."},
+        {refusal(Refusal::CheckFileTooLarge, "/d/f.crc", "", 70000000, 67108864, true),
+         "\"/d/f.crc\" tiene 70000000 bytes: es demasiado grande para un archivo .crc (67108864 bytes como mucho)."},
+        {refusal(Refusal::CheckFileIsDevice, "/d/f.sha256", "", 0, 0, false),
+         "\"/d/f.sha256\" no se puede leer como una lista de sumas: es una tubería o un dispositivo."},
+        {refusal(Refusal::ListTwoDigests, "/d/f.sha256", "f.001", 0, 0, false),
+         "\"/d/f.sha256\" da dos sumas distintas para \"f.001\": no se puede saber cuál es la buena."},
+        {refusal(Refusal::LongerPiece, JoinPath("d", "f.003"), JoinPath("d", "f.001"), 0, 0, false),
+         "\"f.003\" es más larga que \"f.001\": el juego está incompleto o mezcla dos cortes"},
+        {refusal(Refusal::None, "/d/f.001", "", 0, 0, false), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(RefusalText(row.refusal), row.text);
+        // A restore that the refusal fails says it as the window and the
+        // console's examination do.
+        EXPECT_EQ(OutcomeText(RefusedOutcome(row.refusal)), row.text);
+    }
+    SetRefusal crc = refusal(Refusal::CrcUnreadable, "/d/f.crc", "", 0, 0, true);
+    crc.problem = CheckFileProblem{CheckFileFault::SizeNotBytes, 0, "5x"};
+    EXPECT_EQ(RefusalText(crc),
+              "\"/d/f.crc\" no es un archivo .crc válido: el tamaño \"5x\" no es un número de bytes.");
+    EXPECT_EQ(ErrorText(Md5Error()), "no se puede calcular la suma MD5");
+    EXPECT_EQ(ErrorText(SetCheckError(crc)), RefusalText(crc));
 }
 
 }  // namespace

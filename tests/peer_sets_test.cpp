@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "outcome_words.h"
 #include "naming/naming.h"
 #include "sets/piece_set_scan.h"
 #include "platform/platform.h"
@@ -113,7 +114,7 @@ TEST_F(PeerSets, TheCrcFileIsCheckedAtTheEnd)
             continue;
         }
         EXPECT_TRUE(outcome.Failed());
-        EXPECT_NE(outcome.message.find(row.failure), std::string::npos) << outcome.message;
+        EXPECT_NE(OutcomeText(outcome).find(row.failure), std::string::npos) << OutcomeText(outcome);
         EXPECT_EQ(outcome.file, set / "peli.mkv.crc");
         EXPECT_EQ(testfiles::Read(out / "peli.mkv"), "an earlier peli.mkv");
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(out.Dir())), {}), 1);
@@ -158,8 +159,8 @@ TEST_F(PeerSets, AGapIsRefusedAndAFile000IsNoPiece)
     const Outcome gap = RestoreInto(set / "peli.mkv.004", out.Dir());
     EXPECT_TRUE(gap.Failed());
     EXPECT_EQ(gap.failure, Failure::IncompleteSet);
-    EXPECT_EQ(gap.message, "Falta la parte \"" + (set / "peli.mkv.002") + "\", pero existe la parte posterior \"" +
-                               (set / "peli.mkv.003") + "\": el archivo no se puede restaurar completo.");
+    EXPECT_EQ(OutcomeText(gap), "Falta la parte \"" + (set / "peli.mkv.002") + "\", pero existe la parte posterior \"" +
+                                    (set / "peli.mkv.003") + "\": el archivo no se puede restaurar completo.");
 }
 
 TEST_F(PeerSets, SplitFromZeroWithTwoThreeAndFourDigits)
@@ -210,7 +211,8 @@ TEST_F(PeerSets, SetsOfAShapeNoWriterGivesAreRefused)
         const Outcome outcome = RestoreInto(row.chosen, out.Dir());
         EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
         EXPECT_EQ(outcome.file, JoinPath(ExtractFileDir(row.chosen), row.breaking));
-        EXPECT_EQ(outcome.message, "\"" + row.breaking + row.why + ": el juego está incompleto o mezcla dos cortes");
+        EXPECT_EQ(OutcomeText(outcome),
+                  "\"" + row.breaking + row.why + ": el juego está incompleto o mezcla dos cortes");
         EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f.bin"});
         EXPECT_EQ(testfiles::Read(out / "f.bin"), "an earlier f.bin");
     }
@@ -239,7 +241,8 @@ TEST_F(PeerSets, AFile000IsASliceOnlyWhereTheSizesOrTheCrcFileSaySo)
         if (!row.restored) {
             EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
             EXPECT_EQ(outcome.file, set / "x.000");
-            EXPECT_NE(outcome.message.find("\"" + (set / "x.000") + "\""), std::string::npos) << outcome.message;
+            EXPECT_NE(OutcomeText(outcome).find("\"" + (set / "x.000") + "\""), std::string::npos)
+                << OutcomeText(outcome);
             EXPECT_TRUE(NamesIn(out.Dir()).empty());
             continue;
         }
@@ -347,7 +350,7 @@ TEST_F(PeerSets, Volume999IsFollowedBy1000)
     const Outcome gap = RestoreInto(set / "big.7z.001", out.Dir());
     EXPECT_EQ(gap.failure, Failure::IncompleteSet);
     EXPECT_EQ(gap.file, set / "big.7z.1000");
-    EXPECT_NE(gap.message.find("\"" + (set / "big.7z.1001") + "\""), std::string::npos) << gap.message;
+    EXPECT_NE(OutcomeText(gap).find("\"" + (set / "big.7z.1001") + "\""), std::string::npos) << OutcomeText(gap);
 }
 
 TEST_F(PeerSets, SplitChunksGiveTheLastSliceTheRemainder)
@@ -373,7 +376,7 @@ TEST_F(PeerSets, SplitChunksGiveTheLastSliceTheRemainder)
     const Outcome outcome = RestoreInto(JoinPath(leftover, "f.bin.001"), out.Dir());
     EXPECT_EQ(outcome.failure, Failure::IncompleteSet);
     EXPECT_EQ(outcome.file, JoinPath(leftover, "f.bin.003"));
-    EXPECT_EQ(outcome.message,
+    EXPECT_EQ(OutcomeText(outcome),
               "\"f.bin.003\" es más larga que \"f.bin.001\": el juego está incompleto o mezcla dos cortes");
     EXPECT_TRUE(NamesIn(out.Dir()).empty());
 }
@@ -424,8 +427,8 @@ TEST_F(PeerSets, SplitRunsRestoredWholeFromAnyPiece)
         fs::remove(fs::path(set / row.lost));
         const Outcome gap = RestoreInto(set / row.chosen.back(), out.Dir());
         EXPECT_EQ(gap.failure, Failure::IncompleteSet);
-        EXPECT_EQ(gap.message, "Falta la parte \"" + (set / row.lost) + "\", pero existe la parte posterior \"" +
-                                   (set / row.later) + "\": el archivo no se puede restaurar completo.");
+        EXPECT_EQ(OutcomeText(gap), "Falta la parte \"" + (set / row.lost) + "\", pero existe la parte posterior \"" +
+                                        (set / row.later) + "\": el archivo no se puede restaurar completo.");
         EXPECT_TRUE(NamesIn(out.Dir()).empty());
     }
 }
@@ -442,8 +445,8 @@ TEST_F(PeerSets, ALetterPieceIsOneOnlyBesideItsRunsFirstName)
         const Outcome outcome = RestoreInto(set / chosen, out.Dir());
         EXPECT_EQ(outcome.failure, Failure::NotAPiece);
         EXPECT_EQ(outcome.file, set / chosen);
-        EXPECT_EQ(outcome.message.rfind("\"" + (set / chosen) + "\" no es una parte de ningún juego", 0), 0u)
-            << outcome.message;
+        EXPECT_EQ(OutcomeText(outcome).rfind("\"" + (set / chosen) + "\" no es una parte de ningún juego", 0), 0u)
+            << OutcomeText(outcome);
         EXPECT_TRUE(NamesIn(out.Dir()).empty());
     }
 }
@@ -481,8 +484,8 @@ TEST_F(PeerSets, ARawSetOfAFileThatIsHozsFirstPieceIsNotProvenByItsHeader)
         const Outcome outcome = RestoreInto(JoinPath(folder, chosen), out.Dir());
         EXPECT_EQ(outcome.failure, Failure::IncompleteSet) << outcome.message;
         EXPECT_EQ(outcome.file, JoinPath(folder, "f.bin.0"));
-        EXPECT_EQ(outcome.message, "La cabecera de \"" + JoinPath(folder, "f.bin.0") +
-                                       "\" indica partes de 102400 bytes de datos, pero la parte contiene 9955.");
+        EXPECT_EQ(OutcomeText(outcome), "La cabecera de \"" + JoinPath(folder, "f.bin.0") +
+                                            "\" indica partes de 102400 bytes de datos, pero la parte contiene 9955.");
         EXPECT_NE(monitor.panels[1], "Restaurado con éxito");
         EXPECT_TRUE(NamesIn(out.Dir()).empty());
     }

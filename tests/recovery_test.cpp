@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "outcome_words.h"
 #include "operations/cut.h"
 #include "naming/beside_names.h"
 #include "recovery/gf16.h"
@@ -571,9 +572,9 @@ TEST(RecoveryInTheVerdict, LossesCoveredAreRebuildableOthersRefused)
             EXPECT_EQ(verdict.refusal->kind, Failure::Damaged);
             EXPECT_EQ(verdict.recoverySlices, c.recovery);
             for (const std::string& path : lost)
-                EXPECT_NE(verdict.refusal->message.find(path), std::string::npos) << verdict.refusal->message;
-            EXPECT_NE(verdict.refusal->message.find("reconstruyen 1 de los 2"), std::string::npos)
-                << verdict.refusal->message;
+                EXPECT_NE(RefusalText(*verdict.refusal).find(path), std::string::npos) << RefusalText(*verdict.refusal);
+            EXPECT_NE(RefusalText(*verdict.refusal).find("reconstruyen 1 de los 2"), std::string::npos)
+                << RefusalText(*verdict.refusal);
         }
     }
 }
@@ -650,10 +651,10 @@ TEST(RecoveryAtTheRestore, ARebuiltFileUnlikeTheListIsRefused)
     SetVerdict verdict;
     const Outcome outcome = Restore(request, monitor, &verdict);
     EXPECT_EQ(outcome.failure, Failure::Damaged);
-    EXPECT_NE(outcome.message.find("no coincide"), std::string::npos) << outcome.message;
+    EXPECT_NE(OutcomeText(outcome).find("no coincide"), std::string::npos) << OutcomeText(outcome);
     ASSERT_TRUE(verdict.IsRefused());
     ASSERT_TRUE(verdict.refusal);
-    EXPECT_EQ(verdict.refusal->message, outcome.message);
+    EXPECT_EQ(RefusalText(*verdict.refusal), OutcomeText(outcome));
     EXPECT_TRUE(verdict.rebuilt.empty());
     EXPECT_TRUE(testfiles::FolderSnapshot(out.Dir()).empty());
 }

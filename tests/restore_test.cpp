@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "outcome_words.h"
 #include "sets/checksum_list.h"
 #include "operations/cut.h"
 #include "naming/naming.h"
@@ -302,13 +303,13 @@ TEST_F(Restore, TheSizeAHeaderStatesMustBeMet)
                 EXPECT_EQ(result.failure, Failure::IncompleteSet);
                 EXPECT_EQ(result.file, set / "f.bin.0");
                 if (row.pieceSize)
-                    EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica partes de " +
-                                                  row.stated + " bytes de datos, pero la parte contiene " +
-                                                  std::to_string(row.data[0].size()) + ".");
+                    EXPECT_EQ(OutcomeText(result), "La cabecera de \"" + (set / "f.bin.0") + "\" indica partes de " +
+                                                       row.stated + " bytes de datos, pero la parte contiene " +
+                                                       std::to_string(row.data[0].size()) + ".");
                 else
-                    EXPECT_EQ(result.message, "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " +
-                                                  row.stated + " bytes, pero las partes contienen " +
-                                                  std::to_string(joined.size()) + ".");
+                    EXPECT_EQ(OutcomeText(result),
+                              "La cabecera de \"" + (set / "f.bin.0") + "\" indica un archivo de " + row.stated +
+                                  " bytes, pero las partes contienen " + std::to_string(joined.size()) + ".");
                 EXPECT_EQ(recorder.panels[1], "Error en archivos");
                 EXPECT_EQ(testfiles::Read(into / "f.bin"), "an earlier f.bin");
             }
@@ -439,9 +440,9 @@ TEST_F(Restore, APieceBehindAGapFailsTheRestoreBeforeAnythingIsWritten)
             EXPECT_TRUE(result.Failed());
             EXPECT_EQ(result.failure, Failure::IncompleteSet);
             EXPECT_EQ(result.file, set / row.missing);
-            EXPECT_EQ(result.message, "Falta la parte \"" + (set / row.missing) +
-                                          "\", pero existe la parte posterior \"" + (set / row.later) +
-                                          "\": el archivo no se puede restaurar completo.");
+            EXPECT_EQ(OutcomeText(result), "Falta la parte \"" + (set / row.missing) +
+                                               "\", pero existe la parte posterior \"" + (set / row.later) +
+                                               "\": el archivo no se puede restaurar completo.");
             EXPECT_EQ(recorder.panels[0], "");
             EXPECT_EQ(recorder.panels[1], "Error en archivos");
             EXPECT_EQ(recorder.panels[2], "");
@@ -499,8 +500,8 @@ TEST_F(Restore, AnOwnSetOfAShapeNoCutWritesIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(result.failure, Failure::IncompleteSet);
         EXPECT_EQ(result.file, set / row.breaking);
         const std::string why = row.why;
-        EXPECT_EQ(result.message, "\"" + std::string(row.breaking) + "\"" + why +
-                                      (why.find("corte hace") == std::string::npos ? mixed : ""));
+        EXPECT_EQ(OutcomeText(result), "\"" + std::string(row.breaking) + "\"" + why +
+                                           (why.find("corte hace") == std::string::npos ? mixed : ""));
         EXPECT_EQ(recorder.panels[1], "Error en archivos");
         EXPECT_EQ(recorder.Count("SetMessageText(Restaurando"), 0);
         EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{"v.bin"});
@@ -633,7 +634,7 @@ TEST_F(Restore, AnOwnSetIsCheckedAgainstItsChecksumList)
         }
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.file, set / row.file);
-        EXPECT_EQ(result.message.rfind(row.messageStart, 0), 0u) << result.message;
+        EXPECT_EQ(OutcomeText(result).rfind(row.messageStart, 0), 0u) << OutcomeText(result);
         EXPECT_EQ(recorder.panels[1], "Error en archivos");
         EXPECT_EQ(NamesIn(into.Dir()), std::vector<std::string>{"v.bin"});
         EXPECT_EQ(testfiles::Read(into / "v.bin"), "an earlier v.bin");
@@ -687,9 +688,9 @@ TEST_F(Restore, AFileThatIsNoPieceOfAnyFamily)
         const Outcome result = Run(chosen);
         EXPECT_EQ(result.failure, Failure::NotAPiece);
         EXPECT_EQ(result.file, pieces / chosen);
-        EXPECT_EQ(result.message, "\"" + (pieces / chosen) +
-                                      "\" no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, "
-                                      ".0001, .001 ni en otro número de parte.");
+        EXPECT_EQ(OutcomeText(result), "\"" + (pieces / chosen) +
+                                           "\" no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, "
+                                           ".0001, .001 ni en otro número de parte.");
         EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"f"});
     }
 }
@@ -739,7 +740,7 @@ TEST_F(Restore, WithoutAnyPieceNothingIsCreatedOrReplaced)
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.failure, Failure::IncompleteSet);
     EXPECT_EQ(result.file, pieces / "1m.cut");
-    EXPECT_EQ(result.message, "Falta la primera parte \"" + (pieces / "1m.cut") + "\".");
+    EXPECT_EQ(OutcomeText(result), "Falta la primera parte \"" + (pieces / "1m.cut") + "\".");
     EXPECT_EQ(Restored("m"), "precious");
     EXPECT_EQ(NamesIn(out.Dir()), std::vector<std::string>{"m"});
     EXPECT_EQ(monitor.panels[1], "Error en archivos");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "outcome_words.h"
 #include "platform/conversions.h"
 #include "naming/beside_names.h"
 #include "operations/cut.h"
@@ -144,7 +145,7 @@ TEST_F(Survey, RecoverySlicesDamagedAreTheRestoresToFind)
         } else {
             EXPECT_EQ(outcome.failure, Failure::Damaged) << outcome.message;
             EXPECT_EQ(outcome.lostPieces, std::vector<std::string>{set / "3datos.bin.cut"});
-            EXPECT_NE(outcome.message.find("3datos.bin.cut"), std::string::npos) << outcome.message;
+            EXPECT_NE(OutcomeText(outcome).find("3datos.bin.cut"), std::string::npos) << OutcomeText(outcome);
             EXPECT_FALSE(testfiles::Exists(out / "datos.bin"));
         }
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "outcome_words.h"
 #include "operations/cut.h"
 #include "naming/naming.h"
 #include "page_operations.h"
@@ -216,7 +217,7 @@ TEST_F(Verdict, TheSurveyAndTheRestoreGiveOneVerdict)
             break;
         case VerdictAnswer::Refused:
             EXPECT_TRUE(result.Failed());
-            EXPECT_EQ(result.message, row.why(pieces.Dir()));
+            EXPECT_EQ(OutcomeText(result), row.why(pieces.Dir()));
             EXPECT_EQ(monitor.panels[1], "Error en archivos");
             // At once: nothing was read into the output folder.
             EXPECT_EQ(monitor.Count("SetMessageText(Restaurando"), 0);
@@ -292,7 +293,7 @@ TEST_F(Verdict, ARestoredNameThatLeadsToAFileOfTheSetIsRefused)
     const Outcome result = Restore({JoinPath(pieces.Dir(), "peli.mkv.003"), out.Dir()}, monitor);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.failure, Failure::OutputIsInput);
-    EXPECT_EQ(result.message, why);
+    EXPECT_EQ(OutcomeText(result), why);
     EXPECT_TRUE(testfiles::FolderSnapshot(pieces.Dir()) == before);
 }
 
@@ -346,7 +347,7 @@ TEST_F(Verdict, APieceRewrittenInPlaceWhileItIsReadIsRefused)
         ASSERT_TRUE(done);
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::IncompleteSet);
-        EXPECT_EQ(result.message,
+        EXPECT_EQ(OutcomeText(result),
                   "La parte \"" + rewritten + "\" ha cambiado mientras se leía: lo leído puede mezclar dos archivos.");
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
         EXPECT_TRUE(testfiles::FolderSnapshot(out.Dir()).empty());

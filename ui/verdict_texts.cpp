@@ -1,6 +1,7 @@
 // The window's words for a verdict.
 #include "verdict_texts.h"
 
+#include "outcome_words.h"
 #include "platform/errors.h"
 #include "naming/naming.h"
 
@@ -37,7 +38,7 @@ std::string VerdictSummaryText(const SetVerdict& verdict, const std::string& sum
             return summary + ", se reconstruirán " + RebuiltNamesText(verdict);
         return summary;
     case VerdictAnswer::Unproven: return summary + ", sin comprobar";
-    case VerdictAnswer::Refused: return "No se puede restaurar: " + verdict.refusal->message;
+    case VerdictAnswer::Refused: return "No se puede restaurar: " + RefusalText(*verdict.refusal);
     }
     return summary;
 }
@@ -52,7 +53,7 @@ std::string VerdictSummaryHint(const SetVerdict& verdict)
         return std::string();
     case VerdictAnswer::Unproven:
         return "No se podrá comprobar que el archivo restaurado esté completo: " + UnprovenReasonText(verdict) + ".";
-    case VerdictAnswer::Refused: return verdict.refusal->message;
+    case VerdictAnswer::Refused: return RefusalText(*verdict.refusal);
     }
     return std::string();
 }

@@ -15,16 +15,17 @@
 
 enum class HashAlgorithm { Md5, Sha256 };
 
-// The system's SHA-256 failed; its text says so, without a file's name.
+// The system's SHA-256 failed. Its what() holds no sentence: the front
+// ends word it (HashFailedText), with the file's name where they know it.
 class HashError : public std::runtime_error {
 public:
-    HashError() : std::runtime_error("no se puede calcular la suma SHA-256") {}
+    HashError() : std::runtime_error("") {}
 };
 
-// The system's MD5 failed; its text says so, without a file's name.
+// The system's MD5 failed; worded as HashError is.
 class Md5Error : public std::runtime_error {
 public:
-    Md5Error() : std::runtime_error("no se puede calcular la suma MD5") {}
+    Md5Error() : std::runtime_error("") {}
 };
 
 // One hash computed by the system over data given in parts. When a call to

@@ -517,7 +517,6 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                                                                                    : Cause::RecoveryFileRewritten;
             } else if (dynamic_cast<const HashError*>(&error)) {
                 outcome = FailedOutcome(Failure::FileOperation, Cause::ListHashFailed, request.sourcePath);
-                outcome.message = error.what();
             } else
                 outcome = FailedOutcome(Failure::FileOperation, error);
         }

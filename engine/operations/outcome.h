@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct SetRefusal;
+
 enum class Ending { Done, Stopped, Failed };
 
 enum class Failure {
@@ -77,7 +79,7 @@ enum class Cause {
     SourceSizeChanged,
     // A name of the new set, `file`, is the cut's source under another name.
     SourceUnderOutputName,
-    // Hashing `file` for its checksum list failed; `message` says why.
+    // Hashing `file` for its checksum list failed: the system's SHA-256.
     ListHashFailed,
     // The file `file` changed size while the cut's recovery data was
     // computed from it.
@@ -87,9 +89,13 @@ enum class Cause {
     RecoveryFileRewritten,
     // The restore's block size is below 1 byte.
     RestoreBlockSizeOutOfRange,
-    // Hashing the pieces of the set `file` was chosen from failed; `message`
-    // says why.
+    // Hashing the pieces of the set `file` was chosen from failed: the
+    // system's SHA-256.
     PiecesHashFailed,
+    // The system's SHA-256 or MD5 failed where no cause above names the
+    // file (a HashError or an Md5Error).
+    Sha256Failed,
+    Md5Failed,
     // A restore's temporary output, `temporary`, could not be deleted:
     // `systemText`.
     TemporaryLeft,
@@ -151,6 +157,9 @@ struct Outcome {
     // that are damaged (DamagedRecoveryFilesBeside), which it did not need;
     // full paths.
     std::vector<std::string> damagedRecoveryFiles;
+    // A set refused by its checks, its shape or its data: its sentence is
+    // the refusal's (RefusalText), in place of the cause's or the message.
+    std::shared_ptr<const SetRefusal> refusal;
 
     bool Done() const { return ending == Ending::Done; }
     bool Stopped() const { return ending == Ending::Stopped; }
@@ -166,3 +175,5 @@ Outcome FailedOutcome(Failure kind, const std::string& message, const std::strin
 // A failure of `kind` whose sentence the front ends make from `cause`, about
 // `file`.
 Outcome FailedOutcome(Failure kind, Cause cause, const std::string& file = "");
+// The failure of a restore that `refusal` refuses.
+Outcome RefusedOutcome(const SetRefusal& refusal);

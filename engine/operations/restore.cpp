@@ -24,17 +24,6 @@ namespace {
 
 struct Stopped {};
 
-// The pieces on disk cannot make the whole file; `file` is the piece that
-// shows it.
-class IncompleteSet : public std::runtime_error {
-public:
-    IncompleteSet(const std::string& message, std::string file) : std::runtime_error(message), file_(std::move(file)) {}
-    const std::string& File() const { return file_; }
-
-private:
-    std::string file_;
-};
-
 // Opens a piece that the scan found: one that is gone since then is a set
 // that changed under the restore, not a file that failed.
 platform::ByteFile OpenFoundPiece(const FoundPiece& found)
@@ -43,8 +32,7 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
         return platform::ByteFile::OpenForReading(found.path);
     } catch (const FileError&) {
         if (!platform::IsPresentFile(found.path))
-            throw IncompleteSet("La parte " + Quoted(found.path) + " ha desaparecido durante la restauración.",
-                                found.path);
+            throw SetCheckError(RefusalOf(Failure::IncompleteSet, Refusal::PieceVanished, found.path));
         throw;
     }
 }
@@ -55,10 +43,12 @@ platform::ByteFile OpenFoundPiece(const FoundPiece& found)
 void CheckPieceYield(const FoundPiece& found, std::int64_t headerSize, std::int64_t dataBytes)
 {
     const std::int64_t yielded = std::min(headerSize, found.size) + dataBytes;
-    if (yielded != found.size)
-        throw IncompleteSet("El tamaño de la parte " + Quoted(found.path) + " ha cambiado durante la restauración: " +
-                                IntToStr(found.size) + " bytes al empezar, " + IntToStr(yielded) + " al leerla.",
-                            found.path);
+    if (yielded != found.size) {
+        SetRefusal refusal = RefusalOf(Failure::IncompleteSet, Refusal::PieceResized, found.path);
+        refusal.stated = found.size;
+        refusal.size = yielded;
+        throw SetCheckError(refusal);
+    }
 }
 
 // Closes what is still open and deletes the temporary output, if there is
@@ -124,7 +114,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         const PieceSetScan set = ScanPieceSet(request.chosenPath);
         verdict = JudgeSet(set, request.outputDirectory);
         if (verdict.refusal)
-            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+            throw SetCheckError(*verdict.refusal);
         const SetChecks& checks = verdict.checks;
         // The three foreign splitters' pieces may carry a header.
         const PieceFamily family = set.pattern.family;
@@ -136,8 +126,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         // computed: after its last byte in line, a little later beside.
         const auto refuseDamagedPiece = [&] {
             if (const std::optional<std::size_t> damaged = reading.DamagedPiece())
-                throw SetCheckError(Failure::Damaged, DamagedPieceMessage(set.pieces[*damaged].path, checks.listPath),
-                                    set.pieces[*damaged].path);
+                throw SetCheckError(DamagedPieceRefusal(set.pieces[*damaged].path, checks.listPath));
         };
 
         platform::CheckReplaceable(outputPath);
@@ -204,7 +193,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         refuseDamagedPiece();
         JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
         if (verdict.refusal)
-            throw SetCheckError(verdict.refusal->kind, verdict.refusal->message, verdict.refusal->file);
+            throw SetCheckError(*verdict.refusal);
         const std::string temporaryPath = output->Path();
         publication->Seal(*output);
         output.reset();
@@ -232,19 +221,14 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         return DoneOutcome();
     } catch (const Stopped&) {
         stopped = true;
-    } catch (const IncompleteSet& error) {
-        outcome = FailedOutcome(Failure::IncompleteSet, error.what(), error.File());
-        verdict.answer = VerdictAnswer::Refused;
-        verdict.refusal = SetRefusal{Failure::IncompleteSet, error.what(), error.File()};
     } catch (const SetCheckError& error) {
-        outcome = FailedOutcome(error.Kind(), error.what(), error.File());
+        outcome = RefusedOutcome(error.Refused());
         verdict.answer = VerdictAnswer::Refused;
-        verdict.refusal = SetRefusal{error.Kind(), error.what(), error.File()};
+        verdict.refusal = error.Refused();
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
-    } catch (const HashError& error) {
+    } catch (const HashError&) {
         outcome = FailedOutcome(Failure::FileOperation, Cause::PiecesHashFailed, request.chosenPath);
-        outcome.message = error.what();
     } catch (const std::exception& error) {
         // A call that waited and was interrupted to stop the run fails: the
         // stop it was interrupted for is the outcome.

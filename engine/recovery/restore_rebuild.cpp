@@ -46,23 +46,6 @@ std::vector<std::size_t> PiecesInOrder(const par2::RecoverySet& set, const Piece
     return order;
 }
 
-std::string NamesText(const std::vector<std::string>& paths)
-{
-    std::string text;
-    for (const std::string& path : paths)
-        text += (text.empty() ? "" : ", ") + Quoted(path);
-    return text;
-}
-
-// The message of a set that lost more than its recovery data covers.
-std::string NotCoveredMessage(const std::vector<std::string>& lost, std::uint64_t recoverySlices,
-                              std::uint64_t lostSlices)
-{
-    return "Faltan o están dañadas " + NamesText(lost) + ": los datos de recuperación reconstruyen " +
-           IntToStr(static_cast<std::int64_t>(recoverySlices)) + " de los " +
-           IntToStr(static_cast<std::int64_t>(lostSlices)) + " bloques perdidos";
-}
-
 // What proves a set's file restored with the recovery data: its list, its
 // .crc file, or else each piece's MD5 in the recovery data.
 void ProveByRecovery(SetVerdict& verdict, const SetChecks& checks, const std::string& recoveryFile)
@@ -85,7 +68,11 @@ void RefuseNotCovered(SetVerdict& verdict, const std::vector<std::string>& lost,
                       std::uint64_t lostSlices)
 {
     verdict.answer = VerdictAnswer::Refused;
-    verdict.refusal = SetRefusal{Failure::Damaged, NotCoveredMessage(lost, recoverySlices, lostSlices), lost.front()};
+    SetRefusal refusal = RefusalOf(Failure::Damaged, Refusal::NotCovered, lost.front());
+    refusal.pieces = lost;
+    refusal.size = static_cast<std::int64_t>(recoverySlices);
+    refusal.stated = static_cast<std::int64_t>(lostSlices);
+    verdict.refusal = refusal;
     verdict.rebuilt.clear();
     verdict.lostPieces = lost;
     verdict.recoverySlices = static_cast<std::int64_t>(recoverySlices);
@@ -195,13 +182,11 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
                 outcome.lostPieces.push_back(check.files[f].path);
         outcome.recoverySlices = static_cast<std::int64_t>(check.recoverySlices);
         if (!check.Covered()) {
-            Outcome failed = FailedOutcome(
-                Failure::Damaged, NotCoveredMessage(outcome.lostPieces, check.recoverySlices, check.lostSlices),
-                outcome.lostPieces.front());
-            failed.lostPieces = outcome.lostPieces;
-            failed.recoverySlices = outcome.recoverySlices;
             verdict = judged;
             RefuseNotCovered(verdict, outcome.lostPieces, check.recoverySlices, check.lostSlices);
+            Outcome failed = RefusedOutcome(*verdict.refusal);
+            failed.lostPieces = outcome.lostPieces;
+            failed.recoverySlices = outcome.recoverySlices;
             ShowRestoreFailed(monitor);
             return failed;
         }
@@ -259,10 +244,8 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         if ((what.whole && *digests.whole != *checks.wholeDigest) ||
             (what.crc && (digests.crc != *checks.crc32 || joined != checks.crcSize))) {
             ShowRestoreFailed(monitor);
-            return FailedOutcome(Failure::Damaged,
-                                 "El archivo reconstruido " + Quoted(outputPath) + " no coincide con la suma de " +
-                                     Quoted(what.whole ? checks.listPath : checks.crcPath),
-                                 outputPath);
+            return RefusedOutcome(RefusalOf(Failure::Damaged, Refusal::RebuiltUnlike, outputPath,
+                                            what.whole ? checks.listPath : checks.crcPath));
         }
         {
             const std::optional<platform::FolderLock> lock = publication.LockFolder(monitor);
@@ -288,10 +271,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         return StoppedOutcome();
     } catch (const par2::RebuildError& error) {
         ShowRestoreFailed(monitor);
-        return FailedOutcome(Failure::Damaged,
-                             "No se pueden reconstruir las partes perdidas con los datos de recuperación" +
-                                 (error.File().empty() ? std::string() : ": " + Quoted(error.File())),
-                             error.File());
+        return RefusedOutcome(RefusalOf(Failure::Damaged, Refusal::RebuildFailed, error.File()));
     } catch (const Publication::LeftAside& error) {
         ShowRestoreFailed(monitor);
         return FailedOutcome(Failure::FileLeftBehind, error);
@@ -363,7 +343,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
                 failed.message.clear();
                 failed.temporary = left->temporary;
                 // The failure before, when it has a sentence, comes first.
-                if (!outcome.message.empty() || outcome.cause != Cause::None)
+                if (!outcome.message.empty() || outcome.cause != Cause::None || outcome.refusal)
                     failed.earlier = std::make_shared<const Outcome>(std::move(outcome));
                 return failed;
             }
@@ -582,7 +562,8 @@ Outcome RestoreWithRecovery(const RestoreRequest& request, ProgressMonitor& moni
     const auto refuseOnFailure = [&](const Outcome& outcome) {
         if (outcome.Failed()) {
             verdict.answer = VerdictAnswer::Refused;
-            verdict.refusal = SetRefusal{outcome.failure, outcome.message, outcome.file};
+            verdict.refusal =
+                outcome.refusal ? *outcome.refusal : SetRefusal{outcome.failure, outcome.message, outcome.file};
         }
         return outcome;
     };

@@ -180,7 +180,7 @@ std::vector<ChecksumLine> ParseChecksumList(const std::string& text)
             continue;
         ChecksumLine entry;
         if (line.find('\0') != std::string::npos || !ParseLine(line.substr(start), entry, separation))
-            throw ChecksumListError("la línea " + IntToStr(number) + " no es una suma SHA-256 y un nombre");
+            throw ChecksumListError(CheckFileProblem{CheckFileFault::NotDigestAndName, number});
         lines.push_back(std::move(entry));
     }
     return lines;

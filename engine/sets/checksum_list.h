@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sets/check_file_fault.h"
 #include "hashing/hashes.h"
 
 struct ChecksumLine {
@@ -19,10 +20,10 @@ struct ChecksumLine {
 // "\n", "\r", and the line begins with "\".
 std::string FormatChecksumList(const std::vector<ChecksumLine>& lines);
 
-// Why a text is no checksum list: the line, and what is wrong with it.
-class ChecksumListError : public std::runtime_error {
+// Why a text is no checksum list: the line that is none of its lines.
+class ChecksumListError : public CheckFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using CheckFileError::CheckFileError;
 };
 
 // The entries of a list, every line that sha256sum -c reads: text mode

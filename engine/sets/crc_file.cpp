@@ -10,9 +10,9 @@
 
 namespace {
 
-[[noreturn]] void Malformed(const std::string& why)
+[[noreturn]] void Malformed(CheckFileFault fault, std::int64_t line = 0, const std::string& value = "")
 {
-    throw CrcFileError(why);
+    throw CrcFileError(CheckFileProblem{fault, line, value});
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and
@@ -116,7 +116,7 @@ CrcFile ParseCrcFile(const std::string& text)
             continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos || line.find('\0') != std::string::npos)
-            Malformed("la línea " + IntToStr(number) + " no es \"clave=valor\"");
+            Malformed(CheckFileFault::NotKeyValue, number);
         const std::string key = LowerAscii(line.substr(0, equals)), value = line.substr(equals + 1);
         if (key == "filename") {
             name = value;
@@ -125,13 +125,13 @@ CrcFile ParseCrcFile(const std::string& text)
         } else if (key == "size") {
             const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), file.size);
             if (value.empty() || error != std::errc() || stop != value.data() + value.size() || file.size < 0)
-                Malformed("el tamaño \"" + value + "\" no es un número de bytes");
+                Malformed(CheckFileFault::SizeNotBytes, 0, value);
             haveSize = true;
         } else if (key == "crc32") {
             std::uint32_t crc = 0;
             const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), crc, 16);
             if (value.size() != 8 || error != std::errc() || stop != value.data() + value.size())
-                Malformed("la suma \"" + value + "\" no tiene 8 cifras hexadecimales");
+                Malformed(CheckFileFault::CrcNotHex, 0, value);
             if (crc != 0)
                 file.crc32 = crc;
             haveCrc = true;
@@ -140,7 +140,7 @@ CrcFile ParseCrcFile(const std::string& text)
         }
     }
     if (!haveSize || !haveCrc)
-        Malformed(haveSize ? "le falta crc32=" : "le falta size=");
+        Malformed(haveSize ? CheckFileFault::NoCrc : CheckFileFault::NoSize);
     file.fileName = nameUtf8.empty() ? name : nameUtf8;
     return file;
 }

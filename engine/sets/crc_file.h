@@ -7,8 +7,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "sets/check_file_fault.h"
 
 struct CrcFile {
     std::string fileName;  // filenameutf8= where present, else filename=
@@ -21,9 +22,9 @@ struct CrcFile {
 };
 
 // Why a text is no .crc file.
-class CrcFileError : public std::runtime_error {
+class CrcFileError : public CheckFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using CheckFileError::CheckFileError;
 };
 
 // Reads one; raises CrcFileError when size= or crc32= is missing or

@@ -168,9 +168,10 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
                 scan.crc = ParseCrcFile(ReadCheckFile(*scan.crcPath, CheckFile::Crc));
                 TakeCrcName(scan);
             } catch (const SetCheckError& error) {
-                scan.crcProblem = error.what();
+                scan.crcProblem = error.Refused();
             } catch (const CrcFileError& error) {
-                scan.crcProblem = Quoted(*scan.crcPath) + " no es un archivo .crc válido: " + error.what() + ".";
+                scan.crcProblem = RefusalOf(Failure::ChecksumFile, Refusal::CrcUnreadable, *scan.crcPath);
+                scan.crcProblem->problem = error.Problem();
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sets/set_refusal.h"
 #include "sets/crc_file.h"
 #include "naming/naming.h"
 
@@ -74,7 +75,7 @@ struct PieceSetScan {
     // The .crc file as read, or why it could not be (it is then not used to
     // decide anything, and the checks refuse it).
     std::optional<CrcFile> crc;
-    std::string crcProblem;
+    std::optional<SetRefusal> crcProblem;
 };
 
 // The set of the piece at `chosenPath` (a full path), from one listing of

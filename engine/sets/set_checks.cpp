@@ -16,19 +16,14 @@
 
 namespace {
 
-const char* WhatItIs(CheckFile kind)
-{
-    return kind == CheckFile::List ? "una lista de sumas" : "un archivo .crc";
-}
-
 // Why a name beside the set holds nothing to read as a check file.
-std::optional<std::string> NotReadable(const std::string& path)
+std::optional<Refusal> NotReadable(const std::string& path)
 {
     switch (platform::KindOf(path)) {
     case platform::FileKind::Regular: return std::nullopt;
-    case platform::FileKind::Directory: return "es un directorio";
-    case platform::FileKind::Missing: return "es un enlace a un archivo que no existe";
-    case platform::FileKind::Other: return "es una tubería o un dispositivo";
+    case platform::FileKind::Directory: return Refusal::CheckFileIsDirectory;
+    case platform::FileKind::Missing: return Refusal::CheckFileBrokenLink;
+    case platform::FileKind::Other: return Refusal::CheckFileIsDevice;
     }
     return std::nullopt;
 }
@@ -39,9 +34,9 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
     try {
         lines = ParseChecksumList(ReadCheckFile(checks.listPath, CheckFile::List));
     } catch (const ChecksumListError& error) {
-        throw SetCheckError(Failure::ChecksumFile,
-                            Quoted(checks.listPath) + " no es una lista de sumas SHA-256: " + error.what() + ".",
-                            checks.listPath);
+        SetRefusal refusal = RefusalOf(Failure::ChecksumFile, Refusal::ListUnreadable, checks.listPath);
+        refusal.problem = error.Problem();
+        throw SetCheckError(refusal);
     }
     // The list's digest of each piece number; names that are neither a
     // piece of the set nor its file are no concern of this set. A name
@@ -50,10 +45,7 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
     std::map<std::int64_t, Sha256Digest> listed;
     const auto take = [&checks](std::optional<Sha256Digest>& slot, const ChecksumLine& line) {
         if (slot && *slot != line.digest)
-            throw SetCheckError(Failure::ChecksumFile,
-                                Quoted(checks.listPath) + " da dos sumas distintas para " + Quoted(line.name) +
-                                    ": no se puede saber cuál es la buena.",
-                                checks.listPath);
+            throw SetCheckError(RefusalOf(Failure::ChecksumFile, Refusal::ListTwoDigests, checks.listPath, line.name));
         slot = line.digest;
     };
     for (const ChecksumLine& line : lines) {
@@ -72,9 +64,7 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
     }
     const bool anyPiece = !listed.empty();
     if (!anyPiece && !checks.wholeDigest)
-        throw SetCheckError(Failure::ChecksumFile,
-                            Quoted(checks.listPath) + " no nombra ninguna parte de este juego ni su archivo.",
-                            checks.listPath);
+        throw SetCheckError(RefusalOf(Failure::ChecksumFile, Refusal::ListNamesNothing, checks.listPath));
     checks.pieceDigests.assign(scan.pieces.size(), std::nullopt);
     const std::int64_t first = scan.pattern.firstNumber;
     const std::int64_t present = static_cast<std::int64_t>(scan.pieces.size());
@@ -90,14 +80,15 @@ void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
                 checks.unlisted.push_back(scan.pieces[at].path);
 }
 
-std::string Hex8(std::uint32_t value)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
-}
-
 }  // namespace
+
+SetRefusal RefusalOf(Failure kind, Refusal cause, const std::string& file, const std::string& other)
+{
+    SetRefusal refusal{kind, std::string(), file};
+    refusal.cause = cause;
+    refusal.other = other;
+    return refusal;
+}
 
 OpenedPiece StateOf(const platform::ByteFile& piece)
 {
@@ -107,25 +98,26 @@ OpenedPiece StateOf(const platform::ByteFile& piece)
 void RefuseChangedPiece(const platform::ByteFile& piece, const OpenedPiece& before)
 {
     if (piece.ChangeTime() != before.changeTime || !(platform::IdentityOf(piece.Path()) == before.identity))
-        throw SetCheckError(Failure::IncompleteSet,
-                            "La parte " + Quoted(piece.Path()) +
-                                " ha cambiado mientras se leía: lo leído puede mezclar dos archivos.",
-                            piece.Path());
+        throw SetCheckError(RefusalOf(Failure::IncompleteSet, Refusal::PieceChanged, piece.Path()));
 }
 
 std::string ReadCheckFile(const std::string& path, CheckFile kind)
 {
-    if (const std::optional<std::string> why = NotReadable(path))
-        throw SetCheckError(Failure::ChecksumFile,
-                            Quoted(path) + " no se puede leer como " + WhatItIs(kind) + ": " + *why + ".", path);
+    if (const std::optional<Refusal> why = NotReadable(path)) {
+        SetRefusal refusal = RefusalOf(Failure::ChecksumFile, *why, path);
+        refusal.crcFile = kind == CheckFile::Crc;
+        throw SetCheckError(refusal);
+    }
     try {
         platform::ByteFile file = platform::ByteFile::OpenForReading(path);
         const std::int64_t size = file.Size();
-        if (size > kLargestCheckFile)
-            throw SetCheckError(Failure::ChecksumFile,
-                                Quoted(path) + " tiene " + IntToStr(size) + " bytes: es demasiado grande para " +
-                                    WhatItIs(kind) + " (" + IntToStr(kLargestCheckFile) + " bytes como mucho).",
-                                path);
+        if (size > kLargestCheckFile) {
+            SetRefusal refusal = RefusalOf(Failure::ChecksumFile, Refusal::CheckFileTooLarge, path);
+            refusal.crcFile = kind == CheckFile::Crc;
+            refusal.size = size;
+            refusal.stated = kLargestCheckFile;
+            throw SetCheckError(refusal);
+        }
         std::string text(static_cast<std::size_t>(size), '\0');
         text.resize(file.Read(text.data(), text.size()));
         file.Close();
@@ -145,7 +137,7 @@ SetChecks FindSetChecks(const PieceSetScan& scan)
     if (scan.crcPath) {
         checks.crcPath = *scan.crcPath;
         if (!scan.crc)
-            throw SetCheckError(Failure::ChecksumFile, scan.crcProblem, checks.crcPath);
+            throw SetCheckError(*scan.crcProblem);
         checks.crcSize = scan.crc->size;
         checks.crc32 = scan.crc->crc32;
         checks.crcTime = scan.crc->time;
@@ -156,56 +148,35 @@ SetChecks FindSetChecks(const PieceSetScan& scan)
 void RefuseAnotherSet(const SetChecks& checks)
 {
     if (!checks.listedMissing.empty())
-        throw SetCheckError(Failure::IncompleteSet,
-                            "Falta la parte " + Quoted(checks.listedMissing.front()) + ", que " +
-                                Quoted(checks.listPath) +
-                                " incluye en el juego: el archivo no se puede restaurar completo.",
-                            checks.listedMissing.front());
+        throw SetCheckError(RefusalOf(Failure::IncompleteSet, Refusal::ListedPieceMissing, checks.listedMissing.front(),
+                                      checks.listPath));
     if (!checks.unlisted.empty())
-        throw SetCheckError(Failure::IncompleteSet,
-                            "La parte " + Quoted(checks.unlisted.front()) + " no está en " + Quoted(checks.listPath) +
-                                ": el juego mezcla dos cortes o la lista es de otro.",
-                            checks.unlisted.front());
+        throw SetCheckError(
+            RefusalOf(Failure::IncompleteSet, Refusal::PieceUnlisted, checks.unlisted.front(), checks.listPath));
 }
 
 SetReview ReviewSet(const PieceSetScan& scan)
 {
     SetReview review;
-    const auto refuse = [&review](Failure kind, const std::string& message, const std::string& file) {
-        review.refusal = SetRefusal{kind, message, file};
+    const auto refuse = [&review](const SetRefusal& refusal) {
+        review.refusal = refusal;
         return review;
     };
     if (!scan.chosenIsPiece)
-        return refuse(Failure::NotAPiece,
-                      Quoted(scan.chosenPath) +
-                          " no es una parte de ningún juego: su nombre no acaba en .cut, .0, .kk0, .0001, .001 "
-                          "ni en otro número de parte.",
-                      scan.chosenPath);
+        return refuse(RefusalOf(Failure::NotAPiece, Refusal::NotAPiece, scan.chosenPath));
     if (scan.zero == ZeroPiece::Unknown)
-        return refuse(Failure::IncompleteSet,
-                      "No se puede saber si " + Quoted(scan.zeroPath) +
-                          " es la primera parte del juego o un archivo de otro tipo: ni los tamaños de las partes "
-                          "ni un archivo .crc lo deciden.",
-                      scan.zeroPath);
+        return refuse(RefusalOf(Failure::IncompleteSet, Refusal::ZeroUndecided, scan.zeroPath));
     if (scan.laterPiece)
-        return refuse(Failure::IncompleteSet,
-                      "Falta la parte " + Quoted(scan.firstMissing) + ", pero existe la parte posterior " +
-                          Quoted(*scan.laterPiece) + ": el archivo no se puede restaurar completo.",
-                      scan.firstMissing);
+        return refuse(RefusalOf(Failure::IncompleteSet, Refusal::GapBeforeLater, scan.firstMissing, *scan.laterPiece));
     if (scan.pieces.empty())
-        return refuse(Failure::IncompleteSet, "Falta la primera parte " + Quoted(scan.firstMissing) + ".",
-                      scan.firstMissing);
+        return refuse(RefusalOf(Failure::IncompleteSet, Refusal::FirstMissing, scan.firstMissing));
     if (scan.notAFile)
-        return refuse(Failure::IncompleteSet,
-                      Quoted(*scan.notAFile) +
-                          " no es un archivo sino un directorio o un enlace roto: el juego no se puede restaurar "
-                          "completo.",
-                      *scan.notAFile);
+        return refuse(RefusalOf(Failure::IncompleteSet, Refusal::PieceNotAFile, *scan.notAFile));
     try {
         review.checks = FindSetChecks(scan);
         RefuseAnotherSet(review.checks);
     } catch (const SetCheckError& error) {
-        return refuse(error.Kind(), error.what(), error.File());
+        return refuse(error.Refused());
     }
     const PieceFamily family = scan.pattern.family;
     if (family == PieceFamily::Own || family == PieceFamily::Numbered)
@@ -316,24 +287,20 @@ ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashi
     return reading.Result(scan.pieces.size());
 }
 
-std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath)
+SetRefusal DamagedPieceRefusal(const std::string& piecePath, const std::string& listPath)
 {
-    return "La parte " + Quoted(piecePath) + " está dañada: no coincide con su suma SHA-256 en " + Quoted(listPath) +
-           ".";
+    return RefusalOf(Failure::Damaged, Refusal::PieceDamaged, piecePath, listPath);
 }
 
-std::string DamagedFileMessage(const std::string& restoredName, const std::string& listPath)
+SetRefusal CrcMismatchRefusal(const std::string& crcPath, std::int64_t size, std::uint32_t crc, const SetChecks& checks)
 {
-    return "El archivo restaurado no coincide con la suma SHA-256 de " + Quoted(restoredName) + " en " +
-           Quoted(listPath) + ": las partes no son las del original.";
-}
-
-std::string CrcMismatchMessage(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
-                               const SetChecks& checks)
-{
-    if (size != checks.crcSize)
-        return "El archivo restaurado tiene " + IntToStr(size) + " bytes, pero " + Quoted(crcPath) + " indica " +
-               IntToStr(checks.crcSize) + ".";
-    return "La suma CRC-32 del archivo restaurado es " + Hex8(crc) + ", pero " + Quoted(crcPath) + " indica " +
-           Hex8(*checks.crc32) + ".";
+    SetRefusal refusal = RefusalOf(Failure::Damaged, Refusal::CrcSizeMismatch, crcPath);
+    refusal.size = size;
+    refusal.stated = checks.crcSize;
+    if (size == checks.crcSize) {
+        refusal.cause = Refusal::CrcMismatch;
+        refusal.size = crc;
+        refusal.stated = *checks.crc32;
+    }
+    return refusal;
 }

@@ -53,16 +53,20 @@ struct SetChecks {
 // is no such file, a piece that does not match.
 class SetCheckError : public std::runtime_error {
 public:
+    // A refusal with the text raised (cause None) as its sentence.
     SetCheckError(Failure kind, const std::string& message, std::string file)
-        : std::runtime_error(message), kind_(kind), file_(std::move(file))
+        : SetCheckError(SetRefusal{kind, message, std::move(file)})
     {
     }
-    Failure Kind() const { return kind_; }
-    const std::string& File() const { return file_; }
+    // Its what() is the refusal's message: empty when the front ends word
+    // it from its cause.
+    explicit SetCheckError(SetRefusal refusal) : std::runtime_error(refusal.message), refusal_(std::move(refusal)) {}
+    Failure Kind() const { return refusal_.kind; }
+    const std::string& File() const { return refusal_.file; }
+    const SetRefusal& Refused() const { return refusal_; }
 
 private:
-    Failure kind_;
-    std::string file_;
+    SetRefusal refusal_;
 };
 
 // A piece as it was when it was opened: which file it is and when it last
@@ -172,8 +176,7 @@ struct ReadingResult {
 // one changes while it is read (RefuseChangedPiece).
 ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how);
 
-// The sentences of the checks that fail as the data is read.
-std::string DamagedPieceMessage(const std::string& piecePath, const std::string& listPath);
-std::string DamagedFileMessage(const std::string& restoredName, const std::string& listPath);
-std::string CrcMismatchMessage(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
-                               const SetChecks& checks);
+// The refusals of the checks that fail as the data is read.
+SetRefusal DamagedPieceRefusal(const std::string& piecePath, const std::string& listPath);
+SetRefusal CrcMismatchRefusal(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
+                              const SetChecks& checks);

@@ -5,11 +5,9 @@
 
 namespace {
 
-const char kMixedOrIncomplete[] = ": el juego está incompleto o mezcla dos cortes";
-
-SetRefusal Break(const FoundPiece& piece, const std::string& why)
+SetRefusal Break(const FoundPiece& piece, Refusal cause, const FoundPiece& first)
 {
-    return {Failure::IncompleteSet, Quoted(ExtractFileName(piece.path)) + why, piece.path};
+    return RefusalOf(Failure::IncompleteSet, cause, piece.path, first.path);
 }
 
 }  // namespace
@@ -21,23 +19,22 @@ std::optional<SetRefusal> SetShapeBreak(const std::vector<FoundPiece>& pieces, P
     const bool own = family == PieceFamily::Own;
     const FoundPiece& first = pieces.front();
     if (own && pieces.size() == 1)
-        return Break(first, " es la única parte: el juego está incompleto (un corte hace al menos dos partes)");
+        return Break(first, Refusal::OnlyPiece, first);
     if (first.size == 0)
-        return Break(first, std::string(" está vacía") + kMixedOrIncomplete);
-    const std::string measure = " que " + Quoted(ExtractFileName(first.path)) + kMixedOrIncomplete;
+        return Break(first, Refusal::EmptyPiece, first);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const FoundPiece& piece = pieces[i];
         const bool last = i + 1 == pieces.size();
         if (last && !own && piece.size == 0)
-            return Break(piece, std::string(" está vacía") + kMixedOrIncomplete);
+            return Break(piece, Refusal::EmptyPiece, first);
         if (last ? own && piece.size < first.size : piece.size < first.size)
-            return Break(piece, " es más corta" + measure);
+            return Break(piece, Refusal::ShorterPiece, first);
         // split -n K (chunks) gives the last slice the remainder of the
         // size's division by K: fewer bytes more than the others than there
         // are slices.
         const std::int64_t slices = static_cast<std::int64_t>(pieces.size());
         if (last ? !own && piece.size - first.size >= slices : piece.size > first.size)
-            return Break(piece, " es más larga" + measure);
+            return Break(piece, Refusal::LongerPiece, first);
     }
     return std::nullopt;
 }

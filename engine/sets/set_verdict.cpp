@@ -20,26 +20,26 @@ bool IsForeign(PieceFamily family)
     return family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
 }
 
-// A first piece's header that states a size the pieces do not make.
-std::string StatedSizeMessage(const std::string& firstPiece, std::int64_t stated, std::int64_t data)
+// A first piece whose header states a size (of the file, or of each
+// piece's data: the header is then no header of this set, the file the set
+// was cut from was itself such a piece) that the pieces do not hold.
+SetRefusal StatedRefusal(Refusal cause, const std::string& firstPiece, std::int64_t stated, std::int64_t data)
 {
-    return "La cabecera de " + Quoted(firstPiece) + " indica un archivo de " + IntToStr(stated) +
-           " bytes, pero las partes contienen " + IntToStr(data) + ".";
+    SetRefusal refusal = RefusalOf(Failure::IncompleteSet, cause, firstPiece);
+    refusal.stated = stated;
+    refusal.size = data;
+    return refusal;
 }
 
-// A first piece whose header states a size of each piece's data that the
-// piece itself does not hold: the header is no header of this set (the
-// file the set was cut from was itself such a piece).
-std::string StatedPieceSizeMessage(const std::string& firstPiece, std::int64_t stated, std::int64_t data)
+void Refuse(SetVerdict& verdict, const SetRefusal& refusal)
 {
-    return "La cabecera de " + Quoted(firstPiece) + " indica partes de " + IntToStr(stated) +
-           " bytes de datos, pero la parte contiene " + IntToStr(data) + ".";
+    verdict.answer = VerdictAnswer::Refused;
+    verdict.refusal = refusal;
 }
 
 void Refuse(SetVerdict& verdict, Failure kind, const std::string& message, const std::string& file)
 {
-    verdict.answer = VerdictAnswer::Refused;
-    verdict.refusal = SetRefusal{kind, message, file};
+    Refuse(verdict, SetRefusal{kind, message, file});
 }
 
 // The bytes of data a piece of `size` bytes holds behind a header that ends
@@ -75,8 +75,7 @@ void ReadStatedSize(SetVerdict& verdict, const PieceSetScan& scan)
     const std::optional<std::int64_t> pieceSize = StatedPieceSize(firstHeader);
     if (scan.pieces.size() > 1 && pieceSize && *pieceSize != firstData) {
         verdict.statedSize.reset();
-        return Refuse(verdict, Failure::IncompleteSet, StatedPieceSizeMessage(first.path, *pieceSize, firstData),
-                      first.path);
+        return Refuse(verdict, StatedRefusal(Refusal::StatedPieceSize, first.path, *pieceSize, firstData));
     }
     const std::int64_t laterRaw = TotalBytes(scan.pieces) - first.size;
     verdict.laterPiecesRaw = firstData + laterRaw == *verdict.statedSize;
@@ -86,7 +85,7 @@ void ReadStatedSize(SetVerdict& verdict, const PieceSetScan& scan)
     for (std::size_t i = 1; i < scan.pieces.size(); ++i)
         data += DataBehind(scan.pieces[i].size, headerOf(scan.pieces[i]).dataOffset);
     if (data != *verdict.statedSize)
-        Refuse(verdict, Failure::IncompleteSet, StatedSizeMessage(first.path, *verdict.statedSize, data), first.path);
+        Refuse(verdict, StatedRefusal(Refusal::StatedSize, first.path, *verdict.statedSize, data));
 }
 
 // The files of the set, full paths: the pieces, a ".000" beside them, its
@@ -131,10 +130,7 @@ void RefuseOwnInput(SetVerdict& verdict, const PieceSetScan& scan, const std::st
     }
     const std::string outputPath = JoinPath(outputDirectory, verdict.restoredName);
     if (const std::optional<std::string> file = SetFileAt(scan, outputPath))
-        Refuse(verdict, Failure::OutputIsInput,
-               Quoted(outputPath) + " es " + Quoted(*file) +
-                   ", un archivo del propio juego: restaurar allí lo sustituiría.",
-               *file);
+        Refuse(verdict, RefusalOf(Failure::OutputIsInput, Refusal::OutputIsInput, *file, outputPath));
 }
 
 }  // namespace
@@ -206,16 +202,13 @@ void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingRe
     const SetChecks& checks = verdict.checks;
     for (std::size_t i = 0; i < result.pieces.size() && i < scan.pieces.size(); ++i)
         if (result.pieces[i] == false)
-            return Refuse(verdict, Failure::Damaged, DamagedPieceMessage(scan.pieces[i].path, checks.listPath),
-                          scan.pieces[i].path);
+            return Refuse(verdict, DamagedPieceRefusal(scan.pieces[i].path, checks.listPath));
     if (verdict.statedSize && *verdict.statedSize != dataBytes)
-        return Refuse(verdict, Failure::IncompleteSet,
-                      StatedSizeMessage(scan.pieces.front().path, *verdict.statedSize, dataBytes),
-                      scan.pieces.front().path);
+        return Refuse(verdict,
+                      StatedRefusal(Refusal::StatedSize, scan.pieces.front().path, *verdict.statedSize, dataBytes));
     if (result.whole == false)
-        return Refuse(verdict, Failure::Damaged, DamagedFileMessage(verdict.restoredName, checks.listPath),
-                      checks.listPath);
+        return Refuse(verdict,
+                      RefusalOf(Failure::Damaged, Refusal::FileDamaged, checks.listPath, verdict.restoredName));
     if (result.crc == false)
-        return Refuse(verdict, Failure::Damaged, CrcMismatchMessage(checks.crcPath, dataBytes, result.crcValue, checks),
-                      checks.crcPath);
+        return Refuse(verdict, CrcMismatchRefusal(checks.crcPath, dataBytes, result.crcValue, checks));
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "outcome_words.h"
 #include "platform/errors.h"
 #include "fault_checks.h"
 #include "platform/platform.h"
@@ -264,7 +265,7 @@ void ExpectRestoreOutcome(const Outcome& result, const RecordingMonitor& monitor
     } else {
         EXPECT_TRUE(result.Failed());
         EXPECT_EQ(result.failure, Failure::IncompleteSet);
-        EXPECT_EQ(result.message, message);
+        EXPECT_EQ(OutcomeText(result), message);
         EXPECT_EQ(monitor.panels[1], "Error en archivos");
     }
 }
