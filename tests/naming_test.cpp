@@ -320,14 +320,10 @@ TEST(PieceNaming, NamesFromOutsideThatCanBeWrittenAsTheyAre)
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
-TEST(PieceNaming, CutPieceNamesAndTheFileFilter)
+TEST(PieceNaming, CutPieceNames)
 {
     EXPECT_EQ(CutPieceName("video.avi", 2), "2video.avi.cut");
     EXPECT_EQ(CutPieceName("a", 9), "9a.cut");
-    EXPECT_STREQ(kPieceSetFileFilter,
-                 "Archivos cortados|*.cut;*.0;*.kk0;*.0001|Archivos talvados(*.cut)|*.cut|"
-                 "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001|"
-                 "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa");
 }
 
 struct TailRow {

@@ -62,7 +62,13 @@ void TForm1::ChooseRestoreDirectory(const std::string& directory)
 
 void TForm1::SpeedButton7Click(toolkit::Control&)
 {
-    OpenDialog1.filter = kPieceSetFileFilter;
+    // Descriptions and patterns alternating, joined by "|".
+    OpenDialog1.filter = "Archivos cortados|*.cut;*.0;*.kk0;*.0001|"
+                         "Archivos talvados(*.cut)|*.cut|"
+                         "Archivos Hacha, Otros (*.0)|*.0|"
+                         "Archivos KFK(*.kk0)|*.kk0|"
+                         "Archivos S&M(*.0001)|*.0001|"
+                         "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa";
     OpenDialog1.fileName.clear();
     OpenDialog1.title = "Selecciona archivo cortado";
     if (OpenDialog1.Execute())

@@ -145,13 +145,6 @@ PieceFamily FamilyOf(const std::string& extension)
 
 }  // namespace
 
-const char* const kPieceSetFileFilter = "Archivos cortados|*.cut;*.0;*.kk0;*.0001|"
-                                        "Archivos talvados(*.cut)|*.cut|"
-                                        "Archivos Hacha, Otros (*.0)|*.0|"
-                                        "Archivos KFK(*.kk0)|*.kk0|"
-                                        "Archivos S&M(*.0001)|*.0001|"
-                                        "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa";
-
 std::int64_t NumberedPieceNumber(const std::string& digits, std::size_t width)
 {
     if (digits.size() < width || digits.size() > 18 || (digits.size() > width && digits[0] == '0'))

@@ -165,6 +165,3 @@ bool IsValidUtf8(const std::string& text);
 // compares them, as far as the engine's own names go.
 std::string LowerAscii(std::string text);
 
-// The file-open dialog's filter for picking a piece: descriptions and
-// patterns alternating, joined by "|".
-extern const char* const kPieceSetFileFilter;

@@ -255,6 +255,27 @@ void AtPumpAfterProgress(std::function<void()> action)
         gProgressWatch = SetWindowsHookExW(WH_CALLWNDPROC, WatchProgress, nullptr, GetCurrentThreadId());
 }
 
+// The piece button opens the system's file dialog with the piece sets'
+// filter and title; cancelled, it changes nothing on the page.
+TEST_F(PagesTest, ThePieceButtonOffersThePieceSetsInItsDialog)
+{
+    driver::ClickTab(Form1->PageControl1->Handle(), 1);
+    const std::string shownBefore = Form1->StaticText7->Caption();
+    bool opened = false;
+    driver::WhileModal([&] { driver::Click(Form1->SpeedButton7->Handle()); },
+                       [&](HWND dialog) {
+                           opened = true;
+                           PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                       });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Form1->OpenDialog1.filter,
+              "Archivos cortados|*.cut;*.0;*.kk0;*.0001|Archivos talvados(*.cut)|*.cut|"
+              "Archivos Hacha, Otros (*.0)|*.0|Archivos KFK(*.kk0)|*.kk0|Archivos S&M(*.0001)|*.0001|"
+              "Archivos divididos (*.001, *.000, *.00, *.aa)|*.001;*.000;*.00;*.aa");
+    EXPECT_EQ(Form1->OpenDialog1.title, "Selecciona archivo cortado");
+    EXPECT_EQ(Form1->StaticText7->Caption(), shownBefore);
+}
+
 struct TabChangeCase {
     const char* name;
     int page;  // where the run starts; the tab change goes to the other
