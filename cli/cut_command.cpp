@@ -104,7 +104,7 @@ int CutCommand(const Invocation& invocation)
     request.writeJoinScripts = invocation.joinScripts;
     request.writeChecksumList = invocation.checksumList;
     request.recoverySlices = invocation.recovery;
-    request.hashing = Hashing::Beside;
+    request.hashing = Hashing::OnThreads;
     const Outcome outcome = Cut(request, run.Monitor());
     run.Finish();
     switch (outcome.ending) {

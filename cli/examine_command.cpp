@@ -99,20 +99,20 @@ int ExamineCommand(const Invocation& invocation)
         ComplainOf(error.what());
         return kExitFailed;
     }
-    const SetChecks& checks = verdict.checks;
+    const SetChecksums& checks = verdict.checks;
     // The pieces are read against what the set carries even when the set is
     // refused for a missing or unlisted piece: the rest may still be sound.
-    std::optional<ReadingResult> read;
+    std::optional<ReadingMatches> read;
     if (checks.Any()) {
         try {
-            read = VerifySet(scan, checks, Hashing::Beside);
+            read = VerifySet(scan, checks, Hashing::OnThreads);
         } catch (const FileError& error) {
             ComplainOf(error.what());
             return kExitFailed;
         } catch (const SetCheckError& error) {
             ComplainOf(RefusalText(error.Refused()));
             return kExitFailed;
-        } catch (const HashError&) {
+        } catch (const Sha256Error&) {
             ComplainAbout(set.chosenPath,
                           console::Text().Own(HashFailedText(HashAlgorithm::Sha256) + " de las partes del juego"));
             return kExitFailed;

@@ -117,7 +117,7 @@ std::string CheckFileFaultText(const CheckFileProblem& problem)
 
 std::string ErrorText(const std::exception& error)
 {
-    if (dynamic_cast<const HashError*>(&error))
+    if (dynamic_cast<const Sha256Error*>(&error))
         return HashFailedText(HashAlgorithm::Sha256);
     if (dynamic_cast<const Md5Error*>(&error))
         return HashFailedText(HashAlgorithm::Md5);

@@ -36,7 +36,7 @@ int RestoreCommand(const Invocation& invocation)
     request.chosenPath = set.chosenPath;
     request.outputDirectory = console::AbsolutePath(outputDirectory);
     request.blockSize = kConsoleRestoreBlockSize;
-    request.hashing = Hashing::Beside;
+    request.hashing = Hashing::OnThreads;
     const std::string outputPath = JoinPath(request.outputDirectory, set.restoredName);
     if (console::KindOf(outputPath) == console::PathKind::Directory) {
         ComplainAbout(outputPath, console::Text().Own("es un directorio"));

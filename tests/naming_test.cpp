@@ -86,7 +86,7 @@ TEST(PieceSetExtension, TheExtensionsThatTheFileFilterOffers)
         if (!ToPlatform(path))
             continue;
         SCOPED_TRACE(path);
-        EXPECT_EQ(HasPieceSetExtension(path), expected);
+        EXPECT_EQ(StartsARestoreByName(path), expected);
     }
 }
 
@@ -479,7 +479,7 @@ TEST(PieceNaming, TheNamesBesideDecideASet)
         EXPECT_EQ(pattern.baseName, row.baseName);
         for (std::size_t i = 0; i < row.names.size(); ++i)
             EXPECT_EQ(PieceNameAt(pattern, pattern.firstNumber + static_cast<std::int64_t>(i)), row.names[i]);
-        EXPECT_EQ(RestoredNameOf(pattern, row.chosen), row.restored);
+        EXPECT_EQ(RestoredNameOfSet(pattern, row.chosen), row.restored);
         // The chosen file is a piece of its set, or no piece at all.
         if (IsPieceName(row.chosen) || pattern.letters) {
             EXPECT_GE(PieceNumberIn(pattern, row.chosen), 0);

@@ -147,13 +147,13 @@ TEST_F(PageOperations, TheChecksHashOnThreadsThatEveryWayOutEndsAndJoins)
         {"restore failed", true, [](const std::string& path) { testfiles::Write(path, "short"); }, false},
         {"cut at the session's end", false,
          [](const std::string&) {
-             EndEveryHashingPass();
+             EndEveryThreadBesideCopy();
              StopRequested = true;
          },
          false},
         {"restore at the session's end", true,
          [](const std::string&) {
-             EndEveryHashingPass();
+             EndEveryThreadBesideCopy();
              StopRequested = true;
          },
          false},

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr Hashing kWays[] = {Hashing::InLine, Hashing::Beside};
+constexpr Hashing kWays[] = {Hashing::OnCallingThread, Hashing::OnThreads};
 
 std::string Name(Hashing how)
 {
-    return how == Hashing::InLine ? "in line" : "beside";
+    return how == Hashing::OnCallingThread ? "in line" : "beside";
 }
 
 // Gives the pieces to the pass in blocks of `block` bytes at most, as a
@@ -29,7 +29,7 @@ PassDigests Hash(PassHashing& pass, const std::vector<std::string>& pieces, std:
     for (const std::string& piece : pieces) {
         for (std::size_t at = 0;;) {
             const std::size_t size = std::min(block, piece.size() - at);
-            std::memcpy(pass.Room(block), piece.data() + at, size);
+            std::memcpy(pass.BufferFor(block), piece.data() + at, size);
             pass.Add(size);
             at += size;
             if (size == 0)
@@ -122,7 +122,7 @@ public:
     void Take(const char*, std::size_t size) override
     {
         if (size > left_)
-            throw HashError();
+            throw Sha256Error();
         left_ -= size;
     }
     std::optional<Sha256Digest> EndPiece() override { return std::nullopt; }
@@ -144,7 +144,7 @@ TEST(PassHashing, AFailingThreadIsRaisedToTheCopy)
         jobs.push_back(std::make_unique<FailingJob>(failAfter));
         const std::unique_ptr<PassHashing> pass = MakeHashingBeside(std::move(jobs), 100000);
         // Before the last byte is hashed, or at the latest by Finish.
-        EXPECT_THROW(Hash(*pass, {data.substr(0, 5 << 20), data.substr(5 << 20)}, 100000), HashError);
+        EXPECT_THROW(Hash(*pass, {data.substr(0, 5 << 20), data.substr(5 << 20)}, 100000), Sha256Error);
     }
 }
 

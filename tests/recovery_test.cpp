@@ -548,7 +548,7 @@ TEST(RecoveryInTheVerdict, LossesCoveredAreRebuildableOthersRefused)
         const PieceSetScan scan = ScanPieceSet(firstGone ? piece(2) : piece(1));
         SetVerdict verdict = JudgeSet(scan, std::nullopt);
         if (c.read && verdict.checks.Any()) {
-            const ReadingResult read = VerifySet(scan, verdict.checks, Hashing::InLine);
+            const ReadingMatches read = VerifySet(scan, verdict.checks, Hashing::OnCallingThread);
             JudgeReading(verdict, scan, read, read.size);
         }
         JudgeRecovery(verdict, scan, c.read);
@@ -608,7 +608,7 @@ TEST(RecoveryAtTheRestore, PublishesIntoThePiecesFolderAndGivesTheVerdict)
     EXPECT_EQ(monitor.panels[1], "Restaurado con éxito");
     const std::vector<std::pair<Publication::Step, std::string>> published{
         {Publication::Step::MovedAside, dir / "datos.bin"},
-        {Publication::Step::Named, dir / "datos.bin"},
+        {Publication::Step::TookItsName, dir / "datos.bin"},
         {Publication::Step::DeletedAside, dir / "datos.bin"},
     };
     EXPECT_EQ(steps, published);
@@ -709,8 +709,8 @@ TEST(RecoveryAtTheCut, BesideTheCopyAsAfterIt)
         request.recoverySlices = c.recovery;
         const TempDir inLine;
         const TempDir beside;
-        const auto afterIt = CutWithRecovery(inLine, source, request, Hashing::InLine);
-        const auto besideIt = CutWithRecovery(beside, source, request, Hashing::Beside);
+        const auto afterIt = CutWithRecovery(inLine, source, request, Hashing::OnCallingThread);
+        const auto besideIt = CutWithRecovery(beside, source, request, Hashing::OnThreads);
         std::vector<std::string> recoveryFiles;
         for (const auto& [name, bytes] : afterIt)
             if (name.size() > 5 && name.substr(name.size() - 5) == ".par2")
@@ -772,8 +772,8 @@ TEST(RecoveryAtTheCut, MemoryFlatInThePiecesCount)
     const TempDir dir;
     const std::string source = dir / "datos.bin";
     testfiles::MakeSparse(source, std::int64_t{160} << 20, {{0, "a"}, {std::int64_t{90} << 20, "b"}});
-    for (const Hashing how : {Hashing::Beside, Hashing::InLine}) {
-        SCOPED_TRACE(how == Hashing::Beside ? "beside" : "in line");
+    for (const Hashing how : {Hashing::OnThreads, Hashing::OnCallingThread}) {
+        SCOPED_TRACE(how == Hashing::OnThreads ? "beside" : "in line");
         const long mib = PeakMibOfChild([&] {
             CutRequest request(source, dir.Dir(), kDefaultBlockSize, kDefaultPieces);
             request.pieceSize = 1 << 20;
@@ -793,7 +793,7 @@ TEST(RecoveryAtTheCut, MemoryFlatInThePiecesCount)
 
 // The recovery data's threads beside the copy end and are joined on every
 // way out: the end, a stop, a failure of the copy, the end of the session
-// (EndEveryHashingPass, the program ending inside the copy); a stop or a
+// (EndEveryThreadBesideCopy, the program ending inside the copy); a stop or a
 // failure leaves the earlier set, its recovery files included, as it was.
 TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
 {
@@ -804,7 +804,7 @@ TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
     CutRequest request(source, dir.Dir(), kDefaultBlockSize, 4);
     request.writeChecksumList = true;
     request.recoverySlices = 2;
-    request.hashing = Hashing::Beside;
+    request.hashing = Hashing::OnThreads;
     {
         RecordingMonitor monitor;
         monitor.recordCalls = false;
@@ -822,7 +822,7 @@ TEST(RecoveryAtTheCut, ItsThreadsEndOnEveryWayOut)
         {"the source shrinks", [&] { testfiles::Write(source, "short"); }, false},
         {"the session's end",
          [] {
-             EndEveryHashingPass();
+             EndEveryThreadBesideCopy();
              StopRequested = true;
          },
          false},
@@ -886,7 +886,7 @@ TEST(RecoveryAtTheCut, PublishedWithThePiecesBeforePieceOne)
     std::vector<std::string> aside;
     std::vector<std::string> deleted;
     for (const auto& [step, file] : steps)
-        (step == Publication::Step::Named        ? named
+        (step == Publication::Step::TookItsName  ? named
          : step == Publication::Step::MovedAside ? aside
                                                  : deleted)
             .push_back(ExtractFileName(file));
@@ -1058,8 +1058,8 @@ TEST(RecoveryBesideTheJoin, RebuildsWhatTheFolderShowsInOnePassAndTheRestTheLong
         std::int32_t chosen = 1;
         while (std::find(row.removed.begin(), row.removed.end(), chosen) != row.removed.end())
             ++chosen;
-        for (const Hashing hashing : {Hashing::InLine, Hashing::Beside}) {
-            SCOPED_TRACE(std::string(row.what) + (hashing == Hashing::InLine ? ", in line" : ", beside"));
+        for (const Hashing hashing : {Hashing::OnCallingThread, Hashing::OnThreads}) {
+            SCOPED_TRACE(std::string(row.what) + (hashing == Hashing::OnCallingThread ? ", in line" : ", beside"));
             TempDir out;
             testfiles::Write(out / "datos.bin", "an earlier file of the name");
             RestoreRequest request(dir / BesidePieceName(row, chosen), out.Dir());
@@ -1105,7 +1105,7 @@ TEST(RecoveryBesideTheJoin, StoppedInsideTheRebuiltPieceLeavesTheEarlierFile)
     DamageBesideSet(dir, row);
     const auto pieces = NamesAndSizes(dir);
     testfiles::Write(out / "datos.bin", "an earlier file of the name");
-    for (const Hashing hashing : {Hashing::InLine, Hashing::Beside}) {
+    for (const Hashing hashing : {Hashing::OnCallingThread, Hashing::OnThreads}) {
         RestoreRequest request(dir / CutPieceName("datos.bin", 1), out.Dir());
         request.hashing = hashing;
         RecordingMonitor monitor;

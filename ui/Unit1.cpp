@@ -165,7 +165,7 @@ void TForm1::ApplicationEndSession()
     // temporary names goes now (once the program's handles are closed),
     // and its hashing threads end and are joined first.
     StopRequested = true;
-    EndEveryHashingPass();
+    EndEveryThreadBesideCopy();
     platform::RemoveTemporaryFiles();
 }
 

@@ -108,7 +108,7 @@ public:
 
     // The taskbar button that shows the cuts and restores (the program's
     // own at start).
-    void ShowRunsOn(toolkit::TaskbarProgress& taskbar) { monitor_->SetTaskbar(&taskbar); }
+    void ShowProgressOnTaskbar(toolkit::TaskbarProgress& taskbar) { monitor_->SetTaskbar(&taskbar); }
 
     // True while a cut or a restore runs; a second one is then refused.
     bool OperationRunning() const { return operationRunning_; }

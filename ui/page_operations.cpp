@@ -32,7 +32,7 @@ bool RunCut(CutRequest& request, ProgressMonitor& monitor, Outcome* outcome)
     request.writeChecksumList = true;
     // The blocks, the pump and the stop test stay on the window's thread;
     // the digests are computed beside them.
-    request.hashing = Hashing::Beside;
+    request.hashing = Hashing::OnThreads;
     const Outcome result = Cut(request, monitor);
     if (result.failure == Failure::SourceUnreadable)
         throw FileError(OutcomeText(result), result.file, result.systemCode, result.systemText);
@@ -68,7 +68,7 @@ Outcome RestoreFile(const std::string& outputDirectory, const std::string& chose
     // of the path it recorded with it.
     request.chosenPath = JoinPath(ExtractFileDir(chosenPath), chosenName);
     request.outputDirectory = outputDirectory;
-    request.hashing = Hashing::Beside;
+    request.hashing = Hashing::OnThreads;
     try {
         request.progressMaximum = SetSizeBytes(setSizeText);
     } catch (const ConversionError& error) {

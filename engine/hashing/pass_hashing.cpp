@@ -1,5 +1,5 @@
-// The three checksums a pass can compute (one job each), the InLine pass,
-// and MakePassHashing, which chooses between InLine and Beside.
+// The three checksums a pass can compute (one job each), the pass on the calling thread,
+// and MakePassHashing, which chooses between OnCallingThread and OnThreads.
 #include <utility>
 
 #include "hashing/pass_hashing_parts.h"
@@ -36,16 +36,16 @@ private:
     std::uint32_t crc_ = 0;
 };
 
-// The InLine pass: it hashes each block on the calling thread as soon as
+// The pass on the calling thread: it hashes each block on the calling thread as soon as
 // it is added, through one buffer.
-class InLineHashing : public PassHashing {
+class OnCallingThreadHashing : public PassHashing {
 public:
-    InLineHashing(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
+    OnCallingThreadHashing(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock)
         : jobs_(std::move(jobs)), buffer_(largestBlock)
     {
     }
 
-    char* Room(std::size_t) override { return buffer_.data(); }
+    char* BufferFor(std::size_t) override { return buffer_.data(); }
 
     void Add(std::size_t size) override
     {
@@ -98,7 +98,7 @@ std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what)
 std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t largestBlock, Hashing how)
 {
     // With nothing to compute, threads would only pass buffers around.
-    if (how == Hashing::Beside && what.Any())
+    if (how == Hashing::OnThreads && what.Any())
         return MakeHashingBeside(MakeDigestJobs(what), largestBlock);
-    return std::make_unique<InLineHashing>(MakeDigestJobs(what), largestBlock);
+    return std::make_unique<OnCallingThreadHashing>(MakeDigestJobs(what), largestBlock);
 }

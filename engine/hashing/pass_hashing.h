@@ -5,8 +5,8 @@
 //
 // The copy reads its data straight into memory that the pass provides
 // (Room), so the data is never copied again for hashing. A pass runs in one
-// of two ways (Hashing). InLine hashes each block on the calling thread
-// before the next block is read. Beside gives each checksum a thread of its
+// of two ways (Hashing). OnCallingThread hashes each block on the calling thread
+// before the next block is read. OnThreads gives each checksum a thread of its
 // own and hands the data to those threads through a ring of a few buffers,
 // so the copy reads the next block while the threads hash the previous ones;
 // the console and the window use this way.
@@ -52,7 +52,7 @@ public:
     // Memory for the next `size` bytes of data, where `size` is at most the
     // largest block given to MakePassHashing. It stays valid until the next
     // call.
-    virtual char* Room(std::size_t size) = 0;
+    virtual char* BufferFor(std::size_t size) = 0;
     // The copy has put `size` bytes into the memory that Room gave last.
     // They belong to the current piece and follow the bytes added before.
     virtual void Add(std::size_t size) = 0;
@@ -67,29 +67,29 @@ public:
     virtual PassDigests Finish() = 0;
 };
 
-// How a pass runs: InLine hashes on the calling thread; Beside hashes on
+// How a pass runs: OnCallingThread hashes on the calling thread; OnThreads hashes on
 // threads of its own, beside the copy.
-enum class Hashing { InLine, Beside };
+enum class Hashing { OnCallingThread, OnThreads };
 
 // A pass that computes `what` over blocks of at most `largestBlock` bytes.
-// When a Beside pass's thread fails, the copy's next call to the pass
-// throws that thread's error. A Beside pass destroyed before Finish (after
+// When a thread of a pass on threads fails, the copy's next call to the pass
+// throws that thread's error. A pass on threads destroyed before Finish (after
 // a stop, or when the copy fails) ends its threads at once. A pass asked
 // for nothing only gives memory for the data, and starts no thread.
 std::unique_ptr<PassHashing> MakePassHashing(const PassHashes& what, std::size_t largestBlock, Hashing how);
 
-// Ends and joins the threads of every Beside pass still alive, and of every
+// Ends and joins the threads of every pass on threads still alive, and of every
 // other work enlisted with EnlistBesideCopy. It is for a program that must
 // end while a copy is running (the window hears that the session ends) and
 // whose passes will therefore never be destroyed. It is called on the
 // thread that runs the copies, between their calls; afterwards each such
 // pass throws at its copy's next call instead of waiting.
-void EndEveryHashingPass();
+void EndEveryThreadBesideCopy();
 
 // Work other than hashing that runs on threads beside a copy, such as the
 // recovery data that a cut computes while it copies. It is enlisted while
 // its threads run and dismissed before they are joined, so that
-// EndEveryHashingPass ends its threads too.
+// EndEveryThreadBesideCopy ends its threads too.
 class ThreadsBesideCopy {
 public:
     // Ends and joins the threads; the copy's next call then throws.

@@ -1,4 +1,4 @@
-// The Beside pass: each job runs on a thread of its own, and the data
+// The pass on threads: each job runs on a thread of its own, and the data
 // reaches the threads through a ring of a few large buffers. The copy reads
 // into the buffer it holds and hands that buffer on when it is full or when
 // a piece ends. The copy waits only when every buffer is still being hashed.
@@ -6,7 +6,7 @@
 // copy once every job is done with it.
 //
 // This file also keeps the list of all work running on threads beside a
-// copy, which EndEveryHashingPass ends.
+// copy, which EndEveryThreadBesideCopy ends.
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -26,7 +26,7 @@ constexpr std::size_t kBuffers = 4;
 constexpr std::size_t kBufferSize = 1 << 20;
 
 // The passes and the other work whose threads run beside a copy, for
-// EndEveryHashingPass.
+// EndEveryThreadBesideCopy.
 std::mutex g_besideMutex;
 std::set<ThreadsBesideCopy*> g_beside;
 
@@ -55,7 +55,7 @@ public:
         EndThreads();
     }
 
-    char* Room(std::size_t size) override
+    char* BufferFor(std::size_t size) override
     {
         if (filling_ && Filling().size + size > Filling().data.size())
             HandOn();
@@ -241,7 +241,7 @@ private:
 
 }  // namespace
 
-void EndEveryHashingPass()
+void EndEveryThreadBesideCopy()
 {
     const std::lock_guard<std::mutex> lock(g_besideMutex);
     for (ThreadsBesideCopy* work : g_beside)

@@ -1,5 +1,5 @@
 // The parts of a pass that only the hashing folder and its test use: the
-// job that computes one checksum, and the Beside pass made from jobs.
+// job that computes one checksum, and the pass on threads made from jobs.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,6 @@ public:
 // The jobs that compute what `what` asks for (pass_hashing.cpp).
 std::vector<std::unique_ptr<DigestJob>> MakeDigestJobs(const PassHashes& what);
 
-// A Beside pass that runs each job on a thread of its own
+// A pass on threads that runs each job on a thread of its own
 // (pass_hashing_beside.cpp).
 std::unique_ptr<PassHashing> MakeHashingBeside(std::vector<std::unique_ptr<DigestJob>> jobs, std::size_t largestBlock);

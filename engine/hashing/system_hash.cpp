@@ -6,5 +6,5 @@ void SystemHash::Fail() const
 {
     if (algorithm_ == HashAlgorithm::Md5)
         throw Md5Error();
-    throw HashError();
+    throw Sha256Error();
 }

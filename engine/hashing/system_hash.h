@@ -17,12 +17,12 @@ enum class HashAlgorithm { Md5, Sha256 };
 
 // The system's SHA-256 failed. Its what() holds no sentence: the front
 // ends word it (HashFailedText), with the file's name where they know it.
-class HashError : public std::runtime_error {
+class Sha256Error : public std::runtime_error {
 public:
-    HashError() : std::runtime_error("") {}
+    Sha256Error() : std::runtime_error("") {}
 };
 
-// The system's MD5 failed; worded as HashError is.
+// The system's MD5 failed; worded as Sha256Error is.
 class Md5Error : public std::runtime_error {
 public:
     Md5Error() : std::runtime_error("") {}
@@ -30,7 +30,7 @@ public:
 
 // One hash computed by the system over data given in parts. When a call to
 // the system fails, it throws the algorithm's error: Md5Error for MD5,
-// HashError for SHA-256.
+// Sha256Error for SHA-256.
 class SystemHash {
 public:
     explicit SystemHash(HashAlgorithm algorithm);

@@ -269,7 +269,7 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-bool HasPieceSetExtension(const std::string& path)
+bool StartsARestoreByName(const std::string& path)
 {
     const std::string extension = LowerAscii(ExtractFileExt(path));
     const ExtensionKind kind = KindOfExtension(extension);
@@ -444,7 +444,7 @@ PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const std::v
     return byName;
 }
 
-std::string RestoredNameOf(const PieceSetPattern& pattern, const std::string& chosenName)
+std::string RestoredNameOfSet(const PieceSetPattern& pattern, const std::string& chosenName)
 {
     if (pattern.family != PieceFamily::Numbered)
         return RestoredFileName(chosenName);

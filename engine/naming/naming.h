@@ -130,7 +130,7 @@ PieceSetPattern PieceSetPatternAmong(const std::string& chosenName, const std::v
 // The name of the file that a set restores, from its pattern and the
 // chosen piece's name: a numbered set's base name without its final dot
 // ("f.iso.000", "f.iso.aa" restore "f.iso"); else RestoredFileName.
-std::string RestoredNameOf(const PieceSetPattern& pattern, const std::string& chosenName);
+std::string RestoredNameOfSet(const PieceSetPattern& pattern, const std::string& chosenName);
 
 // Whether a name is a piece of any family by its name alone: an own piece
 // (a piece number of one digit, a name, ".cut"), or a name whose extension
@@ -147,7 +147,7 @@ std::string RestoredFileName(const std::string& chosenName);
 // (".cut"), any numbered piece (".000", ".001", ".017", ".1000") and the
 // first piece of split's runs (".00", ".aa"). The scan knows more
 // (StartsARestore).
-bool HasPieceSetExtension(const std::string& path);
+bool StartsARestoreByName(const std::string& path);
 
 // Whether a name given from outside (a .crc file's) can be written as it is
 // in the chosen folder on any system: not empty, no folder separator, not
@@ -164,4 +164,3 @@ bool IsValidUtf8(const std::string& text);
 // The text with its ASCII letters in lower case: names compared as Windows
 // compares them, as far as the engine's own names go.
 std::string LowerAscii(std::string text);
-

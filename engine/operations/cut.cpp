@@ -87,7 +87,7 @@ std::optional<Outcome> RequestProblem(const CutRequest& request)
 // Whether a file of the earlier set holds a piece or a list: a regular file,
 // or a link to one. A directory, a FIFO, a device, or a link to one of them,
 // is no part of a set, and stays.
-bool HoldsData(const std::string& path)
+bool IsRegularFileOrLinkToOne(const std::string& path)
 {
     const platform::EntryKind kind = platform::EntryKindOf(path);
     return (kind == platform::EntryKind::Regular || kind == platform::EntryKind::Link) &&
@@ -148,7 +148,7 @@ public:
         for (const std::string& path : Names())
             platform::CheckReplaceable(folder.Find(ExtractFileName(path)).value_or(path));
         for (const SetFolder::CutSetFile& file : earlier)
-            if (!Takes(file) && HoldsData(file.path))
+            if (!WritesNameOf(file) && IsRegularFileOrLinkToOne(file.path))
                 platform::CheckReplaceable(file.path);
         return earlier;
     }
@@ -231,10 +231,10 @@ public:
         std::unordered_set<std::string> moved;
         for (const std::string& name : firstNames)
             for (const SetFolder::CutSetFile& file : earlier)
-                if (file.name == name && moved.insert(file.path).second && HoldsData(file.path))
+                if (file.name == name && moved.insert(file.path).second && IsRegularFileOrLinkToOne(file.path))
                     replaced.push_back(file.path);
         for (const SetFolder::CutSetFile& file : earlier)
-            if (moved.insert(file.path).second && HoldsData(file.path))
+            if (moved.insert(file.path).second && IsRegularFileOrLinkToOne(file.path))
                 replaced.push_back(file.path);
         // The new piece 1 takes its name last: until then no new set can be
         // restored either.
@@ -298,7 +298,7 @@ private:
     const std::vector<std::string>& Names() const { return names_; }
 
     // Whether an earlier set's file is named as a file that the new set writes.
-    bool Takes(const SetFolder::CutSetFile& file) const { return takenNames_.count(file.name) > 0; }
+    bool WritesNameOf(const SetFolder::CutSetFile& file) const { return takenNames_.count(file.name) > 0; }
 
     void WriteText(const std::string& path, const std::string& text)
     {
@@ -358,7 +358,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             pieces.push_back({set.PieceName(n), static_cast<std::uint64_t>(length), *firstPart});
         }
         source.SeekTo(0);
-        recovery = set.StartRecovery(std::move(pieces), request.hashing == Hashing::Beside);
+        recovery = set.StartRecovery(std::move(pieces), request.hashing == Hashing::OnThreads);
     }
     std::int64_t copied = 0;        // bytes of the source written to pieces
     std::int64_t blocksBefore = 0;  // A: blocks of the finished pieces
@@ -377,7 +377,7 @@ void CopyPieces(platform::ByteFile& source, std::int64_t S, const CutRequest& re
             // takes what is left and ends with an empty read.
             const std::size_t wanted =
                 n < Q ? static_cast<std::size_t>(std::min<std::int64_t>(B, pieceEnd - copied)) : B;
-            char* block = hashing->Room(wanted);
+            char* block = hashing->BufferFor(wanted);
             const std::size_t r = source.Read(block, wanted);
             const std::int64_t expected =
                 n < Q ? static_cast<std::int64_t>(wanted) : std::min<std::int64_t>(B, S - copied);
@@ -515,7 +515,7 @@ Outcome Cut(const CutRequest& request, ProgressMonitor& monitor)
                 outcome.message.clear();
                 outcome.cause = changed->Kind() == par2::FileChanged::Change::Size ? Cause::RecoveryFileResized
                                                                                    : Cause::RecoveryFileRewritten;
-            } else if (dynamic_cast<const HashError*>(&error)) {
+            } else if (dynamic_cast<const Sha256Error*>(&error)) {
                 outcome = FailedOutcome(Failure::FileOperation, Cause::ListHashFailed, request.sourcePath);
             } else
                 outcome = FailedOutcome(Failure::FileOperation, error);

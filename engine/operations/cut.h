@@ -45,7 +45,7 @@ struct CutRequest {
     std::int32_t recoverySlices = 0;
     // Where the list's digests (and the recovery data) are computed: on the calling thread, block
     // after block (the window), or on threads beside the copy (the console).
-    Hashing hashing = Hashing::InLine;
+    Hashing hashing = Hashing::OnCallingThread;
 };
 
 // Cuts the source into pieces 1name.cut, 2name.cut, ... in the output

@@ -32,7 +32,7 @@ Outcome FailedOutcome(Failure kind, const std::exception& error)
         outcome.failure = kind;
         return outcome;
     }
-    if (dynamic_cast<const HashError*>(&error))
+    if (dynamic_cast<const Sha256Error*>(&error))
         outcome.cause = Cause::Sha256Failed;
     if (dynamic_cast<const Md5Error*>(&error))
         outcome.cause = Cause::Md5Failed;

@@ -93,7 +93,7 @@ enum class Cause {
     // system's SHA-256.
     PiecesHashFailed,
     // The system's SHA-256 or MD5 failed where no cause above names the
-    // file (a HashError or an Md5Error).
+    // file (a Sha256Error or an Md5Error).
     Sha256Failed,
     Md5Failed,
     // A restore's temporary output, `temporary`, could not be deleted:

@@ -115,13 +115,13 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         verdict = JudgeSet(set, request.outputDirectory);
         if (verdict.refusal)
             throw SetCheckError(*verdict.refusal);
-        const SetChecks& checks = verdict.checks;
+        const SetChecksums& checks = verdict.checks;
         // The three foreign splitters' pieces may carry a header.
         const PieceFamily family = set.pattern.family;
         const bool foreign = family == PieceFamily::Hacha || family == PieceFamily::Kfk || family == PieceFamily::SandM;
         const std::string restoredName = verdict.restoredName;
         const std::string outputPath = JoinPath(request.outputDirectory, restoredName);
-        SetReading reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
+        SetDigestPass reading(checks, static_cast<std::size_t>(request.blockSize), request.hashing);
         // A piece unlike its digest in the list, as soon as its digest is
         // computed: after its last byte in line, a little later beside.
         const auto refuseDamagedPiece = [&] {
@@ -161,7 +161,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
             std::int64_t headerSize = 0;
             if (foreign && (i == 0 || !laterPiecesRaw)) {
                 // Read through the room that the data will take.
-                const ForeignHeader header = ReadForeignHeader(*piece, reading.Room(blockSize), blockSize);
+                const ForeignHeader header = ReadForeignHeader(*piece, reading.BufferFor(blockSize), blockSize);
                 headerSize = header.dataOffset;
                 piece->SeekTo(headerSize);
             }
@@ -170,7 +170,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
             do {
                 if (StopRequested)
                     throw Stopped();
-                char* block = reading.Room(blockSize);
+                char* block = reading.BufferFor(blockSize);
                 bytesRead = piece->Read(block, blockSize);
                 // Checked as they are joined: the bytes read are the bytes written.
                 reading.Add(bytesRead);
@@ -227,7 +227,7 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         verdict.refusal = error.Refused();
     } catch (const Publication::LeftAside& error) {
         outcome = FailedOutcome(Failure::FileLeftBehind, error);
-    } catch (const HashError&) {
+    } catch (const Sha256Error&) {
         outcome = FailedOutcome(Failure::FileOperation, Cause::PiecesHashFailed, request.chosenPath);
     } catch (const std::exception& error) {
         // A call that waited and was interrupted to stop the run fails: the

@@ -32,7 +32,7 @@ struct RestoreRequest {
     std::int32_t blockSize = kRestoreBlockSize;
     // Where the checks' digests are computed: block after block on the
     // calling thread (the window), or on threads beside the copy.
-    Hashing hashing = Hashing::InLine;
+    Hashing hashing = Hashing::OnCallingThread;
 };
 
 // Joins the set of the chosen piece (ScanPieceSet) into

@@ -149,7 +149,7 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
         std::string earlier;
     };
     std::vector<Aside> aside;
-    std::vector<NewFile*> given;
+    std::vector<NewFile*> renamed;
     bool movingAside = false;
     try {
         // The data is on the disk (Seal), and the temporary names with it,
@@ -169,14 +169,14 @@ void Publication::Publish(const std::vector<std::string>& named, const std::vect
         for (const std::string& path : named) {
             NewFile& file = Made(path);
             Patiently([&] { platform::MoveReplacing(file.temporary, file.path); }, monitor);
-            given.push_back(&file);
-            Watch(Step::Named, file.path);
+            renamed.push_back(&file);
+            Watch(Step::TookItsName, file.path);
         }
         platform::FlushDirectory(directory_);
     } catch (const FileError& error) {
         // Everything back, the last step first.
         std::vector<NotUndone> notUndone;
-        for (auto file = given.rbegin(); file != given.rend(); ++file) {
+        for (auto file = renamed.rbegin(); file != renamed.rend(); ++file) {
             try {
                 Patiently([&] { platform::MoveReplacing((*file)->path, (*file)->temporary); }, monitor);
             } catch (const FileError& left) {

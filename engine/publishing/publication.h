@@ -121,7 +121,7 @@ public:
 
     // The steps of Publish, each named by the file it concerns (its name
     // before it was moved aside, or the name it took).
-    enum class Step { MovedAside, Named, DeletedAside };
+    enum class Step { MovedAside, TookItsName, DeletedAside };
     // For the fault tests: called after each step of every Publish, so that
     // a test can put a real fault in the way of the next one (a file held,
     // a name taken). Empty in the program.

@@ -112,8 +112,8 @@ SetCheck CheckRecoverySet(const RecoverySet& set, const std::string& folder,
         check.files.push_back(file);
     }
     std::atomic<std::uint64_t> done{0};
-    TaskCrew crew(TaskCrew::Worthwhile(check.files.size()) + 1);
-    crew.RunWatching(
+    TaskCrew crew(TaskCrew::ThreadsWorthRunning(check.files.size()) + 1);
+    crew.RunWhileWatching(
         check.files.size(), [&](std::size_t f) { CheckFile(set, check.files[f], done); },
         [&] { poll(done.load(), all); });
     for (const FileCheck& file : check.files)
@@ -193,7 +193,7 @@ void RebuildFiles(const RecoverySet& set, const SetCheck& check,
         std::vector<std::uint64_t> presentNumbers;
         std::map<std::size_t, platform::ByteFile> inputs;  // the files read, each opened once
         std::map<std::string, platform::ByteFile> volumes;
-        TaskCrew crew(TaskCrew::Worthwhile(k));
+        TaskCrew crew(TaskCrew::ThreadsWorthRunning(k));
         const std::uint64_t stripes = (set.sliceSize + width - 1) / width;
         for (std::uint64_t s = 0; s < stripes; ++s) {
             const std::uint64_t at = s * width;

@@ -48,7 +48,7 @@ std::vector<std::size_t> PiecesInOrder(const par2::RecoverySet& set, const Piece
 
 // What proves a set's file restored with the recovery data: its list, its
 // .crc file, or else each piece's MD5 in the recovery data.
-void ProveByRecovery(SetVerdict& verdict, const SetChecks& checks, const std::string& recoveryFile)
+void ProveByRecovery(SetVerdict& verdict, const SetChecksums& checks, const std::string& recoveryFile)
 {
     verdict.answer = VerdictAnswer::Proven;
     verdict.refusal.reset();
@@ -138,9 +138,9 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
         // What the set carries, read even where the review refused the set
         // before reading it (a piece missing): a list or .crc file that
         // cannot be read leaves the refusal as it is.
-        SetChecks checks;
+        SetChecksums checks;
         try {
-            checks = FindSetChecks(scan);
+            checks = FindSetChecksums(scan);
         } catch (const SetCheckError&) {
             return std::nullopt;
         }
@@ -223,7 +223,7 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
             std::uint64_t left = set.files[f].length;
             while (left > 0) {
                 const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, left));
-                char* block = hashing->Room(want);
+                char* block = hashing->BufferFor(want);
                 const std::size_t got = piece.Read(block, want);
                 if (got == 0)
                     throw par2::RebuildError(par2::RebuildProblem::Changed, check.files[f].path);
@@ -356,9 +356,9 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         if (judged.restoredName.empty() || (judged.refusal && judged.refusal->kind != Failure::IncompleteSet &&
                                             judged.refusal->kind != Failure::Damaged))
             return BesideJoin::NotTaken;
-        SetChecks checks;
+        SetChecksums checks;
         try {
-            checks = FindSetChecks(scan);
+            checks = FindSetChecksums(scan);
         } catch (const SetCheckError&) {
             return BesideJoin::NotTaken;
         }
@@ -397,11 +397,11 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         }
         if (lostPaths.empty() || lostSlices > set.recovery.size())
             return BesideJoin::NotTaken;
-        par2::LostFiles rebuild(set, paths, lost, TaskCrew::Worthwhile(kRebuildThreads));
+        par2::LostFiles rebuild(set, paths, lost, TaskCrew::ThreadsWorthRunning(kRebuildThreads));
 
         // The list's digests in the order the pieces are joined: those of
         // the scan's pieces (up to the first missing one), all it knows.
-        SetChecks joinChecks = checks;
+        SetChecksums joinChecks = checks;
         joinChecks.pieceDigests.assign(order.size(), std::nullopt);
         for (std::size_t i = 0; i < order.size() && i < checks.pieceDigests.size(); ++i)
             joinChecks.pieceDigests[i] = checks.pieceDigests[i];
@@ -419,7 +419,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         monitor.SetStepText("");
         monitor.SetProgressMax(total);
         monitor.SetProgressPosition(0);
-        SetReading reading(joinChecks, kStripe, request.hashing);
+        SetDigestPass reading(joinChecks, kStripe, request.hashing);
         std::int64_t joined = 0;
         const auto joinBlock = [&](std::size_t got) {
             joined += static_cast<std::int64_t>(got);
@@ -439,7 +439,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
             if (lost[f]) {
                 for (std::uint64_t at = 0; at < length;) {
                     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kStripe, length - at));
-                    char* block = reading.Room(want);
+                    char* block = reading.BufferFor(want);
                     rebuild.Fill(f, at, block, want);
                     reading.Add(want);
                     output->Write(block, want);
@@ -451,7 +451,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
                 const OpenedPiece opened = StateOf(*piece);
                 std::uint64_t read = 0;
                 for (;;) {
-                    char* block = reading.Room(kBlock);
+                    char* block = reading.BufferFor(kBlock);
                     const std::size_t got = piece->Read(block, kBlock);
                     if (got == 0)
                         break;
@@ -605,9 +605,9 @@ void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPiece
     const std::string stem = RecoveryStemOfPiece(chosenName);
     try {
         // A list or .crc file that cannot be read leaves a refusal as it is.
-        SetChecks checks = verdict.checks;
+        SetChecksums checks = verdict.checks;
         if (lossRefused)
-            checks = FindSetChecks(scan);
+            checks = FindSetChecksums(scan);
         // The survey takes the recovery slices as their headers state them
         // (the restore proves what it rebuilds); examinar checks them.
         const par2::RecoveryBeside beside = par2::FindRecoveryBeside(

@@ -25,7 +25,7 @@ TaskCrew::~TaskCrew()
         thread.join();
 }
 
-std::size_t TaskCrew::Worthwhile(std::size_t most)
+std::size_t TaskCrew::ThreadsWorthRunning(std::size_t most)
 {
     const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
     return std::max<std::size_t>(1, std::min(cores, most));
@@ -40,8 +40,8 @@ void TaskCrew::Run(std::size_t count, const std::function<void(std::size_t)>& ta
     EndStep();
 }
 
-void TaskCrew::RunWatching(std::size_t count, const std::function<void(std::size_t)>& task,
-                           const std::function<void()>& meanwhile)
+void TaskCrew::RunWhileWatching(std::size_t count, const std::function<void(std::size_t)>& task,
+                                const std::function<void()>& meanwhile)
 {
     if (threads_.empty()) {
         Run(count, task);

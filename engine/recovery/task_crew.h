@@ -25,11 +25,11 @@ public:
     // The same, the calling thread taking no task: it calls `meanwhile`
     // every tenth of a second or so until they are done (to report, to see
     // a stop), and once at the end. With no other thread, it runs them itself.
-    void RunWatching(std::size_t count, const std::function<void(std::size_t)>& task,
-                     const std::function<void()>& meanwhile);
+    void RunWhileWatching(std::size_t count, const std::function<void(std::size_t)>& task,
+                          const std::function<void()>& meanwhile);
 
     // The threads worth running here: the processor's cores, at most `most`.
-    static std::size_t Worthwhile(std::size_t most);
+    static std::size_t ThreadsWorthRunning(std::size_t most);
 
 private:
     void Work();

@@ -152,7 +152,7 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
     scan.pattern = PatternIn(folder, chosenName);
     const bool numbered = scan.pattern.family == PieceFamily::Numbered;
     // A numbered set's name is its pieces' without the number and its dot.
-    scan.restoredName = RestoredNameOf(scan.pattern, chosenName);
+    scan.restoredName = RestoredNameOfSet(scan.pattern, chosenName);
     scan.piecesRestoredName = scan.restoredName;
     // A letter piece is one beside its run's first name, which the pattern
     // found.
@@ -202,7 +202,7 @@ PieceSetScan ScanPieceSet(const std::string& chosenPath)
 
 bool StartsARestore(const std::string& path)
 {
-    if (HasPieceSetExtension(path))
+    if (StartsARestoreByName(path))
         return true;
     const SetFolder folder = SetFolder::ListedOrEmpty(ExtractFileDir(path));
     const std::string name = ExtractFileName(path);

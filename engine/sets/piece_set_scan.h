@@ -85,7 +85,7 @@ struct PieceSetScan {
 PieceSetScan ScanPieceSet(const std::string& chosenPath);
 
 // Whether a restore starts from the file at `path` (a full path): a name
-// that HasPieceSetExtension takes, a piece of a numbered set as the folder
+// that StartsARestoreByName takes, a piece of a numbered set as the folder
 // shows it (".05" beside ".00", ".ab" beside ".aa"), or a later piece of a
 // foreign set beside its first (".12" beside ".0"). The window
 // chooses the restore page for such a file given on its command line.

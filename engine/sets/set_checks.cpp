@@ -28,7 +28,7 @@ std::optional<Refusal> NotReadable(const std::string& path)
     return std::nullopt;
 }
 
-void ReadChecksumList(SetChecks& checks, const PieceSetScan& scan)
+void ReadChecksumList(SetChecksums& checks, const PieceSetScan& scan)
 {
     std::vector<ChecksumLine> lines;
     try {
@@ -127,9 +127,9 @@ std::string ReadCheckFile(const std::string& path, CheckFile kind)
     }
 }
 
-SetChecks FindSetChecks(const PieceSetScan& scan)
+SetChecksums FindSetChecksums(const PieceSetScan& scan)
 {
-    SetChecks checks;
+    SetChecksums checks;
     if (scan.listPath) {
         checks.listPath = *scan.listPath;
         ReadChecksumList(checks, scan);
@@ -145,7 +145,7 @@ SetChecks FindSetChecks(const PieceSetScan& scan)
     return checks;
 }
 
-void RefuseAnotherSet(const SetChecks& checks)
+void RefuseAnotherSet(const SetChecksums& checks)
 {
     if (!checks.listedMissing.empty())
         throw SetCheckError(RefusalOf(Failure::IncompleteSet, Refusal::ListedPieceMissing, checks.listedMissing.front(),
@@ -173,7 +173,7 @@ SetReview ReviewSet(const PieceSetScan& scan)
     if (scan.notAFile)
         return refuse(RefusalOf(Failure::IncompleteSet, Refusal::PieceNotAFile, *scan.notAFile));
     try {
-        review.checks = FindSetChecks(scan);
+        review.checks = FindSetChecksums(scan);
         RefuseAnotherSet(review.checks);
     } catch (const SetCheckError& error) {
         return refuse(error.Refused());
@@ -187,7 +187,7 @@ SetReview ReviewSet(const PieceSetScan& scan)
     return review;
 }
 
-bool ReadingResult::AllMatch() const
+bool ReadingMatches::AllMatch() const
 {
     for (const std::optional<bool>& piece : pieces)
         if (piece && !*piece)
@@ -195,7 +195,7 @@ bool ReadingResult::AllMatch() const
     return whole.value_or(true) && crc.value_or(true);
 }
 
-SetReading::SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how) : checks_(checks)
+SetDigestPass::SetDigestPass(const SetChecksums& checks, std::size_t largestBlock, Hashing how) : checks_(checks)
 {
     // A list names every piece or none (RefuseAnotherSet).
     what_.pieces = std::any_of(checks.pieceDigests.begin(), checks.pieceDigests.end(),
@@ -205,13 +205,13 @@ SetReading::SetReading(const SetChecks& checks, std::size_t largestBlock, Hashin
     hashing_ = MakePassHashing(what_, largestBlock, how);
 }
 
-void SetReading::EndPiece()
+void SetDigestPass::EndPiece()
 {
     hashing_->EndPiece();
     ++ended_;
 }
 
-std::optional<std::size_t> SetReading::DamagedPiece()
+std::optional<std::size_t> SetDigestPass::DamagedPiece()
 {
     for (; matched_ < ended_; ++matched_) {
         const bool listed = matched_ < checks_.pieceDigests.size() && checks_.pieceDigests[matched_];
@@ -226,35 +226,35 @@ std::optional<std::size_t> SetReading::DamagedPiece()
     return std::nullopt;
 }
 
-void SetReading::Finish()
+void SetDigestPass::Finish()
 {
     digests_ = hashing_->Finish();
 }
 
-std::optional<bool> SetReading::PieceMatches(std::size_t index) const
+std::optional<bool> SetDigestPass::PieceMatches(std::size_t index) const
 {
     if (index >= checks_.pieceDigests.size() || !checks_.pieceDigests[index] || index >= digests_.pieces.size())
         return std::nullopt;
     return digests_.pieces[index] == *checks_.pieceDigests[index];
 }
 
-std::optional<bool> SetReading::WholeMatches() const
+std::optional<bool> SetDigestPass::WholeMatches() const
 {
     if (!digests_.whole)
         return std::nullopt;
     return *digests_.whole == *checks_.wholeDigest;
 }
 
-std::optional<bool> SetReading::CrcMatches() const
+std::optional<bool> SetDigestPass::CrcMatches() const
 {
     if (checks_.crcPath.empty())
         return std::nullopt;
     return digests_.size == checks_.crcSize && (!checks_.crc32 || digests_.crc == *checks_.crc32);
 }
 
-ReadingResult SetReading::Result(std::size_t pieceCount) const
+ReadingMatches SetDigestPass::Result(std::size_t pieceCount) const
 {
-    ReadingResult result;
+    ReadingMatches result;
     for (std::size_t i = 0; i < pieceCount; ++i)
         result.pieces.push_back(PieceMatches(i));
     result.whole = WholeMatches();
@@ -264,16 +264,16 @@ ReadingResult SetReading::Result(std::size_t pieceCount) const
     return result;
 }
 
-ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how)
+ReadingMatches VerifySet(const PieceSetScan& scan, const SetChecksums& checks, Hashing how)
 {
     // Blocks of 1 MiB: as fast as larger ones, and few system calls.
     constexpr std::size_t kBlock = 1 << 20;
-    SetReading reading(checks, kBlock, how);
+    SetDigestPass reading(checks, kBlock, how);
     for (const FoundPiece& found : scan.pieces) {
         platform::ByteFile piece = platform::ByteFile::OpenForReading(found.path);
         const OpenedPiece opened = StateOf(piece);
         for (;;) {
-            char* room = reading.Room(kBlock);
+            char* room = reading.BufferFor(kBlock);
             const std::size_t r = piece.Read(room, kBlock);
             reading.Add(r);
             if (r == 0)
@@ -292,7 +292,8 @@ SetRefusal DamagedPieceRefusal(const std::string& piecePath, const std::string& 
     return RefusalOf(Failure::Damaged, Refusal::PieceDamaged, piecePath, listPath);
 }
 
-SetRefusal CrcMismatchRefusal(const std::string& crcPath, std::int64_t size, std::uint32_t crc, const SetChecks& checks)
+SetRefusal CrcMismatchRefusal(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
+                              const SetChecksums& checks)
 {
     SetRefusal refusal = RefusalOf(Failure::Damaged, Refusal::CrcSizeMismatch, crcPath);
     refusal.size = size;

@@ -26,7 +26,7 @@
 // from outside is never read without bound.
 constexpr std::int64_t kLargestCheckFile = (kMostSizedPieces + 2) * 400;
 
-struct SetChecks {
+struct SetChecksums {
     // The checksum list found, or empty.
     std::string listPath;
     // For each piece of the scan, in order: its digest in the list.
@@ -95,11 +95,11 @@ std::string ReadCheckFile(const std::string& path, CheckFile kind);
 // SetCheckError when the list or .crc file cannot be read or is no such
 // file, names one piece twice with two digests, or names nothing of the
 // set.
-SetChecks FindSetChecks(const PieceSetScan& scan);
+SetChecksums FindSetChecksums(const PieceSetScan& scan);
 
 // Raises SetCheckError (IncompleteSet) when the list names a piece that is
 // missing or the set has a piece the list does not name.
-void RefuseAnotherSet(const SetChecks& checks);
+void RefuseAnotherSet(const SetChecksums& checks);
 
 // Everything known of a set before its data is read: what it carries to
 // check it, and the first reason, if any, why it restores nothing. In this
@@ -111,27 +111,27 @@ void RefuseAnotherSet(const SetChecks& checks);
 // writer gives a set (own and numbered sets). The restore and the
 // examination both decide by it.
 struct SetReview {
-    SetChecks checks;
+    SetChecksums checks;
     std::optional<SetRefusal> refusal;
 };
 SetReview ReviewSet(const PieceSetScan& scan);
 
-struct ReadingResult;
+struct ReadingMatches;
 
 // The checks of one pass over a set's data, piece after piece, as a
 // restore joins them or an examination reads them: the SHA-256 of each
 // listed piece, the whole file's SHA-256 and CRC-32, each only when the set
 // carries it, computed on the reading thread or on threads of their own
 // (PassHashing).
-class SetReading {
+class SetDigestPass {
 public:
-    SetReading(const SetChecks& checks, std::size_t largestBlock, Hashing how);
-    SetReading(const SetReading&) = delete;
-    SetReading& operator=(const SetReading&) = delete;
+    SetDigestPass(const SetChecksums& checks, std::size_t largestBlock, Hashing how);
+    SetDigestPass(const SetDigestPass&) = delete;
+    SetDigestPass& operator=(const SetDigestPass&) = delete;
 
-    // Room() is the buffer of `size` bytes that the next block of data is
+    // BufferFor() is the buffer of `size` bytes that the next block of data is
     // read into; Add() then says how many bytes were read into it.
-    char* Room(std::size_t size) { return hashing_->Room(size); }
+    char* BufferFor(std::size_t size) { return hashing_->BufferFor(size); }
     void Add(std::size_t size) { hashing_->Add(size); }
     // After a piece's last byte.
     void EndPiece();
@@ -147,13 +147,13 @@ public:
     std::optional<bool> WholeMatches() const;
     std::optional<bool> CrcMatches() const;
     // After Finish: all of the above, for the first `pieceCount` pieces.
-    ReadingResult Result(std::size_t pieceCount) const;
+    ReadingMatches Result(std::size_t pieceCount) const;
 
     std::int64_t Size() const { return digests_.size; }
     std::uint32_t Crc() const { return digests_.crc; }
 
 private:
-    const SetChecks& checks_;
+    const SetChecksums& checks_;
     PassHashes what_;
     std::unique_ptr<PassHashing> hashing_;
     std::size_t ended_ = 0;    // how many pieces have been read to their end
@@ -162,7 +162,7 @@ private:
 };
 
 // What reading every piece once finds, as a restore would join them.
-struct ReadingResult {
+struct ReadingMatches {
     std::vector<std::optional<bool>> pieces;  // each piece against its digest, when listed
     std::optional<bool> whole;                // the whole against the list's digest
     std::optional<bool> crc;                  // the whole's size and CRC-32 against the .crc file
@@ -174,9 +174,9 @@ struct ReadingResult {
 // Reads the pieces of `scan` (own or numbered: no headers) without writing
 // anything. Raises FileError when a piece cannot be read, SetCheckError when
 // one changes while it is read (RefuseChangedPiece).
-ReadingResult VerifySet(const PieceSetScan& scan, const SetChecks& checks, Hashing how);
+ReadingMatches VerifySet(const PieceSetScan& scan, const SetChecksums& checks, Hashing how);
 
 // The refusals of the checks that fail as the data is read.
 SetRefusal DamagedPieceRefusal(const std::string& piecePath, const std::string& listPath);
 SetRefusal CrcMismatchRefusal(const std::string& crcPath, std::int64_t size, std::uint32_t crc,
-                              const SetChecks& checks);
+                              const SetChecksums& checks);

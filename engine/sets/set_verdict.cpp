@@ -195,11 +195,11 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
     return verdict;
 }
 
-void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingResult& result, std::int64_t dataBytes)
+void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingMatches& result, std::int64_t dataBytes)
 {
     if (verdict.IsRefused())
         return;
-    const SetChecks& checks = verdict.checks;
+    const SetChecksums& checks = verdict.checks;
     for (std::size_t i = 0; i < result.pieces.size() && i < scan.pieces.size(); ++i)
         if (result.pieces[i] == false)
             return Refuse(verdict, DamagedPieceRefusal(scan.pieces[i].path, checks.listPath));

@@ -62,7 +62,7 @@ struct SetVerdict {
     std::optional<SetFileName> nameOfSetFile;
 
     // What the set carries to check it, as the reading uses it.
-    SetChecks checks;
+    SetChecksums checks;
     // The size the first piece's header states, and whether the later
     // pieces are then read raw (they make that size whole, so a slice whose
     // data begins with "?????" is data, not a header).
@@ -106,7 +106,7 @@ SetVerdict JudgeSet(const PieceSetScan& scan, const std::optional<std::string>& 
 // joined: the verdict refused when a piece or the whole does not match the
 // list, the data is not the size the header states, or the whole not the
 // .crc file's size and CRC-32; unchanged otherwise.
-void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingResult& result, std::int64_t dataBytes);
+void JudgeReading(SetVerdict& verdict, const PieceSetScan& scan, const ReadingMatches& result, std::int64_t dataBytes);
 
 // The recovery data beside an own or numbered set (PAR 2.0 files naming its
 // pieces), when there is any and the set is refused for a piece missing,

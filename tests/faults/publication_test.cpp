@@ -84,9 +84,9 @@ TEST_F(Publishing, AFaultAtEachStepOfACutsNamingLeavesOneSetWhole)
          "video.avi.cut.sha256", Failure::FileOperation},
         {"the new piece 3 cannot take its name", Step::MovedAside, "video.avi.cut.sha256", Fault::TakeName,
          "3video.avi.cut", Failure::FileOperation},
-        {"the new piece 3 cannot take its name after piece 2 did", Step::Named, "2video.avi.cut", Fault::TakeName,
+        {"the new piece 3 cannot take its name after piece 2 did", Step::TookItsName, "2video.avi.cut", Fault::TakeName,
          "3video.avi.cut", Failure::FileOperation},
-        {"the earlier piece 2 moved aside cannot be deleted", Step::Named, "1video.avi.cut", Fault::PinAside,
+        {"the earlier piece 2 moved aside cannot be deleted", Step::TookItsName, "1video.avi.cut", Fault::PinAside,
          "2video.avi.cut", Failure::FileLeftBehind},
 #ifdef _WIN32
         // Only Windows' holds pass; natively nothing holds a file so.
@@ -259,7 +259,7 @@ TEST_F(Publishing, AReCutMovesTheEarlierFirstPiecesAsideFirstAndNamesItsFirstPie
             if (step == Step::MovedAside) {
                 EXPECT_TRUE(named.empty()) << name << " moved aside after a new name was given";
                 aside.push_back(name);
-            } else if (step == Step::Named) {
+            } else if (step == Step::TookItsName) {
                 named.push_back(name);
             }
         }
@@ -315,7 +315,7 @@ TEST_F(Publishing, AFaultInARestoresNamingKeepsTheEarlierFileOrTheRestoredOneWho
                 pin = std::make_unique<faults::PinnedFile>(pinned = output);
         };
         Publication::stepWatch = [&](Step step, const std::string&) {
-            if (row.fault != Fault::PinAside || step != Step::Named || pin)
+            if (row.fault != Fault::PinAside || step != Step::TookItsName || pin)
                 return;
             const std::vector<std::string> aside = AsideFiles(out.Dir());
             ASSERT_EQ(aside.size(), 1u);

@@ -49,11 +49,11 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        Form1->ShowRunsOn(taskbar);
+        Form1->ShowProgressOnTaskbar(taskbar);
     }
     void TearDown() override
     {
-        Form1->ShowRunsOn(Application.Taskbar());
+        Form1->ShowProgressOnTaskbar(Application.Taskbar());
         PagesTest::TearDown();
     }
 
