@@ -35,9 +35,16 @@ std::string OwnRecoveryStem(const std::string& sourceName)
     return sourceName + ".cut";
 }
 
-std::string RecoveryStemOfPiece(const std::string& pieceName)
+std::optional<std::string> RecoveryStemOfPiece(const std::string& pieceName)
 {
-    return PieceSetPatternOf(pieceName).family == PieceFamily::Own ? OwnRecoveryStem(RestoredFileName(pieceName)) : "";
+    if (!IsPieceName(pieceName))
+        return std::nullopt;
+    const PieceFamily family = PieceSetPatternOf(pieceName).family;
+    if (family == PieceFamily::Own)
+        return OwnRecoveryStem(RestoredFileName(pieceName));
+    if (family == PieceFamily::Numbered)
+        return std::string();
+    return std::nullopt;
 }
 
 bool IsRecoveryFileName(const std::string& name, const std::string& stem)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ std::vector<std::string> RecoveryFileNames(const std::string& stem, std::int32_t
 std::string OwnRecoveryStem(const std::string& sourceName);
 
 // The stem of the recovery files that belong to the set of the piece named
-// `pieceName`: an own set's (OwnRecoveryStem of the name it restores), and
-// none ("") for a numbered set, whose recovery files are any ".par2" beside
-// it.
-std::string RecoveryStemOfPiece(const std::string& pieceName);
+// `pieceName`: an own set's (OwnRecoveryStem of the name it restores), or
+// "" for a numbered set, whose recovery files are any ".par2" beside it;
+// nothing when the name is no piece or its family carries no recovery data.
+std::optional<std::string> RecoveryStemOfPiece(const std::string& pieceName);
 
 // Whether `name` is one of the files of recovery data named after `stem`
 // (the index, or a volume "stem.volE+C.par2" of any numbers), its letters'

@@ -194,24 +194,11 @@ Outcome RestoreFromPieces(const RestoreRequest& request, ProgressMonitor& monito
         JudgeReading(verdict, set, reading.Result(set.pieces.size()), restoredBytes);
         if (verdict.refusal)
             throw SetCheckError(*verdict.refusal);
-        const std::string temporaryPath = output->Path();
-        publication->Seal(*output);
-        output.reset();
-        // The original's last write time, where the set carries it.
-        if (checks.crcTime)
-            platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
-        // An earlier file of the output's name is moved aside until the
+        // The original's last write time goes with it where the set carries
+        // it; an earlier file of the output's name is moved aside until the
         // restored one has its name, then deleted.
-        {
-            const std::optional<platform::FolderLock> lock = publication->LockFolder(monitor);
-            if (!lock)
-                throw Stopped();
-            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
-            std::vector<std::string> replaced;
-            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
-                replaced.push_back(outputPath);
-            publication->Publish({outputPath}, replaced, monitor);
-        }
+        if (!publication->PublishReplacing(output, outputPath, checks.crcTime, monitor))
+            throw Stopped();
         monitor.SetStepText("");
         // An unproven set's words are the front end's, which says why it
         // could not be checked.

@@ -106,6 +106,30 @@ std::string Publication::TemporaryOf(const std::string& path) const
     return made->temporary;
 }
 
+bool Publication::PublishReplacing(std::optional<platform::ByteFile>& file, const std::string& path,
+                                   const std::optional<std::int64_t>& lastWriteTime, ProgressMonitor& monitor)
+{
+    const std::string temporaryPath = file->Path();
+    Seal(*file);
+    file.reset();
+    if (lastWriteTime)
+        platform::SetLastWriteTime(temporaryPath, *lastWriteTime);
+    return NameReplacing(path, monitor);
+}
+
+bool Publication::NameReplacing(const std::string& path, ProgressMonitor& monitor)
+{
+    const std::optional<platform::FolderLock> lock = LockFolder(monitor);
+    if (!lock)
+        return false;
+    const platform::EntryKind earlier = platform::EntryKindOf(path);
+    std::vector<std::string> replaced;
+    if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
+        replaced.push_back(path);
+    Publish({path}, replaced, monitor);
+    return true;
+}
+
 std::optional<platform::FolderLock> Publication::LockFolder(ProgressMonitor& monitor) const
 {
     std::optional<platform::FolderLock> lock;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,17 @@ public:
     // (LeftAside) while the new files stand.
     void Publish(const std::vector<std::string>& named, const std::vector<std::string>& replaced,
                  ProgressMonitor& monitor);
+
+    // Publishes one restored file: seals `file` (a new file of this
+    // publication), gives it `lastWriteTime` where there is one, and under
+    // the folder's lock gives it the name `path`, taking the place of an
+    // earlier file or link of that name. False when a stop was requested
+    // while it waited for the lock. Raises as Seal and Publish do.
+    bool PublishReplacing(std::optional<platform::ByteFile>& file, const std::string& path,
+                          const std::optional<std::int64_t>& lastWriteTime, ProgressMonitor& monitor);
+    // The naming step of PublishReplacing alone, for a new file sealed
+    // already.
+    bool NameReplacing(const std::string& path, ProgressMonitor& monitor);
 
     // A step of a failed Publish that could not be undone: its error's
     // text and, for an earlier file moved aside, the name it stays under.

@@ -41,15 +41,12 @@ RecoveryBeside FindRecoveryBeside(const std::string& directory, const std::strin
 std::vector<std::string> DamagedRecoveryFilesBeside(const std::string& chosenPath)
 {
     const std::string chosenName = ExtractFileName(chosenPath);
-    if (!IsPieceName(chosenName))
+    const std::optional<std::string> stem = RecoveryStemOfPiece(chosenName);
+    if (!stem)
         return {};
-    const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
-        return {};
-    const std::string stem = RecoveryStemOfPiece(chosenName);
     // Small packets are read whole and checked; of a recovery slice only its
     // header, so that a restore of a whole set never reads the volumes' data.
-    const std::vector<std::string> files = RecoveryFilesBeside(ExtractFileDir(chosenPath), stem);
+    const std::vector<std::string> files = RecoveryFilesBeside(ExtractFileDir(chosenPath), *stem);
     if (files.empty())
         return {};
     return ReadRecoverySet(files, "", SliceReading::AsStated).damaged;

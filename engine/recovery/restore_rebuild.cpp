@@ -119,12 +119,11 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
 {
     const std::string folder = ExtractFileDir(request.chosenPath);
     const std::string chosenName = ExtractFileName(request.chosenPath);
-    if (!IsPieceName(chosenName))
+    const std::optional<std::string> recoveryStem = RecoveryStemOfPiece(chosenName);
+    if (!recoveryStem)
         return std::nullopt;
+    const std::string& stem = *recoveryStem;
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
-        return std::nullopt;
-    const std::string stem = RecoveryStemOfPiece(chosenName);
     bool begun = false;  // the outcome is the recovery's, whatever happens
     try {
         const PieceSetScan scan = ScanPieceSet(request.chosenPath);
@@ -247,16 +246,8 @@ std::optional<Outcome> FromRecovery(const RestoreRequest& request, ProgressMonit
             return RefusedOutcome(RefusalOf(Failure::Damaged, Refusal::RebuiltUnlike, outputPath,
                                             what.whole ? checks.listPath : checks.crcPath));
         }
-        {
-            const std::optional<platform::FolderLock> lock = publication.LockFolder(monitor);
-            if (!lock)
-                throw par2::Stopped();
-            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
-            std::vector<std::string> replaced;
-            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
-                replaced.push_back(outputPath);
-            publication.Publish({outputPath}, replaced, monitor);
-        }
+        if (!publication.NameReplacing(outputPath, monitor))
+            throw par2::Stopped();
         verdict = judged;
         ProveByRecovery(verdict, checks, beside.files.front());
         verdict.rebuilt = outcome.lostPieces;
@@ -322,12 +313,11 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
 {
     const std::string folder = ExtractFileDir(request.chosenPath);
     const std::string chosenName = ExtractFileName(request.chosenPath);
-    if (!IsPieceName(chosenName))
+    const std::optional<std::string> recoveryStem = RecoveryStemOfPiece(chosenName);
+    if (!recoveryStem)
         return BesideJoin::NotTaken;
+    const std::string& stem = *recoveryStem;
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
-        return BesideJoin::NotTaken;
-    const std::string stem = RecoveryStemOfPiece(chosenName);
 
     std::optional<Publication> publication;
     std::optional<platform::ByteFile> output;
@@ -474,21 +464,8 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         reading.Finish();
         if (!reading.Result(order.size()).AllMatch())
             throw DamageFound();
-        const std::string temporaryPath = output->Path();
-        publication->Seal(*output);
-        output.reset();
-        if (checks.crcTime)
-            platform::SetLastWriteTime(temporaryPath, *checks.crcTime);
-        {
-            const std::optional<platform::FolderLock> lock = publication->LockFolder(monitor);
-            if (!lock)
-                throw par2::Stopped();
-            const platform::EntryKind earlier = platform::EntryKindOf(outputPath);
-            std::vector<std::string> replaced;
-            if (earlier == platform::EntryKind::Regular || earlier == platform::EntryKind::Link)
-                replaced.push_back(outputPath);
-            publication->Publish({outputPath}, replaced, monitor);
-        }
+        if (!publication->PublishReplacing(output, outputPath, checks.crcTime, monitor))
+            throw par2::Stopped();
         verdict = judged;
         ProveByRecovery(verdict, checks, beside.files.front());
         verdict.rebuilt = lostPaths;
@@ -597,12 +574,11 @@ void JudgeRecovery(SetVerdict& verdict, const PieceSetScan& scan, bool readPiece
         return;
     const std::string folder = ExtractFileDir(scan.chosenPath);
     const std::string chosenName = ExtractFileName(scan.chosenPath);
-    if (!IsPieceName(chosenName))
+    const std::optional<std::string> recoveryStem = RecoveryStemOfPiece(chosenName);
+    if (!recoveryStem)
         return;
+    const std::string& stem = *recoveryStem;
     const PieceSetPattern pattern = PieceSetPatternOf(chosenName);
-    if (pattern.family != PieceFamily::Own && pattern.family != PieceFamily::Numbered)
-        return;
-    const std::string stem = RecoveryStemOfPiece(chosenName);
     try {
         // A list or .crc file that cannot be read leaves a refusal as it is.
         SetChecksums checks = verdict.checks;
