@@ -172,12 +172,7 @@ TEST_F(Survey, ReadsNoRecoverySliceData)
 {
     const std::string source = dir / "datos.bin";
     testfiles::Write(source, std::string(16000000, 'd'));
-    CutRequest request(source, dir.Dir(), kDefaultBlockSize, 2);
-    request.writeChecksumList = true;
-    request.recoverySlices = 1;
-    RecordingMonitor monitor;
-    monitor.recordCalls = false;
-    ASSERT_TRUE(Cut(request, monitor).Done());
+    ASSERT_TRUE(CutWithRecovery(source, dir.Dir(), 2, 1));
     platform::DeleteFileAt(source);
     platform::DeleteFileAt(dir / "2datos.bin.cut");
     ASSERT_GT(std::filesystem::file_size(dir / "datos.bin.cut.vol0+1.par2"), 8000000u);
