@@ -200,19 +200,21 @@ Pieces MakePieces(const TempDir& dir, const std::vector<std::size_t>& sizes)
 // Our recovery files over the pieces, as the cut names them.
 std::vector<std::string> WriteOurs(const TempDir& dir, const Pieces& pieces, std::int32_t count)
 {
-    std::vector<par2::Source> sources;
-    for (const std::string& name : pieces.names)
-        sources.push_back({dir / name, name});
+    std::vector<par2::PieceOfSet> known;
+    for (std::size_t i = 0; i < pieces.names.size(); ++i) {
+        const std::string& data = pieces.contents[i];
+        known.push_back({pieces.names[i], data.size(), Md5Of(data.data(), std::min<std::size_t>(data.size(), 16384))});
+    }
     const std::vector<std::string> names = RecoveryFileNames("v í.bin.cut", count);
     std::vector<std::string> temporaries(names.size());
-    par2::WriteRecoveryFiles(
-        sources, count, true,
-        [&](std::size_t i) {
-            platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(dir.Dir());
-            temporaries[i] = file.Path();
-            return file;
-        },
-        [](platform::ByteFile& file) { file.Close(); }, [](std::uint64_t, std::uint64_t) {});
+    par2::RecoveryWriter writer(known, count, true, [&](std::size_t i) {
+        platform::ByteFile file = platform::ByteFile::CreateTemporaryIn(dir.Dir());
+        temporaries[i] = file.Path();
+        return file;
+    });
+    for (std::size_t i = 0; i < pieces.names.size(); ++i)
+        writer.Written(i, dir / pieces.names[i], known[i].length);
+    writer.Finish([](platform::ByteFile& file) { file.Close(); }, [](std::uint64_t, std::uint64_t) {});
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < names.size(); ++i) {
         platform::MoveReplacing(temporaries[i], dir / names[i]);

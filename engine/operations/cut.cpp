@@ -238,16 +238,8 @@ public:
                 replaced.push_back(file.path);
         // The new piece 1 takes its name last: until then no new set can be
         // restored either.
-        std::vector<std::string> named;
-        for (std::int64_t n = 2; n <= pieceCount_; ++n)
-            named.push_back(PiecePath(n));
-        if (withList_)
-            named.push_back(ListPath());
-        for (const std::string& path : ExtraPaths())
-            named.push_back(path);
-        for (const std::string& path : RecoveryPaths())
-            named.push_back(path);
-        named.push_back(PiecePath(1));
+        std::vector<std::string> named(names_.begin() + 1, names_.end());
+        named.push_back(names_.front());
         publication_.Publish(named, replaced, monitor);
     }
 
@@ -259,10 +251,7 @@ public:
         const std::optional<Publication::Left> left = publication_.Discard();
         if (!left)
             return std::nullopt;
-        Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
-        outcome.cause = Cause::TemporaryLeftFor;
-        outcome.message.clear();
-        outcome.temporary = left->temporary;
+        Outcome outcome = Publication::LeftBehindOutcome(*left, Cause::TemporaryLeftFor);
         outcome.file = left->path;
         return outcome;
     }

@@ -65,11 +65,7 @@ std::optional<Outcome> DiscardOutput(std::optional<platform::ByteFile>& output,
     const std::optional<Publication::Left> left = publication->Discard();
     if (!left)
         return std::nullopt;
-    Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left->error);
-    outcome.cause = Cause::TemporaryLeft;
-    outcome.message.clear();
-    outcome.temporary = left->temporary;
-    return outcome;
+    return Publication::LeftBehindOutcome(*left, Cause::TemporaryLeft);
 }
 
 }  // namespace

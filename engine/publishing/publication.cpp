@@ -106,6 +106,15 @@ std::string Publication::TemporaryOf(const std::string& path) const
     return made->temporary;
 }
 
+Outcome Publication::LeftBehindOutcome(const Left& left, Cause cause)
+{
+    Outcome outcome = FailedOutcome(Failure::FileLeftBehind, left.error);
+    outcome.cause = cause;
+    outcome.message.clear();
+    outcome.temporary = left.temporary;
+    return outcome;
+}
+
 bool Publication::PublishReplacing(std::optional<platform::ByteFile>& file, const std::string& path,
                                    const std::optional<std::int64_t>& lastWriteTime, ProgressMonitor& monitor)
 {

@@ -130,6 +130,9 @@ public:
     // After a stop or a failure: deletes the temporary files not published
     // and returns the first that could not be deleted, or nothing.
     std::optional<Left> Discard();
+    // The outcome of a temporary file that Discard left behind: the
+    // FileLeftBehind failure, worded by `cause` with the temporary name.
+    static Outcome LeftBehindOutcome(const Left& left, Cause cause);
 
     // The steps of Publish, each named by the file it concerns (its name
     // before it was moved aside, or the name it took).

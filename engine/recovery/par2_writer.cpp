@@ -518,24 +518,4 @@ void RecoveryWriter::Finish(const std::function<void(platform::ByteFile&)>& seal
     work_->Finish(seal, poll);
 }
 
-void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
-                        const std::function<platform::ByteFile(std::size_t)>& create,
-                        const std::function<void(platform::ByteFile&)>& seal,
-                        const std::function<void(std::uint64_t done, std::uint64_t all)>& poll)
-{
-    std::vector<PieceOfSet> pieces;
-    for (const Source& source : sources) {
-        platform::ByteFile file = platform::ByteFile::OpenForReading(source.path);
-        const std::uint64_t length = static_cast<std::uint64_t>(file.Size());
-        const std::optional<Md5Digest> firstPart = FirstPartOf(file, length);
-        if (!firstPart)
-            throw FileChanged(FileChanged::Change::Size, file.Path());
-        pieces.push_back({source.name, length, *firstPart});
-    }
-    RecoveryWriter writer(pieces, recoveryCount, beside, create);
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        writer.Written(i, sources[i].path, pieces[i].length);
-    writer.Finish(seal, poll);
-}
-
 }  // namespace par2

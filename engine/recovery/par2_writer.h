@@ -36,11 +36,6 @@ private:
     Change change_;
 };
 
-struct Source {
-    std::string path;  // where it is read now
-    std::string name;  // its name in the recovery set: relative, UTF-8
-};
-
 // A file of the recovery set as it is known before its data is read: its
 // name (relative, UTF-8), its length and the MD5 of its first 16 KiB (of
 // all of it when shorter), from which the set's ids and the slices' order
@@ -98,13 +93,5 @@ private:
     class Work;
     std::unique_ptr<Work> work_;
 };
-
-// The recovery data of files already written whole, as RecoveryWriter
-// writes it (beside: on threads of its own). Raises FileError naming the
-// file, or Md5Error.
-void WriteRecoveryFiles(const std::vector<Source>& sources, std::int32_t recoveryCount, bool beside,
-                        const std::function<platform::ByteFile(std::size_t)>& create,
-                        const std::function<void(platform::ByteFile&)>& seal,
-                        const std::function<void(std::uint64_t done, std::uint64_t all)>& poll);
 
 }  // namespace par2

@@ -328,10 +328,7 @@ BesideJoin RestoreBesideRebuild(const RestoreRequest& request, ProgressMonitor& 
         output.reset();
         if (publication)
             if (const std::optional<Publication::Left> left = publication->Discard()) {
-                Outcome failed = FailedOutcome(Failure::FileLeftBehind, left->error);
-                failed.cause = Cause::TemporaryLeft;
-                failed.message.clear();
-                failed.temporary = left->temporary;
+                Outcome failed = Publication::LeftBehindOutcome(*left, Cause::TemporaryLeft);
                 // The failure before, when it has a sentence, comes first.
                 if (!outcome.message.empty() || outcome.cause != Cause::None || outcome.refusal)
                     failed.earlier = std::make_shared<const Outcome>(std::move(outcome));
